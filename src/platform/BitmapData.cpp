@@ -1,0 +1,90 @@
+#include "platform/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+namespace {
+uint32_t premultiply(uint32_t argb)
+{
+    uint32_t a = argb >> 24;
+    if (a == 255)
+        return argb;
+    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul((argb >> 16) & 0xff) << 16) | (mul((argb >> 8) & 0xff) << 8) | mul(argb & 0xff);
+}
+
+uint32_t unpremultiply(uint32_t p)
+{
+    uint32_t a = p >> 24;
+    if (a == 255 || a == 0)
+        return a == 0 ? 0 : p;
+    auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (div((p >> 16) & 0xff) << 16) | (div((p >> 8) & 0xff) << 8) | div(p & 0xff);
+}
+} // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARGB)
+    : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent),
+      pixels_(size_t(width_) * size_t(height_), premultiply(transparent ? fillARGB : (fillARGB | 0xFF000000u)))
+{
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    return unpremultiply(pixels_[size_t(y) * width_ + x]);
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    if (!transparent_)
+        argb |= 0xFF000000u;
+    pixels_[size_t(y) * width_ + x] = premultiply(argb);
+    ++version_;
+}
+
+void BitmapData::fillRect(const Rectangle& r, uint32_t argb)
+{
+    Rectangle c = r.intersection(rect());
+    if (c.isEmpty())
+        return;
+    if (!transparent_)
+        argb |= 0xFF000000u;
+    uint32_t p = premultiply(argb);
+    int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
+    int x1 = int(std::ceil(c.right())), y1 = int(std::ceil(c.bottom()));
+    for (int yy = y0; yy < y1; ++yy)
+        std::fill(pixels_.begin() + size_t(yy) * width_ + x0, pixels_.begin() + size_t(yy) * width_ + x1, p);
+    ++version_;
+}
+
+void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest)
+{
+    Rectangle s = srcRect.intersection(src.rect());
+    for (int yy = 0; yy < int(s.height); ++yy) {
+        int sy = int(s.y) + yy, dy = int(dest.y) + yy;
+        if (dy < 0 || dy >= height_)
+            continue;
+        for (int xx = 0; xx < int(s.width); ++xx) {
+            int sx = int(s.x) + xx, dx = int(dest.x) + xx;
+            if (dx < 0 || dx >= width_)
+                continue;
+            pixels_[size_t(dy) * width_ + dx] = src.pixels_[size_t(sy) * src.width_ + sx];
+        }
+    }
+    ++version_;
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const
+{
+    auto c = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+    c->pixels_ = pixels_;
+    return c;
+}
+
+} // namespace rt

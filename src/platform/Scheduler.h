@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/EventDispatcher.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rt {
+
+using TimerId = std::uint64_t;
+
+// One-shot delayed calls and repeating timers on the monotonic clock. The stage runs what is due
+// once per pass of its loop; calls added during a pass wait for the next pass, and a call whose
+// guard died is dropped unrun.
+class Scheduler {
+public:
+    static Scheduler& instance();
+
+    TimerId setTimeout(std::function<void()> fn, double delayMs, std::weak_ptr<void> guard = {});
+    template <class Owner>
+    TimerId setTimeout(std::function<void()> fn, double delayMs, const Owner& owner)
+    {
+        return setTimeout(std::move(fn), delayMs, owner.lifeToken());
+    }
+    // Repeats every `intervalMs` until cleared.
+    TimerId setInterval(std::function<void()> fn, double intervalMs, std::weak_ptr<void> guard = {});
+    void clear(TimerId id);
+    bool pending(TimerId id) const;
+
+    // Runs every call due at `nowMs`, in order of due time, then of creation.
+    void runDue(double nowMs);
+    // The earliest due time, or a negative value when nothing waits.
+    double nextDue() const;
+    std::size_t size() const { return entries_.size(); }
+    void clearAll();
+
+private:
+    struct Entry {
+        TimerId id;
+        double due;
+        double interval; // 0 for one-shot
+        std::function<void()> fn;
+        std::weak_ptr<void> guard;
+        bool guarded;
+        bool cancelled = false;
+    };
+    TimerId add(std::function<void()> fn, double delay, double interval, std::weak_ptr<void> guard);
+    std::vector<std::shared_ptr<Entry>> entries_;
+    TimerId nextId_ = 1;
+};
+
+// The platform's timer object: a delay, a repeat count (0 = forever), start, stop, reset and
+// "timer" / "timerComplete" events. It can be re-armed with a new delay while stopped or running.
+class Timer : public EventDispatcher {
+public:
+    explicit Timer(double delayMs, int repeatCount = 0) : delay_(delayMs), repeatCount_(repeatCount) {}
+    ~Timer() override;
+
+    void start();
+    void stop();
+    void reset();
+    bool running() const { return id_ != 0; }
+    int currentCount() const { return count_; }
+    double delay() const { return delay_; }
+    void setDelay(double ms);
+    int repeatCount() const { return repeatCount_; }
+    void setRepeatCount(int n) { repeatCount_ = n; }
+
+private:
+    void fire();
+    double delay_;
+    int repeatCount_;
+    int count_ = 0;
+    TimerId id_ = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,279 @@
+#include "platform/Stage.h"
+
+#include "platform/Clock.h"
+#include "platform/Graveyard.h"
+#include "platform/Scheduler.h"
+#include "platform/Sprite.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+Stage* g_current = nullptr;
+
+bool isBound(const std::weak_ptr<void>& w)
+{
+    std::weak_ptr<void> empty;
+    return w.owner_before(empty) || empty.owner_before(w);
+}
+
+struct Pick {
+    bool hit = false;
+    DisplayObject* target = nullptr;
+};
+
+bool maskAllows(const DisplayObject& o, double gx, double gy)
+{
+    const DisplayObject* m = o.mask();
+    return !m || m->hitTestPoint(gx, gy, true);
+}
+
+// Deepest object that takes pointer input at global (gx, gy) inside container c.
+Pick pick(const DisplayObjectContainer& c, double gx, double gy)
+{
+    const auto& kids = c.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        DisplayObject* child = it->get();
+        if (!child->visible || child->isMask() || !maskAllows(*child, gx, gy))
+            continue;
+        if (auto* cc = dynamic_cast<DisplayObjectContainer*>(child)) {
+            auto* sp = dynamic_cast<Sprite*>(cc);
+            if (sp && sp->hitArea) {
+                if (sp->hitArea->hitTestPoint(gx, gy, true))
+                    return {true, cc->mouseEnabled ? cc : nullptr};
+                continue;
+            }
+            if (!cc->mouseChildren) {
+                if (cc->hitTestPoint(gx, gy, true))
+                    return {true, cc->mouseEnabled ? cc : nullptr};
+                continue;
+            }
+            Pick inner = pick(*cc, gx, gy);
+            if (inner.hit && inner.target)
+                return inner;
+            Point lp = cc->globalToLocal({gx, gy});
+            if (inner.hit || cc->hitTestContent(lp.x, lp.y))
+                return {true, cc->mouseEnabled ? cc : nullptr};
+            continue;
+        }
+        Point lp = child->globalToLocal({gx, gy});
+        if (!child->hitTestContent(lp.x, lp.y))
+            continue;
+        if (!child->isInteractive())
+            return {true, nullptr};
+        if (child->mouseEnabled)
+            return {true, child};
+    }
+    return {};
+}
+} // namespace
+
+Stage::Stage()
+{
+    name = "stage";
+    visibleArea = {0, 0, WIDTH, HEIGHT};
+    g_current = this;
+}
+
+Stage::~Stage()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Stage* Stage::current() { return g_current; }
+
+ListenerId Stage::addFrameHandler(std::function<void()> fn, std::weak_ptr<void> guard)
+{
+    auto h = std::make_shared<Handler>();
+    h->id = nextHandler_++;
+    h->fn = std::move(fn);
+    h->guarded = isBound(guard);
+    h->guard = std::move(guard);
+    handlers_.push_back(h);
+    return h->id;
+}
+
+void Stage::removeFrameHandler(ListenerId id)
+{
+    for (auto& h : handlers_)
+        if (h->id == id)
+            h->removed = true;
+}
+
+void Stage::queuePointer(PointerAction a, double px, double py)
+{
+    // Consecutive moves merge into the latest one.
+    if (a == PointerAction::Move && !input_.empty() && input_.back().action == PointerAction::Move) {
+        input_.back().x = px;
+        input_.back().y = py;
+        return;
+    }
+    input_.push_back({a, px, py});
+}
+
+void Stage::phase(const char* n)
+{
+    if (onPhase)
+        onPhase(n);
+}
+
+void Stage::runFrame()
+{
+    phase("input");
+    processInput();
+    phase("timers");
+    Scheduler::instance().runDue(clock().monotonicMs());
+    if (frameRate_ > 0) {
+        ++frameCount_;
+        phase("timelines");
+        runTimelines();
+        phase("handlers");
+        runHandlers();
+        phase("tweens");
+        TweenRunner::instance().step();
+    }
+    phase("graveyard");
+    Graveyard::instance().flush();
+    phase("draw");
+    if (presenter)
+        presenter(*this);
+}
+
+void Stage::runTimelines()
+{
+    std::vector<WeakRef<DisplayObject>> all;
+    std::vector<const DisplayObject*> stack{this};
+    while (!stack.empty()) {
+        const DisplayObject* o = stack.back();
+        stack.pop_back();
+        all.emplace_back(const_cast<DisplayObject*>(o));
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(o)) {
+            const auto& kids = c->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack.push_back(it->get());
+        }
+    }
+    for (auto& w : all)
+        if (auto* o = w.get(); o && o->stage() == this)
+            o->enterFrameTimeline();
+    for (auto& w : all)
+        if (auto* o = w.get(); o && o->stage() == this)
+            o->runFrameScripts();
+}
+
+void Stage::runHandlers()
+{
+    auto snapshot = handlers_;
+    for (auto& h : snapshot) {
+        if (h->removed)
+            continue;
+        if (h->guarded && h->guard.expired()) {
+            h->removed = true;
+            continue;
+        }
+        auto fn = h->fn;
+        fn();
+    }
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
+                                   [](auto& h) { return h->removed || (h->guarded && h->guard.expired()); }),
+                    handlers_.end());
+}
+
+DisplayObject* Stage::objectUnderPoint(double px, double py)
+{
+    Pick p = pick(*this, px, py);
+    return p.target ? p.target : this;
+}
+
+void Stage::processInput()
+{
+    while (!input_.empty()) {
+        PointerMsg m = input_.front();
+        input_.pop_front();
+        dispatchPointer(m);
+    }
+}
+
+void Stage::sendPointer(DisplayObject* target, const char* type, const PointerMsg& m, bool bubbles)
+{
+    if (!target)
+        return;
+    Event e(type, bubbles);
+    e.stageX = m.x;
+    e.stageY = m.y;
+    Point l = target->globalToLocal({m.x, m.y});
+    e.localX = l.x;
+    e.localY = l.y;
+    e.buttonDown = pointerDown_;
+    target->dispatchEvent(e);
+}
+
+void Stage::setHover(DisplayObject* now, const PointerMsg& m)
+{
+    DisplayObject* before = hover_.get();
+    if (before == now)
+        return;
+    hover_ = WeakRef<DisplayObject>(now);
+    if (before) {
+        sendPointer(before, MouseEvent::MOUSE_OUT, m, true);
+        sendPointer(before, MouseEvent::ROLL_OUT, m, false);
+    }
+    if (now) {
+        sendPointer(now, MouseEvent::MOUSE_OVER, m, true);
+        sendPointer(now, MouseEvent::ROLL_OVER, m, false);
+    }
+}
+
+void Stage::dispatchPointer(const PointerMsg& m)
+{
+    switch (m.action) {
+    case PointerAction::Down: {
+        pointerDown_ = true;
+        pointer_ = {m.x, m.y};
+        DisplayObject* t = objectUnderPoint(m.x, m.y);
+        // A finger arriving is also a roll-over of what it lands on.
+        setHover(t, m);
+        pressTarget_ = WeakRef<DisplayObject>(t);
+        if (auto* tf = dynamic_cast<TextField*>(t); tf && tf->type == TextFieldType::Input)
+            setFocus(tf);
+        sendPointer(t, MouseEvent::MOUSE_DOWN, m, true);
+        break;
+    }
+    case PointerAction::Move: {
+        if (!pointerDown_)
+            return; // a hovering mouse is no finger
+        pointer_ = {m.x, m.y};
+        DisplayObject* t = objectUnderPoint(m.x, m.y);
+        setHover(t, m);
+        sendPointer(t, MouseEvent::MOUSE_MOVE, m, true);
+        break;
+    }
+    case PointerAction::Up: {
+        if (!pointerDown_)
+            return;
+        pointer_ = {m.x, m.y};
+        DisplayObject* t = objectUnderPoint(m.x, m.y);
+        pointerDown_ = false;
+        WeakRef<DisplayObject> up(t);
+        sendPointer(t, MouseEvent::MOUSE_UP, m, true);
+        DisplayObject* pressed = pressTarget_.get();
+        if (pressed && pressed == up.get())
+            sendPointer(pressed, MouseEvent::CLICK, m, true);
+        else if (pressed && !up.get() && pressed != this)
+            sendPointer(this, MouseEvent::RELEASE_OUTSIDE, m, false);
+        pressTarget_.reset();
+        // The finger leaves the screen: whatever it was over is rolled out of.
+        setHover(nullptr, m);
+        break;
+    }
+    }
+}
+
+TextField* Stage::focus() const { return focus_.get(); }
+void Stage::setFocus(TextField* tf) { focus_ = WeakRef<TextField>(tf); }
+
+} // namespace rt

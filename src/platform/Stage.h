@@ -1,0 +1,107 @@
+#pragma once
+#include "platform/DisplayObjectContainer.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class TextField;
+
+// The root of the display tree, 640 x 1120 units, and the one frame procedure of the process.
+//
+// A pass of the loop runs, in this order:
+//   1. input        queued pointer events (moves merged into one per frame), in arrival order
+//   2. timers       delayed calls and timers that are due on the monotonic clock
+//   3. timelines    every clip on the stage moves its playhead, then the frame scripts run
+//   4. handlers     per-frame handlers, in the order they subscribed
+//   5. tweens       every running tween makes one step
+//   6. graveyard    objects dropped during the pass are freed
+//   7. draw         the presenter draws the stage
+// At a frame rate of 0 steps 3 to 5 are skipped: the stage's frames stop while input, timers and
+// drawing (overlays) go on.
+class Stage : public DisplayObjectContainer {
+public:
+    static constexpr double WIDTH = 640;
+    static constexpr double HEIGHT = 1120;
+    static constexpr double DEFAULT_FPS = 24;
+
+    Stage();
+    ~Stage() override;
+
+    // The stage the process runs (the most recently built one that still lives).
+    static Stage* current();
+
+    double frameRate() const { return frameRate_; }
+    void setFrameRate(double fps) { frameRate_ = fps < 0 ? 0 : fps; }
+    uint64_t frameCount() const { return frameCount_; }
+
+    ListenerId addFrameHandler(std::function<void()> fn, std::weak_ptr<void> guard = {});
+    template <class Owner>
+    ListenerId addFrameHandler(std::function<void()> fn, const Owner& owner)
+    {
+        return addFrameHandler(std::move(fn), owner.lifeToken());
+    }
+    void removeFrameHandler(ListenerId id);
+
+    enum class PointerAction { Down, Move, Up };
+    // Pointer input in stage units. Moves count only while the finger (left button) is down.
+    void queuePointer(PointerAction a, double x, double y);
+    bool pointerDown() const { return pointerDown_; }
+    Point pointerPosition() const { return pointer_; }
+    double mouseX() const { return pointer_.x; }
+    double mouseY() const { return pointer_.y; }
+
+    // One pass of the procedure above.
+    void runFrame();
+    // Records each phase name as it starts (tests pin the order with it).
+    std::function<void(const char*)> onPhase;
+    // Draws the stage at the end of a pass (the window or the headless runner set it).
+    std::function<void(Stage&)> presenter;
+
+    // Topmost object that takes pointer input at a stage point; the stage itself when none.
+    DisplayObject* objectUnderPoint(double x, double y);
+
+    // Keyboard focus for input text fields.
+    TextField* focus() const;
+    void setFocus(TextField* tf);
+
+    // The visible area in stage units (wider or taller screens show more than 640 x 1120).
+    Rectangle visibleArea;
+
+private:
+    struct PointerMsg {
+        PointerAction action;
+        double x, y;
+    };
+    struct Handler {
+        ListenerId id;
+        std::function<void()> fn;
+        std::weak_ptr<void> guard;
+        bool guarded;
+        bool removed = false;
+    };
+    void phase(const char* name);
+    void processInput();
+    void dispatchPointer(const PointerMsg& m);
+    void setHover(DisplayObject* now, const PointerMsg& m);
+    void runTimelines();
+    void runHandlers();
+    void sendPointer(DisplayObject* target, const char* type, const PointerMsg& m, bool bubbles);
+
+    double frameRate_ = DEFAULT_FPS;
+    uint64_t frameCount_ = 0;
+    std::deque<PointerMsg> input_;
+    bool pointerDown_ = false;
+    Point pointer_;
+    WeakRef<DisplayObject> pressTarget_;
+    WeakRef<DisplayObject> hover_;
+    std::vector<std::shared_ptr<Handler>> handlers_;
+    ListenerId nextHandler_ = 1;
+    WeakRef<TextField> focus_;
+};
+
+} // namespace rt
