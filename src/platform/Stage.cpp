@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Graveyard.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/Scheduler.h"
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
@@ -126,6 +127,7 @@ void Stage::runFrame()
     phase("input");
     processInput();
     phase("timers");
+    MainThreadQueue::instance().drain();
     Scheduler::instance().runDue(clock().monotonicMs());
     if (frameRate_ > 0) {
         ++frameCount_;

@@ -15,7 +15,8 @@ class TextField;
 //
 // A pass of the loop runs, in this order:
 //   1. input        queued pointer events (moves merged into one per frame), in arrival order
-//   2. timers       delayed calls and timers that are due on the monotonic clock
+//   2. timers       results handed over by worker threads, then the delayed calls and
+//                   timers that are due on the monotonic clock
 //   3. timelines    every clip on the stage moves its playhead, then the frame scripts run
 //   4. handlers     per-frame handlers, in the order they subscribed
 //   5. tweens       every running tween makes one step

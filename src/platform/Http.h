@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+struct HttpResponse {
+    bool ok = false;       // a reply arrived (any HTTP status)
+    int status = 0;        // HTTP status, 0 when no reply
+    bool timedOut = false;
+    std::string error;     // transport error text when !ok
+    std::string body;
+};
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// HTTP on worker threads; every reply is handed to the frame thread (through MainThreadQueue)
+// and its callback dropped unrun when its guard died meanwhile.
+class HttpClient {
+public:
+    using RequestId = std::uint64_t;
+    static HttpClient& instance();
+
+    RequestId postForm(const std::string& url, const FormFields& fields, double timeoutMs,
+                       std::function<void(const HttpResponse&)> done, std::weak_ptr<void> guard = {});
+    RequestId get(const std::string& url, double timeoutMs, std::function<void(const HttpResponse&)> done,
+                  std::weak_ptr<void> guard = {});
+    // The callback of a cancelled request never runs.
+    void cancel(RequestId id);
+    bool busy() const;
+};
+
+// application/x-www-form-urlencoded helpers.
+std::string urlEncode(const std::string& s);
+std::string urlDecode(const std::string& s);
+std::string encodeForm(const FormFields& fields);
+// "a=1&b=2" into pairs, decoded.
+FormFields parseUrlVariables(const std::string& s);
+
+} // namespace rt
