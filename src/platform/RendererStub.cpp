@@ -23,8 +23,6 @@ bool BitmapData::savePNG(const std::string&, std::string* error) const
     return false;
 }
 
-std::vector<unsigned char> BitmapData::encodeJPEG(int) const { return {}; }
-
 std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string&, std::string* error)
 {
     if (error)
