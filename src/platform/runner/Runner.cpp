@@ -48,6 +48,35 @@ private:
     void (*oldTerm_)(int);
 };
 
+// Frame times on the virtual clock are counted, not summed: 24 frames at 24 fps make exactly
+// 1000 ms, however long the run.
+class VirtualTimeline {
+public:
+    explicit VirtualTimeline(VirtualClock& c) : clock_(c) {}
+    void nextFrame(double fps)
+    {
+        if (fps != fps_) {
+            base_ = clock_.monotonicMs();
+            steps_ = 0;
+            fps_ = fps;
+        }
+        ++steps_;
+        moveTo(base_ + double(steps_) * 1000.0 / fps_);
+    }
+    void pass(double ms)
+    {
+        base_ += ms;
+        moveTo(base_ + double(steps_) * 1000.0 / fps_);
+    }
+
+private:
+    void moveTo(double t) { clock_.advance(t - clock_.monotonicMs()); }
+    VirtualClock& clock_;
+    double fps_ = Stage::DEFAULT_FPS;
+    double base_ = 0;
+    uint64_t steps_ = 0;
+};
+
 class ClockScope {
 public:
     explicit ClockScope(Clock* c) { setClock(c); }
@@ -92,6 +121,7 @@ int Runner::run(int argc, char** argv)
 
 int Runner::run(const std::vector<std::string>& args)
 {
+    opts_ = RunnerOptions();
     std::string problem = parser_.parse(args);
     if (problem.empty())
         problem = opts_.check();
@@ -140,6 +170,7 @@ int Runner::execute()
     Application& app = Application::instance();
     app.resetState();
     VirtualClock virtualClock;
+    VirtualTimeline timeline(virtualClock);
     SkippableClock windowClock;
     ClockScope clockScope(o.headless ? static_cast<Clock*>(&virtualClock) : &windowClock);
     SignalScope signals;
@@ -174,14 +205,14 @@ int Runner::execute()
             startApp(stage);
 
         // At a frame rate of 0 the loop still turns at the nominal rate: input, timers, drawing.
-        auto period = [&] { return 1000.0 / (stage.frameRate() > 0 ? stage.frameRate() : Stage::DEFAULT_FPS); };
+        auto rate = [&] { return stage.frameRate() > 0 ? stage.frameRate() : Stage::DEFAULT_FPS; };
         auto nextAt = std::chrono::steady_clock::now();
         auto waitForNextFrame = [&] {
             if (o.headless) {
-                virtualClock.advance(period());
+                timeline.nextFrame(rate());
                 return;
             }
-            auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(period()));
+            auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(1000.0 / rate()));
             nextAt += step;
             auto now = std::chrono::steady_clock::now();
             // After a stall the loop starts afresh instead of rushing through the missed frames.
@@ -206,7 +237,7 @@ int Runner::execute()
                     break;
                 case ScriptEvent::Action::Wait:
                     if (o.headless)
-                        virtualClock.advance(ev.ms);
+                        timeline.pass(ev.ms);
                     else
                         windowClock.skip(ev.ms);
                     break;
