@@ -27,3 +27,16 @@ if [ "$rc" -eq 0 ] || ! grep -q "bad.txt:2: unknown action 'jump'" "$tmp/err"; t
     exit 1
 fi
 echo "ok: a bad input line is named"
+
+# Without a frame budget the run goes on until it is told to stop, and stops through its quit path.
+timeout 60 "$bin" --headless --data-dir "$tmp/data" 2>"$tmp/err" &
+pid=$!
+sleep 0.5
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+if [ "$rc" -ne 0 ]; then
+    echo "FAIL: a stopped endless run gave exit $rc: $(cat "$tmp/err")"
+    exit 1
+fi
+echo "ok: an endless run stops cleanly on SIGTERM"

@@ -74,7 +74,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Devic
 
 SdlWindow::~SdlWindow()
 {
-    if (fingerDown_)
+    if (input_.fingerDown())
         SDL_CaptureMouse(SDL_FALSE);
     if (window_)
         Clipboard::setBackend(nullptr);
@@ -104,26 +104,24 @@ void SdlWindow::pollEvents(Stage& stage)
         handle(e, stage);
 }
 
-Point SdlWindow::toStage(int windowX, int windowY) const
+void SdlWindow::updateFit()
 {
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-    double rx = ww > 0 ? double(pw) / ww : 1, ry = wh > 0 ? double(ph) / wh : 1;
-    return StageFit::forTarget(pw, ph).toStage(windowX * rx, windowY * ry);
+    input_.setFit(StageFit::forTarget(pw, ph), ww > 0 ? double(pw) / ww : 1, wh > 0 ? double(ph) / wh : 1);
 }
 
-void SdlWindow::releaseFinger(Stage& stage)
+void SdlWindow::setCapture(bool wasDown)
 {
-    if (!fingerDown_)
-        return;
-    fingerDown_ = false;
-    SDL_CaptureMouse(SDL_FALSE);
-    stage.queuePointer(Stage::PointerAction::Up, lastFinger_.x, lastFinger_.y);
+    // Keeps the release coming when it happens outside the window.
+    if (wasDown != input_.fingerDown())
+        SDL_CaptureMouse(input_.fingerDown() ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlWindow::handle(const SDL_Event& e, Stage& stage)
 {
+    bool wasDown = input_.fingerDown();
     switch (e.type) {
     case SDL_QUIT:
         closeRequested_ = true;
@@ -134,50 +132,40 @@ void SdlWindow::handle(const SDL_Event& e, Stage& stage)
             closeRequested_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focused_ = true;
-            updateActive();
+            input_.setFocused(stage, true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            focused_ = false;
-            // NOTE: a release can be lost while the window is away; the finger leaves with it.
-            releaseFinger(stage);
-            updateActive();
+            input_.setFocused(stage, false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            minimized_ = true;
-            releaseFinger(stage);
-            updateActive();
+            input_.setMinimized(stage, true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            minimized_ = false;
-            updateActive();
+            input_.setMinimized(stage, false);
             break;
         default:
             break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
-            fingerDown_ = true;
-            // Keeps the release coming when it happens outside the window.
-            SDL_CaptureMouse(SDL_TRUE);
-            lastFinger_ = toStage(e.button.x, e.button.y);
-            stage.queuePointer(Stage::PointerAction::Down, lastFinger_.x, lastFinger_.y);
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            updateFit();
+            input_.press(stage, e.button.x, e.button.y);
         }
         break;
     case SDL_MOUSEMOTION:
-        if (fingerDown_) {
-            lastFinger_ = toStage(e.motion.x, e.motion.y);
-            stage.queuePointer(Stage::PointerAction::Move, lastFinger_.x, lastFinger_.y);
+        if (input_.fingerDown()) {
+            updateFit();
+            input_.drag(stage, e.motion.x, e.motion.y);
         }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
-            lastFinger_ = toStage(e.button.x, e.button.y);
-            releaseFinger(stage);
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            updateFit();
+            input_.release(stage, e.button.x, e.button.y);
         }
         break;
     case SDL_TEXTINPUT:
@@ -192,18 +180,7 @@ void SdlWindow::handle(const SDL_Event& e, Stage& stage)
     default:
         break;
     }
-}
-
-void SdlWindow::updateActive()
-{
-    Application& app = Application::instance();
-    bool wanted = focused_ && !minimized_;
-    if (wanted == app.active() || app.exiting())
-        return;
-    if (wanted)
-        app.notifyActivate();
-    else
-        app.notifyDeactivate();
+    setCapture(wasDown);
 }
 
 void SdlWindow::present(const Stage& stage)

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/BitmapData.h"
 #include "platform/Renderer.h"
-#include "platform/sdl/StageFit.h"
+#include "platform/sdl/WindowInput.h"
 
 #include <memory>
 #include <string>
@@ -35,9 +35,8 @@ public:
 private:
     SdlWindow() = default;
     void handle(const SDL_Event& e, Stage& stage);
-    void updateActive();
-    Point toStage(int windowX, int windowY) const;
-    void releaseFinger(Stage& stage);
+    void updateFit();
+    void setCapture(bool wasDown);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -46,11 +45,8 @@ private:
     int textureH_ = 0;
     std::unique_ptr<BitmapData> frame_;
     Renderer renderer_;
+    WindowInput input_;
     bool closeRequested_ = false;
-    bool focused_ = true;
-    bool minimized_ = false;
-    bool fingerDown_ = false;
-    Point lastFinger_;
     bool screenAwake_ = false;
 };
 

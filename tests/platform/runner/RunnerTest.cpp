@@ -12,10 +12,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace rt;
@@ -89,7 +91,9 @@ TEST_F(HeadlessRun, RunsTheFramesOnTheVirtualClockThenTheQuitPath)
     EXPECT_EQ(times[48], 2000);
     EXPECT_EQ(framesDone, 49u);
     EXPECT_EQ(log, (std::vector<std::string>{"deactivate@48", "exiting@48"}));
-    EXPECT_GT(rt::clock().monotonicMs(), 0) << "the system clock is back after the run";
+    double before = rt::clock().monotonicMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GT(rt::clock().monotonicMs(), before) << "the system clock is back after the run";
 }
 
 TEST_F(HeadlessRun, ScriptedTapReachesTheObjectUnderTheFinger)
