@@ -181,6 +181,20 @@ TEST_F(Clicks, MovePollRunsEveryFrameOnceAwayFromThePressPoint)
     EXPECT_EQ(moves, 4);
 }
 
+TEST_F(Clicks, MovePollStopsWhenItsObjectDies)
+{
+    auto& b = stage->addChild(box(0, 0, 200, 200, "b"));
+    int moves = 0;
+    mcm.addEventListenerMove(b, [&](rt::Event&) { ++moves; });
+    down(10, 10);
+    move(40, 10);
+    frame();
+    EXPECT_EQ(moves, 1);
+    stage->removeChild(b);
+    frame(3);
+    EXPECT_EQ(moves, 1);
+}
+
 TEST_F(Clicks, OverRunsEachTimeTheFingerSlidesOntoTheObject)
 {
     auto& a = stage->addChild(box(0, 0, 100, 100, "a"));
