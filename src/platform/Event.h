@@ -26,10 +26,18 @@ struct Event {
     double value = 0;
 
     bool propagationStopped = false;
+    // A cancelable event (a web view's location changing) is called off by preventDefault().
+    bool cancelable = false;
+    bool defaultPrevented = false;
 
     Event() = default;
     explicit Event(std::string t, bool b = false) : type(std::move(t)), bubbles(b) {}
     void stopPropagation() { propagationStopped = true; }
+    void preventDefault()
+    {
+        if (cancelable)
+            defaultPrevented = true;
+    }
     DisplayObject* targetObject() const;
     DisplayObject* currentTargetObject() const;
 

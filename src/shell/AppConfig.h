@@ -13,6 +13,7 @@ struct AppConfig {
     std::string androidStoreUrl = "https://apps.nabelune.example/android";
     std::string privacyPolicyUrl = "https://www.nabelune.example/privacy";
     std::string termsOfUseUrl = "https://www.nabelune.example/terms";
+    std::string contactUrl = "https://www.nabelune.example/contact";
     std::string socialPageUrl = "https://www.nabelune.example/social";
 
     // The device maker text of the platform ("iOS", "Android" ...); the desktop build reports

@@ -290,6 +290,10 @@ void MyClickManager::stopMovePoll(MyClick& r)
 
 void MyClickManager::pollMove(const RecordPtr& r)
 {
+    if (!r->obj.alive()) {
+        stopMovePoll(*r);
+        return;
+    }
     if (!r->down_flg || !r->func3Flg)
         return;
     rt::Stage* s = r->moveStage.get();
