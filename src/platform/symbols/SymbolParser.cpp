@@ -205,7 +205,9 @@ public:
 
     void read(const json& j)
     {
-        const std::string& kind = text(j.contains("kind") ? j["kind"] : json(), at(where_, "kind"));
+        if (!j.contains("kind"))
+            fail(where_, "no kind (clip, sprite or picture)");
+        std::string kind = text(j["kind"], at(where_, "kind"));
         Timeline t;
         t.symbol = def_.name;
         if (kind == "clip") {
