@@ -60,3 +60,16 @@ void Main::setOsTypeFromManufacturer(const std::string& manufacturer)
     else if (manufacturer.find("Android") != std::string::npos)
         osType_ = OS_TYPE_ANDROID;
 }
+
+void Main::appStartCallback()
+{
+    // FIXME: the table parse, the game state and quiz loads join here with the game state.
+    if (buttonManager)
+        buttonManager->_init();
+}
+
+bool Main::interAdCheckCallback(const SceneClass*, const SceneClass*)
+{
+    // FIXME: the pacing rules land with the start-up; until then no scene change offers one.
+    return false;
+}

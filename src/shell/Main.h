@@ -2,6 +2,7 @@
 #include "platform/Sprite.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ class MyClickManager;
 class ButtonManager;
 class ShareService;
 class AnalyticsService;
+struct SceneClass;
 
 // The application object: root of the game's display tree and the holder of every long-lived
 // service, reached from anywhere through getInstance(). It also keeps the screen metrics that
@@ -76,6 +78,17 @@ public:
     std::int32_t quizAdCounter = 0;
     bool gameSceneInitFlg = false;
 
+    // The scene a reboot returns to; leaving it is when the tracking question may be asked.
+    const SceneClass* titleSceneClass = nullptr;
+    // Asked by the scene controller on the covered frame after the title scene was left.
+    std::function<void()> onLeaveTitle;
+
+    // Runs once, just before the first scene object is built.
+    void appStartCallback();
+    // The pacing rule for scene-change interstitials (the scene left may be none).
+    bool interAdCheckCallback(const SceneClass* before, const SceneClass* next);
+    int interDispCnt() const { return interDispCnt_; }
+
     double activateTime() const { return activateTime_; }
     std::uint32_t osType() const { return osType_; }
 
@@ -92,6 +105,7 @@ public:
     void setOsTypeFromManufacturer(const std::string& manufacturer);
 
 private:
+    int interDispCnt_ = 0;
     double activateTime_ = 0;
     std::uint32_t osType_ = OS_TYPE_OTHER;
 };
