@@ -76,7 +76,8 @@ void applyProps(DisplayObject& o, const ChildProps& p, ChildProps& last, bool al
         o.rotation = p.rotation;
     if (all || p.alpha != last.alpha)
         o.alpha = p.alpha;
-    if (all || p.visible != last.visible)
+    // A new child keeps its own visibility (a resting clip hides itself) unless the key hides it.
+    if (all ? !p.visible : p.visible != last.visible)
         o.visible = p.visible;
     if (all || !sameColor(p.color, last.color))
         o.colorTransform = p.color;
