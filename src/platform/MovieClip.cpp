@@ -1,6 +1,7 @@
 #include "platform/MovieClip.h"
 
 #include "platform/Graveyard.h"
+#include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLog.h"
 
 #include <algorithm>
@@ -344,26 +345,7 @@ void MovieClip::runDueScripts()
     inScripts_ = false;
 }
 
-DisplayObject* MovieClip::findPath(const std::string& path) const
-{
-    const DisplayObjectContainer* c = this;
-    DisplayObject* found = nullptr;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t dot = path.find('.', start);
-        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!c)
-            return nullptr;
-        found = c->getChildByName(part);
-        if (!found)
-            return nullptr;
-        if (dot == std::string::npos)
-            break;
-        c = dynamic_cast<const DisplayObjectContainer*>(found);
-        start = dot + 1;
-    }
-    return found;
-}
+DisplayObject* MovieClip::findPath(const std::string& path) const { return detail::findChildPath(*this, path); }
 
 void MovieClip::runAction(const FrameAction& a, int frame)
 {

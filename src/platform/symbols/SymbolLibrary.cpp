@@ -65,19 +65,20 @@ SymbolLibrary& SymbolLibrary::instance()
     return lib;
 }
 
-void SymbolLibrary::ensureLoaded()
+void SymbolLibrary::loadAssets()
 {
-    if (!autoLoad_ || loaded_)
+    if (loaded_)
         return;
-    loaded_ = true;
     std::string dir = Paths::asset("symbols");
     std::error_code ec;
     if (fs::is_directory(dir, ec))
         loadDirectory(dir);
+    loaded_ = true;
 }
 
 void SymbolLibrary::loadDirectory(const std::string& dir)
 {
+    loaded_ = true;
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
         throw LoadError(dir + ": no such symbol folder");
@@ -98,12 +99,14 @@ void SymbolLibrary::loadDirectory(const std::string& dir)
 
 void SymbolLibrary::loadFile(const std::string& path)
 {
+    loaded_ = true;
     ParsedFile p = parsePath(path, WeakRef<SymbolLibrary>(this));
     addBatch(std::move(p.defs), std::move(p.fromCode));
 }
 
 void SymbolLibrary::loadString(const std::string& json, const std::string& source, const std::string& baseDir)
 {
+    loaded_ = true;
     ParsedFile p = parseText(json, source, baseDir, WeakRef<SymbolLibrary>(this));
     addBatch(std::move(p.defs), std::move(p.fromCode));
 }

@@ -44,3 +44,12 @@ TEST(AssetSymbols, EverySymbolOfEveryShippedFileBuilds)
     }
     SymbolLog::setSink(quiet);
 }
+
+TEST(AssetSymbols, TheAssetsFolderIsLoadedOnceHoweverOftenItIsAskedFor)
+{
+    SymbolLibrary lib;
+    lib.loadAssets();
+    size_t count = lib.names().size();
+    EXPECT_NO_THROW(lib.loadAssets());
+    EXPECT_EQ(lib.names().size(), count);
+}
