@@ -31,11 +31,26 @@ ParsedFile parseText(const std::string& textJson, const std::string& source, con
                      WeakRef<SymbolLibrary> lib)
 {
     nlohmann::json root;
+    // The parser keeps the last of two equal keys; in a symbol file that hides a mistake.
+    std::vector<std::set<std::string>> keys;
+    std::string duplicate;
+    auto watch = [&](int, nlohmann::json::parse_event_t ev, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (ev == E::object_start)
+            keys.emplace_back();
+        else if (ev == E::object_end && !keys.empty())
+            keys.pop_back();
+        else if (ev == E::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second && duplicate.empty())
+            duplicate = parsed.get<std::string>();
+        return true;
+    };
     try {
-        root = nlohmann::json::parse(textJson);
+        root = nlohmann::json::parse(textJson, watch);
     } catch (const nlohmann::json::parse_error& e) {
         throw LoadError(source + ": bad JSON: " + e.what());
     }
+    if (!duplicate.empty())
+        throw LoadError(source + ": bad JSON: key '" + duplicate + "' appears twice in one object");
     SymbolParser p(std::move(lib), source, baseDir);
     ParsedFile out;
     out.defs = p.parse(root);

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenFile{"missing_text_file.json", {"'Table'", "no_such_table.txt"}},
                       BrokenFile{"bad_kind.json", {"'Odd'", "movie"}},
                       BrokenFile{"key_beyond_end.json", {"'Short'", "frame 8"}},
-                      BrokenFile{"bad_path.json", {"'Star'", "path"}}));
+                      BrokenFile{"bad_path.json", {"'Star'", "path"}},
+                      BrokenFile{"duplicate_key.json", {"'Same'", "twice"}}));
 
 TEST(SymbolLoading, SymbolDefinedInTwoFilesNamesBothAndTheBatchAddsNothing)
 {
