@@ -270,8 +270,11 @@ void OneSQL::restoreFromBackup()
 
 bool OneSQL::runStatement(Connection c, const std::string& sql, const std::vector<std::string>& params, OnError onError)
 {
-    if (failed_)
+    if (failed_ || closed_) {
+        result_.clear();
+        cursor_ = 0;
         return false;
+    }
     return runStatementOn(c == Connection::Write ? write_ : read_, sql, params, onError);
 }
 
