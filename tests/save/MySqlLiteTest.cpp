@@ -130,6 +130,18 @@ TEST_F(MySqlLiteTest, NullDeletesTheRowAtEveryFlushAndIsAbsentAfterRestart)
     EXPECT_EQ(restart().data.count("gone"), 0u);
 }
 
+TEST_F(MySqlLiteTest, ReadingAMissingKeyThroughTheMapWritesNothing)
+{
+    auto& so = MySqlLite::getLocal(PREFIX);
+    ASSERT_TRUE(so.backupEXE());
+    StatementTrace trace(OneSQL::instance()->writeConnection());
+    EXPECT_EQ(so.data["never"].toInt(), 0);
+    EXPECT_TRUE(so.value("other").isUndefined());
+    so.flush();
+    EXPECT_EQ(trace.count("DELETE"), 0);
+    EXPECT_FALSE(OneSQL::instance()->writtenSinceBackup());
+}
+
 TEST_F(MySqlLiteTest, SameKeyInTwoStoresNamesTwoRowsInOneFile)
 {
     auto& so = MySqlLite::getLocal(PREFIX);

@@ -256,6 +256,9 @@ TEST_F(SaveTransferTest, ImportInstallsTheSentSaveAndStopsSavingUntilRestart)
     EXPECT_EQ(readAll(OneSQL::instance()->dbFile()), *server_.stored(key, id));
     EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
     ASSERT_TRUE(waitForRequest("save_comp.php"));
+    pump([&] { return !so_->transfer().busy(); });
+    EXPECT_FALSE(so_->sendSaveData([](int, const std::string&, const std::string&) {}));
+    EXPECT_FALSE(so_->getSaveData(key, id, [](int) {}));
     EXPECT_NE(server_.requests()[server_.requests().size() - 3].target.find("save_get.php?xram="), std::string::npos);
 
     so_->data["money"] = "2";
