@@ -179,6 +179,22 @@ TEST_F(MySqlLiteTest, FailingThirdStatementCommitsNothingAndShowsTheSqlErrorScre
     EXPECT_EQ(restart().data["a"].text(), "1");
 }
 
+TEST_F(MySqlLiteTest, FullStorageShowsTheStorageFullScreenWithTheBytesLeft)
+{
+    SaveConfig::instance().freeBytes = [](const std::string&) { return uint64_t(51234567); };
+    auto& so = MySqlLite::getLocal(PREFIX);
+    so.data["a"] = 1;
+    so.flush();
+    exec(OneSQL::instance()->writeConnection(), "PRAGMA max_page_count = 2");
+    so.data["a"] = 2;
+    so.data["big"] = std::string(100000, 'x');
+    so.flush();
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->message(), "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>"
+                                   "残容量：51,234,567 byte");
+    EXPECT_EQ(rows(dbFile()), std::vector<std::string>{"a=1:P"});
+}
+
 TEST_F(MySqlLiteTest, RowOfUnknownTypeIsKeptAsTextAndNotRewritten)
 {
     makeDatabase(dbFile(), {{"odd", "1\n2\n", "QQ"}});
