@@ -1,6 +1,7 @@
 #include "platform/MovieClip.h"
 
 #include "platform/Graveyard.h"
+#include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLog.h"
 
 #include <algorithm>
@@ -76,7 +77,8 @@ void applyProps(DisplayObject& o, const ChildProps& p, ChildProps& last, bool al
         o.rotation = p.rotation;
     if (all || p.alpha != last.alpha)
         o.alpha = p.alpha;
-    if (all || p.visible != last.visible)
+    // A new child keeps its own visibility (a resting clip hides itself) unless the key hides it.
+    if (all ? !p.visible : p.visible != last.visible)
         o.visible = p.visible;
     if (all || !sameColor(p.color, last.color))
         o.colorTransform = p.color;
@@ -343,26 +345,7 @@ void MovieClip::runDueScripts()
     inScripts_ = false;
 }
 
-DisplayObject* MovieClip::findPath(const std::string& path) const
-{
-    const DisplayObjectContainer* c = this;
-    DisplayObject* found = nullptr;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t dot = path.find('.', start);
-        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!c)
-            return nullptr;
-        found = c->getChildByName(part);
-        if (!found)
-            return nullptr;
-        if (dot == std::string::npos)
-            break;
-        c = dynamic_cast<const DisplayObjectContainer*>(found);
-        start = dot + 1;
-    }
-    return found;
-}
+DisplayObject* MovieClip::findPath(const std::string& path) const { return detail::findChildPath(*this, path); }
 
 void MovieClip::runAction(const FrameAction& a, int frame)
 {

@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
 
-namespace nl {
-
 // The trash bin's undo record of the last throw; memory only.
 class GomiData {
 public:
@@ -28,5 +26,3 @@ private:
     int32_t plateNo_;
     double nokoriTime_;
 };
-
-} // namespace nl

@@ -2,8 +2,6 @@
 #include <cmath>
 #include <cstdint>
 
-namespace nl {
-
 // The game's int and uint fields wrap at 32 bits. A double is truncated toward zero and reduced
 // modulo 2^32, NaN and infinities giving 0; a plain cast of an out-of-range double is undefined.
 inline uint32_t toUint32(double v)
@@ -18,5 +16,3 @@ inline uint32_t toUint32(double v)
 }
 
 inline int32_t toInt32(double v) { return static_cast<int32_t>(toUint32(v)); }
-
-} // namespace nl

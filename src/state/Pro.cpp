@@ -8,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-namespace nl {
-
 namespace {
 std::string readWholeFile(const std::string& path, bool& found)
 {
@@ -384,5 +382,3 @@ std::string Pro::getTicketDetail(int32_t no) const
 {
     return isPresent(ticketPresent_, no) ? ticketDetail_[no] : std::string();
 }
-
-} // namespace nl

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace nl {
-
 // The game's fixed numbers and its seven parameter tables, parsed once and then only looked up.
 // Table texts come through two injected sources so that where they are kept can change without
 // touching the parsers: one for the five typed-in tables (by table name), one for the shipped
@@ -224,5 +222,3 @@ private:
 
     std::vector<std::string> loadErrors_;
 };
-
-} // namespace nl

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-namespace nl {
-
 States::States(const Pro& pro)
 {
     const double now = rt::clock().epochMs();
@@ -39,5 +37,3 @@ States::States(const Pro& pro)
     qCorrectCounter = makeIntVector(Q_LV_NUM, 0);
     qLvReleaseDisplayedFlgs = makeIntVector(Q_LV_NUM, 0);
 }
-
-} // namespace nl

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-namespace nl {
-
 class Pro;
 
 // A vector of the record. From the first load or save on it is the very vector the game store
@@ -190,5 +188,3 @@ public:
     IntVector qCorrectCounter;
     IntVector qLvReleaseDisplayedFlgs;
 };
-
-} // namespace nl

@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-namespace nl {
-
 class MySqlLite;
 
 // The single owner of the game state: loads and saves the record in the game store "gameMain",
@@ -79,5 +77,3 @@ private:
     std::array<std::vector<int32_t>, ACHIEVEMENT_CHECK_CNT_MAX> achievementCheckGroup_;
     int32_t achievementCheckCnt_ = 0;
 };
-
-} // namespace nl

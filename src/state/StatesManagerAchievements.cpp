@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <bitset>
 
-namespace nl {
-
 namespace {
 constexpr double kBoardFullMs = 300000;
 // Background release levels of the settings.
@@ -155,5 +153,3 @@ bool StatesManager::achievementCondition(int32_t index)
     default: return false;
     }
 }
-
-} // namespace nl

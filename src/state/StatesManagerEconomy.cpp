@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nl {
-
 namespace {
 int32_t slotValue(const IntVector& v, size_t i, int32_t absent)
 {
@@ -188,5 +186,3 @@ bool StatesManager::isBaseFill() const
     return std::all_of(base->begin(), base->begin() + static_cast<std::ptrdiff_t>(inUse),
                        [](int32_t v) { return v >= 0; });
 }
-
-} // namespace nl

@@ -2,8 +2,6 @@
 #include <cstdint>
 #include <string>
 
-namespace nl {
-
 // One row of the sushi table: the sushi number, the key of its pictures and its English name.
 class SushinetaPrm {
 public:
@@ -20,5 +18,3 @@ private:
     std::string id_;
     std::string name_;
 };
-
-} // namespace nl

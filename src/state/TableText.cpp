@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <limits>
 
-namespace nl {
-
 namespace {
 bool isSpace(char c)
 {
@@ -140,5 +138,3 @@ std::string TableText::normaliseLoadedText(std::string_view raw)
 }
 
 std::string TableText::normaliseClipText(std::string_view raw) { return crLineEnds(raw); }
-
-} // namespace nl

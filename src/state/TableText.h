@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-namespace nl {
-
 // The reading rules shared by the parameter tables: lines split at CR (an empty line keeps its
 // position), fields split at one separator with no quoting or trimming, and the three number
 // readings of the tables.
@@ -32,5 +30,3 @@ struct TableText {
     // A clip's text as typed: only the line ends are made CR.
     static std::string normaliseClipText(std::string_view raw);
 };
-
-} // namespace nl

@@ -4,7 +4,6 @@
 
 #include <limits>
 
-using namespace nl;
 
 struct Int32Case {
     double in;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <map>
 
-using namespace nl;
 
 namespace {
 // The five typed-in tables, sound and small, unless a test replaces one.

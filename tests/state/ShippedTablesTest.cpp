@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <set>
 
-using namespace nl;
 
 namespace {
 class ShippedTables : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
+#include "platform/render/AffineBlit.h"
 #include "platform/render/ColorMath.h"
 #include "platform/render/PangoTextLayout.h"
 
@@ -189,6 +190,8 @@ void DisplayPainter::paint(const DisplayObject& root, BitmapData& target, const 
     if (target.width() == 0 || target.height() == 0)
         return;
     cairo_surface_t* surface = wrapPixels(target);
+    targetSurface_ = surface;
+    layerDepth_ = 0;
     cr_ = cairo_create(surface);
     targetPixels_ = target.pixels();
     smoothing_ = smoothing;
@@ -219,10 +222,12 @@ void DisplayPainter::paint(const DisplayObject& root, BitmapData& target, const 
     }
     cairo_destroy(cr_);
     cairo_surface_destroy(surface);
+    targetSurface_ = nullptr;
     cr_ = nullptr;
     root_ = nullptr;
     targetPixels_ = nullptr;
     surfaces_.endFrame();
+    drawings_.endFrame();
     target.touch();
 }
 
@@ -286,7 +291,9 @@ void DisplayPainter::drawUnmasked(const DisplayObject& o, const Matrix& m, const
     cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
     cairo_clip(cr_);
     cairo_push_group(cr_);
+    ++layerDepth_;
     drawContent(o, m, ct);
+    --layerDepth_;
     cairo_identity_matrix(cr_);
     cairo_pop_group_to_source(cr_);
     cairo_set_operator(cr_, operatorFor(o.blendMode));
@@ -313,6 +320,7 @@ void DisplayPainter::drawMasked(const DisplayObject& o, const Matrix& m, const C
     if (r.isEmpty())
         return;
     cairo_save(cr_);
+    ++layerDepth_;
     cairo_identity_matrix(cr_);
     cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
     cairo_clip(cr_);
@@ -346,31 +354,140 @@ void DisplayPainter::drawMasked(const DisplayObject& o, const Matrix& m, const C
         cairo_pattern_destroy(shape);
         cairo_pattern_destroy(content);
     }
+    --layerDepth_;
     cairo_restore(cr_);
 }
 
 void DisplayPainter::drawContent(const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
 {
     if (auto* sh = dynamic_cast<const Shape*>(&o)) {
-        drawGraphics(sh->graphics, m, ct);
+        drawGraphics(o, sh->graphics, m, ct);
     } else if (auto* bm = dynamic_cast<const Bitmap*>(&o)) {
         drawBitmap(*bm, m, ct);
     } else if (auto* tf = dynamic_cast<const TextField*>(&o)) {
         drawText(*tf, m, ct);
     } else if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         if (auto* sp = dynamic_cast<const Sprite*>(c))
-            drawGraphics(sp->graphics, m, ct);
+            drawGraphics(o, sp->graphics, m, ct);
         for (const auto& child : c->children())
             drawObject(*child, m, ct);
     }
 }
 
-void DisplayPainter::drawGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct)
+void DisplayPainter::drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct)
 {
-    if (g.empty() || !setMatrix(m))
+    if (g.empty() || !invertible(m))
+        return;
+    if (!drawCachedGraphics(owner, g, m, ct))
+        replayGraphics(g, m, ct);
+}
+
+void DisplayPainter::replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct)
+{
+    if (!setMatrix(m))
         return;
     PaintSink sink(*this, ct);
     replay_.run(g, sink);
+}
+
+bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
+                                        const ColorTransform& ct)
+{
+    if (maskMode_ || ct.alphaOffset != 0)
+        return false;
+    DrawingCache::Entry& e = drawings_.entryFor(owner);
+    bool still = e.lastVersion == g.version() && e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d;
+    e.lastVersion = g.version();
+    e.la = m.a;
+    e.lb = m.b;
+    e.lc = m.c;
+    e.ld = m.d;
+    if (!still)
+        return false;
+    ColorTransform key = ct;
+    key.alphaMultiplier = 1;
+    if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
+        e.dropPictures();
+        e.version = g.version();
+        e.a = m.a;
+        e.b = m.b;
+        e.c = m.c;
+        e.d = m.d;
+        e.ct = key;
+    }
+    // Positions are kept to the nearest half pixel, one picture per phase.
+    double bx = std::floor(m.tx), by = std::floor(m.ty);
+    int qx = int(std::floor((m.tx - bx) * 2 + 0.5)), qy = int(std::floor((m.ty - by) * 2 + 0.5));
+    if (qx == 2) {
+        qx = 0;
+        bx += 1;
+    }
+    if (qy == 2) {
+        qy = 0;
+        by += 1;
+    }
+    int k = qy * 2 + qx;
+    if (!e.phase[k]) {
+        Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
+        Rectangle b = local.applyBounds(g.bounds());
+        double ox = std::floor(b.x) - 2, oy = std::floor(b.y) - 2;
+        double w = std::ceil(b.right()) + 2 - ox, h = std::ceil(b.bottom()) + 2 - oy;
+        // Huge drawings (backgrounds) gain nothing from a copy of themselves.
+        if (!(w > 0 && h > 0 && w * h <= 384.0 * 384.0))
+            return false;
+        cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+        cairo_t* outer = cr_;
+        cr_ = cairo_create(pic);
+        local.tx -= ox;
+        local.ty -= oy;
+        replayGraphics(g, local, key);
+        cairo_destroy(cr_);
+        cr_ = outer;
+        e.phase[k] = pic;
+        e.ox[k] = int(ox);
+        e.oy[k] = int(oy);
+    }
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, e.phase[k], bx + e.ox[k], by + e.oy[k]);
+    double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+    if (alpha >= 1)
+        cairo_paint(cr_);
+    else
+        cairo_paint_with_alpha(cr_, alpha);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    return true;
+}
+
+bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth)
+{
+    if (layerDepth_ > 0 || maskMode_ || cairo_get_target(cr_) != targetSurface_)
+        return false;
+    // Whole-pixel moves are pixman's fast path; strong shrinking wants its filtering.
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty))
+        return false;
+    double det = std::abs(m.a * m.d - m.b * m.c);
+    if (smooth && (det < 0.5 || det > 4))
+        return false;
+    cairo_surface_t* src = nullptr;
+    if (cairo_pattern_get_surface(pat, &src) != CAIRO_STATUS_SUCCESS || !src)
+        return false;
+    cairo_surface_flush(src);
+    cairo_surface_flush(targetSurface_);
+    int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+    if (cairo_image_surface_get_stride(src) != sw * 4 || cairo_image_surface_get_stride(targetSurface_) != cairo_image_surface_get_width(targetSurface_) * 4)
+        return false;
+    PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)),
+                  cairo_image_surface_get_width(targetSurface_), cairo_image_surface_get_height(targetSurface_)};
+    auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
+    // Only the inked part of the picture is walked; past it everything is clear anyway.
+    InkBox ink{0, 0, sw, sh};
+    surfaceInk(src, ink);
+    if (ink.width > 0) {
+        ConstPixelView from{pixels + size_t(ink.y) * size_t(sw) + size_t(ink.x), ink.width, ink.height, sw};
+        blitAffine(dst, clip_, from, m.after(Matrix::translation(ink.x, ink.y)), alpha, smooth);
+    }
+    cairo_surface_mark_dirty(targetSurface_);
+    return true;
 }
 
 cairo_pattern_t* DisplayPainter::pictureSource(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct,
@@ -413,19 +530,26 @@ void DisplayPainter::drawBitmap(const Bitmap& b, const Matrix& m, const ColorTra
     double alpha = 1;
     cairo_surface_t* scratch = nullptr;
     cairo_pattern_t* pat = pictureSource(bd, ct, alpha, scratch);
+    bool smooth = b.smoothing && smoothing_;
+    if (!scratch && b.blendMode == BlendMode::Normal && blitDirect(pat, m, alpha, smooth))
+        return;
     cairo_matrix_t id;
     cairo_matrix_init_identity(&id);
     cairo_pattern_set_matrix(pat, &id);
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);
-    cairo_pattern_set_filter(pat, b.smoothing && smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(pat, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     cairo_set_source(cr_, pat);
     cairo_operator_t op = maskMode_ ? CAIRO_OPERATOR_OVER : operatorFor(b.blendMode);
     cairo_set_operator(cr_, op);
-    // Outside the picture the source is clear, which leaves every operator's target as it was.
-    if (alpha >= 1)
-        cairo_paint(cr_);
-    else
+    cairo_rectangle(cr_, 0, 0, bd->width(), bd->height());
+    if (alpha >= 1) {
+        cairo_fill(cr_);
+    } else {
+        cairo_save(cr_);
+        cairo_clip(cr_);
         cairo_paint_with_alpha(cr_, alpha);
+        cairo_restore(cr_);
+    }
     if (op != CAIRO_OPERATOR_OVER)
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     cairo_set_source_rgb(cr_, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "platform/render/SurfaceCache.h"
 
 #include "platform/BitmapData.h"
+#include "platform/render/AffineBlit.h"
 #include "platform/render/ColorMath.h"
 
 #include <cairo.h>
@@ -10,6 +11,14 @@ namespace rt::render {
 namespace {
 // Frames an unused entry survives before it is dropped.
 constexpr uint64_t KEEP_FRAMES = 120;
+
+const cairo_user_data_key_t INK_KEY{};
+
+void recordInk(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
+{
+    auto* box = new InkBox(findInk(pixels, w, h));
+    cairo_surface_set_user_data(s, &INK_KEY, box, [](void* p) { delete static_cast<InkBox*>(p); });
+}
 
 cairo_pattern_t* patternFor(cairo_surface_t* s)
 {
@@ -29,6 +38,15 @@ cairo_surface_t* wrapPixels(const BitmapData& bd)
 {
     // cairo only reads a source surface; the cast does not lead to writes.
     return wrapPixels(const_cast<BitmapData&>(bd));
+}
+
+bool surfaceInk(cairo_surface_t* s, InkBox& out)
+{
+    auto* box = static_cast<InkBox*>(cairo_surface_get_user_data(s, &INK_KEY));
+    if (!box)
+        return false;
+    out = *box;
+    return true;
 }
 
 void SurfaceCache::Entry::release()
@@ -63,6 +81,7 @@ cairo_pattern_t* SurfaceCache::plain(const std::shared_ptr<BitmapData>& bd)
         e.owner = bd;
         e.version = bd->version();
         e.surface = wrapPixels(*bd);
+        recordInk(e.surface, bd->pixels(), bd->width(), bd->height());
         e.pattern = patternFor(e.surface);
     }
     e.lastUse = frame_;
@@ -93,6 +112,7 @@ cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd
             e.pixels[i] = transformPremultiplied(src[i], ct);
         e.surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(e.pixels.data()),
                                                         CAIRO_FORMAT_ARGB32, bd->width(), bd->height(), bd->stride());
+        recordInk(e.surface, e.pixels.data(), bd->width(), bd->height());
         e.pattern = patternFor(e.surface);
     }
     e.lastUse = frame_;

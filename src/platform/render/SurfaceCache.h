@@ -47,6 +47,10 @@ private:
     uint64_t frame_ = 0;
 };
 
+// The ink box recorded on a cached surface (the whole surface when none was recorded).
+struct InkBox;
+bool surfaceInk(cairo_surface_t* s, InkBox& out);
+
 // A surface over a picture's pixels (no copy); the caller destroys it.
 cairo_surface_t* wrapPixels(BitmapData& bd);
 cairo_surface_t* wrapPixels(const BitmapData& bd);

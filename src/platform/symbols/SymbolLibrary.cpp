@@ -31,11 +31,26 @@ ParsedFile parseText(const std::string& textJson, const std::string& source, con
                      WeakRef<SymbolLibrary> lib)
 {
     nlohmann::json root;
+    // The parser keeps the last of two equal keys; in a symbol file that hides a mistake.
+    std::vector<std::set<std::string>> keys;
+    std::string duplicate;
+    auto watch = [&](int, nlohmann::json::parse_event_t ev, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (ev == E::object_start)
+            keys.emplace_back();
+        else if (ev == E::object_end && !keys.empty())
+            keys.pop_back();
+        else if (ev == E::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second && duplicate.empty())
+            duplicate = parsed.get<std::string>();
+        return true;
+    };
     try {
-        root = nlohmann::json::parse(textJson);
+        root = nlohmann::json::parse(textJson, watch);
     } catch (const nlohmann::json::parse_error& e) {
         throw LoadError(source + ": bad JSON: " + e.what());
     }
+    if (!duplicate.empty())
+        throw LoadError(source + ": bad JSON: key '" + duplicate + "' appears twice in one object");
     SymbolParser p(std::move(lib), source, baseDir);
     ParsedFile out;
     out.defs = p.parse(root);
@@ -65,19 +80,20 @@ SymbolLibrary& SymbolLibrary::instance()
     return lib;
 }
 
-void SymbolLibrary::ensureLoaded()
+void SymbolLibrary::loadAssets()
 {
-    if (!autoLoad_ || loaded_)
+    if (loaded_)
         return;
-    loaded_ = true;
     std::string dir = Paths::asset("symbols");
     std::error_code ec;
     if (fs::is_directory(dir, ec))
         loadDirectory(dir);
+    loaded_ = true;
 }
 
 void SymbolLibrary::loadDirectory(const std::string& dir)
 {
+    loaded_ = true;
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
         throw LoadError(dir + ": no such symbol folder");
@@ -98,12 +114,14 @@ void SymbolLibrary::loadDirectory(const std::string& dir)
 
 void SymbolLibrary::loadFile(const std::string& path)
 {
+    loaded_ = true;
     ParsedFile p = parsePath(path, WeakRef<SymbolLibrary>(this));
     addBatch(std::move(p.defs), std::move(p.fromCode));
 }
 
 void SymbolLibrary::loadString(const std::string& json, const std::string& source, const std::string& baseDir)
 {
+    loaded_ = true;
     ParsedFile p = parseText(json, source, baseDir, WeakRef<SymbolLibrary>(this));
     addBatch(std::move(p.defs), std::move(p.fromCode));
 }

@@ -24,8 +24,11 @@ public:
     SymbolLibrary();
     ~SymbolLibrary() override;
 
-    // The game's library; it loads <assets>/symbols on first use.
+    // The game's library; it loads <assets>/symbols on first use unless it was loaded before.
     static SymbolLibrary& instance();
+
+    // Loads <assets>/symbols (when it exists), once; later calls do nothing.
+    void loadAssets();
 
     // Loads every *.json file of a folder (in name order) as one batch; references between
     // files and to code-drawn names are checked once the batch is read. A failing batch adds
@@ -71,7 +74,11 @@ public:
     void clear();
 
 private:
-    void ensureLoaded();
+    void ensureLoaded()
+    {
+        if (autoLoad_ && !loaded_)
+            loadAssets();
+    }
     void addBatch(std::vector<std::shared_ptr<SymbolDef>> batch, std::map<std::string, std::string> fromCode);
     const SymbolDef& def(const std::string& name) const;
     [[noreturn]] void missing(const std::string& name) const;
@@ -84,6 +91,7 @@ private:
     std::map<std::string, ClassFn> classes_;
     std::map<std::string, std::shared_ptr<BitmapData>> pictures_;
     bool autoLoad_ = false;
+    // Set by the first load of any kind, so a library loaded by hand is not loaded again.
     bool loaded_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "ClipFixture.h"
 
+#include <algorithm>
+
 using namespace rt;
 using cliptest::ClipFixture;
 
@@ -104,8 +106,10 @@ TEST_F(FrameCount, NestedClipRunsItsOwnTimeline)
     }})");
     MovieClip& outer = place("Outer");
     auto& in = *as<MovieClip>(outer.getChildByName("_in"));
+    EXPECT_FALSE(in.visible); // placed by its parent, it still rests hidden
     outer.gotoAndPlay(2);
     EXPECT_EQ(in.currentFrame(), 2);
+    EXPECT_TRUE(in.visible);
     passes(5);
     EXPECT_EQ(outer.currentFrame(), 7);
     EXPECT_EQ(in.currentFrame(), 7);
@@ -130,4 +134,26 @@ TEST_F(FrameCount, ChildPlacedOnALaterFrameStartsFromItsOwnFrameOne)
     passes(3);
     EXPECT_EQ(outer.currentFrame(), 8);
     EXPECT_EQ(late->currentFrame(), 4);
+}
+
+TEST_F(FrameCount, JumpBackOnTheFrameAfterTheLastShowsTheSameLoopAsLoopingToFrameTwo)
+{
+    // The editor's way (frame 13 jumps back to 2) and the symbol flag must draw the same frames.
+    load(R"({"symbols": {
+      "ByScript": {"kind": "clip", "frames": 13, "rest": true, "actions": {"13": [{"gotoAndPlay": 2}]}},
+      "ByFlag": {"kind": "clip", "frames": 12, "rest": true, "end": "loop2"}
+    }})");
+    MovieClip& a = place("ByScript");
+    MovieClip& b = place("ByFlag");
+    std::vector<int> drawnA, drawnB;
+    stage.presenter = [&](Stage&) {
+        drawnA.push_back(a.currentFrame());
+        drawnB.push_back(b.currentFrame());
+    };
+    a.gotoAndPlay(2);
+    b.gotoAndPlay(2);
+    passes(30);
+    EXPECT_EQ(drawnA, drawnB);
+    EXPECT_EQ(std::count(drawnA.begin(), drawnA.end(), 13), 0);
+    EXPECT_EQ(drawnA[10], 2); // 3..12 on passes 1..10, then 2
 }
