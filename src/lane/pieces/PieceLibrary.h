@@ -1,0 +1,14 @@
+#pragma once
+
+namespace rt {
+class SymbolLibrary;
+}
+
+// The library the pieces build themselves from, with the pieces' classes registered so that a
+// badge or a plate placed inside another symbol comes out as its game class.
+namespace PieceLibrary {
+
+rt::SymbolLibrary& get();
+void registerClasses(rt::SymbolLibrary& lib);
+
+} // namespace PieceLibrary
