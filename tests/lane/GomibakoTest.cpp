@@ -45,6 +45,8 @@ TEST_F(GomibakoTest, LookFromTheSavedSetting)
     for (Case c : {Case{0, Gomibako::TYPE_BAKETSU}, Case{-3, Gomibako::TYPE_BAKETSU}, Case{1, Gomibako::TYPE_BLACKHOLE},
                    Case{2, Gomibako::TYPE_NEKO}, Case{7, Gomibako::TYPE_NEKO}})
         EXPECT_EQ(build(c.saved).type(), c.type) << c.saved;
+    Gomibako& bucket = build(-3);
+    EXPECT_NE(bucket.indicator, nullptr) << "a look of 0 or below keeps the layout's bucket";
 }
 
 TEST_F(GomibakoTest, OnlyTheLastThrowCanBeUndone)

@@ -4,6 +4,7 @@
 #include "lane/MergeManager.h"
 #include "lane/RotateManager.h"
 #include "lane/pieces/LaneRotateContainer.h"
+#include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/SushiPlate.h"
 
 #include <gtest/gtest.h>
@@ -426,6 +427,16 @@ TEST_F(LaneTest, PickUpNeedsASushiAndIsRefusedOnTheMergingSlotAndOutsideNormalMo
     EXPECT_TRUE(l.isDragging());
 }
 
+TEST_F(LaneTest, ASlotHoldingZeroIsNotPickedUp)
+{
+    Lane& l = build();
+    l.sushiNos[0] = 0;
+    l.plateNos[0] = 0;
+    scene->pointer = {l.rotations[0]->x, l.rotations[0]->y};
+    l.mouseDown();
+    EXPECT_TRUE(scene->laneDrags.empty());
+}
+
 TEST_F(LaneTest, APlateReleasedWithoutMovingGoesBackOnItsSlot)
 {
     Lane& l = build({{0, 5}});
@@ -459,6 +470,46 @@ TEST_F(LaneTest, StockDoesNotFeedTheEntrySlotWhileItIsTheDropTarget)
     l.startCtrl();
     EXPECT_FALSE(l.canAddPlate_stock()) << "nothing is fed while a lane plate is held";
     EXPECT_FALSE(l.canAddPlate(5));
+}
+
+// A sushi table of ten rows: the suction of a merge of higher numbers has no picture to fly.
+class LaneWithoutPictures : public LaneTest {
+protected:
+    void SetUp() override
+    {
+        LaneTest::SetUp();
+        shortPro = std::make_unique<Pro>(TextSource{}, [](const std::string& file) {
+            std::string text = Pro::readTextFile(file);
+            if (file != Pro::FILENAME_SUSHINETA_TABLE)
+                return text;
+            size_t at = 0;
+            for (int line = 0; line < 10 && at != std::string::npos; ++line)
+                at = text.find('\r', at + 1);
+            return at == std::string::npos ? text : text.substr(0, at + 1);
+        });
+        shortPro->_start();
+        shortFactory = std::make_unique<MCFactory>(shortPro.get(), bitmaps.get());
+        scene = std::make_unique<FakeScene>(*manager, *shortFactory);
+    }
+    void TearDown() override
+    {
+        lane.reset();
+        scene.reset();
+        shortFactory.reset();
+        LaneTest::TearDown();
+    }
+    using TextSource = Pro::TextSource;
+    std::unique_ptr<Pro> shortPro;
+    std::unique_ptr<MCFactory> shortFactory;
+};
+
+TEST_F(LaneWithoutPictures, AChainWhoseSuctionCannotStartStillRunsToItsEnd)
+{
+    ASSERT_FALSE(shortFactory->getMC_SUSHI(20));
+    build({{3, 20}, {4, 20}, {5, 21}});
+    settle();
+    EXPECT_EQ(ring(), (Ring{{5, 22}}));
+    EXPECT_FALSE(lane->isMerging());
 }
 
 } // namespace
