@@ -117,21 +117,25 @@ TEST_F(GomibakoTest, HitTestUsesTruncatedDistances)
 TEST_F(GomibakoTest, SlidesToTheSecondPlaceAndBackWithoutTheBubble)
 {
     Gomibako& b = build();
+    st().gachaPoint(3);
     b.moveToPosition2();
     EXPECT_TRUE(b.isMoving());
-    int before = b.sara_fukidashi->currentFrame();
     b.dispSaraNum();
-    EXPECT_EQ(b.sara_fukidashi->currentFrame(), before);
+    EXPECT_EQ(b.sara_text->text(), "");
     for (int i = 0; i < 100 && b.isMoving(); ++i)
         b.play_loop();
     EXPECT_EQ(b.stat(), Gomibako::STAT_POSITION2);
     EXPECT_EQ(b.x, 100);
     EXPECT_EQ(b.y, -200);
+    b.dispSaraNum();
+    EXPECT_EQ(b.sara_text->text(), "");
     b.moveToPosition1();
     for (int i = 0; i < 100 && b.isMoving(); ++i)
         b.play_loop();
     EXPECT_EQ(b.stat(), Gomibako::STAT_POSITION1);
     EXPECT_EQ(b.x, 0);
+    b.dispSaraNum();
+    EXPECT_EQ(b.sara_text->text(), "3");
 }
 
 } // namespace

@@ -19,7 +19,8 @@ namespace lanetest {
 // The main game scene as the lane, the board and the bin see it: records what they ask of it.
 class FakeScene final : public IGameScene {
 public:
-    FakeScene(StatesManager& stm, MCFactory& factory) : stm_(stm), factory_(factory)
+    // The drag holder follows the stage pointer over `owner`.
+    FakeScene(StatesManager& stm, MCFactory& factory, rt::Sprite& owner) : stm_(stm), factory_(factory)
     {
         dragContainer_ = &owner.addChild(std::make_unique<DragContainer>(owner, &stm));
     }
@@ -78,7 +79,6 @@ public:
     void openShariRewardPop() override { ++rewardPops; }
     void openOhitsuUsePop() override { ++ohitsuPops; }
 
-    rt::Sprite owner;
     std::vector<double> money, feverAsked, incomes;
     std::vector<int32_t> released, combos, bairitsu, feverBairitsu;
     std::vector<std::vector<int32_t>> laneDrags, baseDrags, netaFlights;
@@ -123,11 +123,14 @@ protected:
         st().tutoCount(127);
         bitmaps = std::make_unique<BitmapDataMaster>(*pro);
         factory = std::make_unique<MCFactory>(pro.get(), bitmaps.get());
-        scene = std::make_unique<FakeScene>(*manager, *factory);
+        owner = &stage_->addChild(std::make_unique<rt::Sprite>());
+        scene = std::make_unique<FakeScene>(*manager, *factory, *owner);
     }
     void TearDown() override
     {
         scene.reset();
+        if (owner)
+            stage_->removeChild(*owner);
         factory.reset();
         bitmaps.reset();
         GameStateFixture::TearDown();
@@ -144,6 +147,20 @@ protected:
             (*st().platesAtLane)[static_cast<size_t>(slot)] = 0;
         }
     }
+    // The finger on the stage at (x, y).
+    void pointerTo(double x, double y)
+    {
+        scene->pointer = {x, y};
+        stage_->queuePointer(stage_->pointerDown() ? rt::Stage::PointerAction::Move : rt::Stage::PointerAction::Down, x, y);
+        stage_->runFrame();
+    }
+    // Moves the held plate's centre onto (x, y): the holder rides 35 above the finger.
+    void holdDragAt(double x, double y)
+    {
+        pointerTo(x, y + 35);
+        scene->dragContainer().play_loop();
+        scene->dragContainer().play_loop();
+    }
     void tick()
     {
         rt::TweenRunner::instance().step();
@@ -153,6 +170,7 @@ protected:
     std::unique_ptr<BitmapDataMaster> bitmaps;
     std::unique_ptr<MCFactory> factory;
     std::unique_ptr<FakeScene> scene;
+    rt::Sprite* owner = nullptr;
     SoundLog sounds;
 };
 

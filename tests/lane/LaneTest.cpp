@@ -3,6 +3,7 @@
 #include "lane/Lane.h"
 #include "lane/MergeManager.h"
 #include "lane/RotateManager.h"
+#include "lane/SortManager.h"
 #include "lane/pieces/LaneRotateContainer.h"
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/SushiPlate.h"
@@ -30,7 +31,13 @@ protected:
         setLane(slots);
         lane = std::make_unique<Lane>();
         lane->_init(*scene);
-        scene->onLaneDrag = [this] { lane->startCtrl(); };
+        scene->onLaneDrag = [this] {
+            const std::vector<int32_t>& d = scene->laneDrags.back();
+            rt::DisplayObject& slot = *lane->rotations[static_cast<size_t>(d[2])];
+            scene->dragContainer()._set(factory->getSushiPlate(d[0], d[1]), static_cast<int32_t>(slot.x),
+                                        static_cast<int32_t>(slot.y));
+            lane->startCtrl();
+        };
         return *lane;
     }
     void frames(int n)
@@ -168,7 +175,7 @@ TEST_F(LaneTest, CashInPaysByModeAndPlate)
         {"fever refused", Lane::MODE_FEVER, 0, 0, false, {}, {produce}, {}, {}, 0},
     };
     for (const Case& c : cases) {
-        scene = std::make_unique<FakeScene>(*manager, *factory);
+        scene = std::make_unique<FakeScene>(*manager, *factory, *owner);
         scene->feverAccepts = c.feverAccepts;
         Lane& l = build({{9, 5}}); // slot 9 stands on the cash-in angle at ring angle 0
         l.plateNos[9] = c.plate;
@@ -489,7 +496,7 @@ protected:
         });
         shortPro->_start();
         shortFactory = std::make_unique<MCFactory>(shortPro.get(), bitmaps.get());
-        scene = std::make_unique<FakeScene>(*manager, *shortFactory);
+        scene = std::make_unique<FakeScene>(*manager, *shortFactory, *owner);
     }
     void TearDown() override
     {
@@ -510,6 +517,77 @@ TEST_F(LaneWithoutPictures, AChainWhoseSuctionCannotStartStillRunsToItsEnd)
     settle();
     EXPECT_EQ(ring(), (Ring{{5, 22}}));
     EXPECT_FALSE(lane->isMerging());
+}
+
+TEST_F(LaneTest, AHeldPlateCarriedAlongTheRingReordersIt)
+{
+    Lane& l = build({{5, 3}, {6, 4}});
+    auto at = [&](int32_t i) { return rt::Point{l.rotations[static_cast<size_t>(i)]->x, l.rotations[static_cast<size_t>(i)]->y}; };
+    rt::Point p5 = at(5), p6 = at(6), p7 = at(7);
+    pointerTo(p5.x, p5.y);
+    l.mouseDown();
+    ASSERT_TRUE(l.isDragging());
+    SoundLog s;
+    holdDragAt(p6.x, p6.y);
+    l.play_loop();
+    EXPECT_EQ(l.sushiNos[5], 4);
+    EXPECT_EQ(l.sushiNos[6], 3);
+    EXPECT_EQ(s.count(LaneSound::EFFECT_KACHI), 2);
+    EXPECT_EQ(s.count(LaneSound::EFFECT_JUMP), 1);
+    EXPECT_TRUE(l.sortManager()->isMoving());
+    holdDragAt(p7.x, p7.y);
+    l.play_loop();
+    EXPECT_EQ(s.count(LaneSound::EFFECT_KACHI), 3);
+    EXPECT_EQ(l.sushiNos[6], -1);
+    EXPECT_EQ(l.sushiNos[7], 3);
+    EXPECT_EQ(at(5).x, p5.x) << "the ring turned while the plate was held";
+    EXPECT_EQ(saved(), (Ring{{5, 3}, {6, 4}})) << "the saved lane changes only at the drop";
+    l.replacePlate();
+    l.resetCtrl();
+    EXPECT_EQ(saved(), (Ring{{5, 4}, {7, 3}}));
+}
+
+TEST_F(LaneTest, ABoardSushiKeepsTheLastEmptySlotItPassedAsItsTarget)
+{
+    Lane& l = build({{3, 9}, {4, 9}});
+    l.mergeCheckFlg = false;
+    scene->dragContainer()._set(factory->getSushiPlate(5, 0), 0, 0);
+    l.setPutMC(5, 0);
+    auto at = [&](int32_t i) { return rt::Point{l.rotations[static_cast<size_t>(i)]->x, l.rotations[static_cast<size_t>(i)]->y}; };
+    SoundLog s;
+    holdDragAt(at(2).x, at(2).y);
+    l.play_loop();
+    EXPECT_EQ(l.newPutTargetIndex(), 2);
+    EXPECT_TRUE(l.putMC->visible);
+    holdDragAt(at(3).x, at(3).y);
+    l.play_loop();
+    EXPECT_EQ(l.newPutTargetIndex(), 2) << "an occupied slot took the target";
+    holdDragAt(0, 0);
+    l.play_loop();
+    l.play_loop();
+    EXPECT_EQ(l.newPutTargetIndex(), -1);
+    EXPECT_EQ(s.count(LaneSound::EFFECT_FAIL), 1);
+    EXPECT_FALSE(l.putMC->visible);
+    holdDragAt(at(2).x, at(2).y);
+    l.play_loop();
+    ASSERT_EQ(l.newPutTargetIndex(), 2);
+    ASSERT_TRUE(l.addPlate(5, 0, l.newPutTargetIndex()));
+    l.delPutMC();
+    EXPECT_EQ(l.sushiNos[2], 5);
+    EXPECT_EQ(l.newPutTargetIndex(), -1);
+}
+
+TEST_F(LaneTest, TheStockDoesNotFeedTheEntrySlotWhileABoardSushiTargetsIt)
+{
+    Lane& l = build();
+    l.play_loop();
+    scene->dragContainer()._set(factory->getSushiPlate(5, 0), 0, 0);
+    int32_t enter = l.rotateManager->getEnterIndex();
+    rt::Point p{l.rotations[static_cast<size_t>(enter)]->x, l.rotations[static_cast<size_t>(enter)]->y};
+    holdDragAt(p.x, p.y);
+    l.play_loop();
+    ASSERT_EQ(l.newPutTargetIndex(), l.rotateManager->getEnterIndex());
+    EXPECT_FALSE(l.canAddPlate_stock());
 }
 
 } // namespace
