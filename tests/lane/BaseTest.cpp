@@ -127,6 +127,27 @@ TEST_F(BaseTest, MergeTargetIsStrictlyWithinSeventyOfThePointerLowestCellFirst)
     EXPECT_EQ(b.getMergeTarget(4, holder), nullptr);
 }
 
+TEST_F(BaseTest, MergePreviewSoundsOncePerNewTarget)
+{
+    st().newestSushiNo(50);
+    Base& b = build({5, 5, 5});
+    SoundLog s;
+    b.displayMergeTarget(1);
+    b.displayMergeTarget(1);
+    EXPECT_TRUE(b.mergeYokoku_mc->isActive());
+    EXPECT_EQ(s.count(LaneSound::SYSTEM_PICKUP), 1);
+    b.displayMergeTarget(2);
+    EXPECT_EQ(s.count(LaneSound::SYSTEM_PICKUP), 2);
+    b.displayMergeTarget(-1);
+    EXPECT_FALSE(b.mergeYokoku_mc->isActive());
+    st().newestSushiNo(5);
+    b.displayMergeTarget(1);
+    EXPECT_TRUE(b.newYokoku_mc->isActive());
+    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE), 1);
+    b.displayMergeTarget(-1);
+    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE, false), 1);
+}
+
 TEST_F(BaseTest, MergeAtTheCapChangesNothing)
 {
     Base& b = build({96, 96});

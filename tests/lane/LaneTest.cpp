@@ -264,6 +264,20 @@ TEST_F(LaneTest, RarePlateTurnsOrdinaryAfterThirtyMinutes)
     EXPECT_EQ((*st().platesRarePutTimeAtLane)[6], 0);
 }
 
+TEST_F(LaneTest, ARarePutTimeAheadOfTheClockCountsAsNow)
+{
+    Lane& l = build();
+    holdStill();
+    l.sushiNos[6] = 5;
+    l.plateNos[6] = 1;
+    l.platesRarePutTimes[6] = clock.epochMs() + 3600000; // the clock was set back
+    frames(1);
+    EXPECT_LE(l.platesRarePutTimes[6], clock.epochMs());
+    clock.advance(1800000);
+    frames(1);
+    EXPECT_EQ(l.plateNos[6], 0) << "the rare plate never ends";
+}
+
 TEST_F(LaneTest, RareExpiryFollowsTheWorkingPlatesNotTheSavedOnes)
 {
     Lane& l = build();
