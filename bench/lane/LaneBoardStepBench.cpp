@@ -5,7 +5,9 @@
 #include "lane/pieces/DragContainer.h"
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/MergeMC.h"
+#include "lane/pieces/PieceArt.h"
 #include "platform/Clock.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/Stage.h"
@@ -122,6 +124,7 @@ struct Setup {
             (*st.platesAtLane)[i] = 0;
             (*st.sushisAtBase)[i] = 10 + static_cast<int32_t>(i);
         }
+        PieceArt::registerAll(rt::SymbolLibrary::instance(), *pro);
         bitmaps = std::make_unique<BitmapDataMaster>(*pro);
         factory = std::make_unique<MCFactory>(pro.get(), bitmaps.get());
         scene = std::make_unique<BenchScene>(*stm, *factory);

@@ -99,8 +99,11 @@ TEST_F(GomibakoTest, ARarePlateKeepsItsRemainingTimeInTheBin)
     b.suteru(*plate(5, 1), GomiData::TYPE_LANE, 4, put);
     EXPECT_DOUBLE_EQ(manager->gomiData->nokoriTime(), 10 * 60000.0);
     clock.advance(3600000);
-    double back = Gomibako::putTimeFromNokori(manager->gomiData->nokoriTime());
-    EXPECT_DOUBLE_EQ(1800000 - (clock.epochMs() - back), 10 * 60000.0);
+    const GomiData g = *manager->gomiData;
+    int32_t target = lane->canAddPlate(g.index()) ? g.index() : lane->getDeactiveIndex();
+    ASSERT_TRUE(lane->addPlate(g.sushiNo(), g.plateNo(), target, Gomibako::putTimeFromNokori(g.nokoriTime())));
+    EXPECT_DOUBLE_EQ(1800000 - (clock.epochMs() - lane->platesRarePutTimes[static_cast<size_t>(target)]), 10 * 60000.0);
+    EXPECT_EQ(lane->plateNos[static_cast<size_t>(target)], 1);
 }
 
 TEST_F(GomibakoTest, HitTestUsesTruncatedDistances)

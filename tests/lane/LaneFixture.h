@@ -4,7 +4,9 @@
 #include "lane/pieces/DragContainer.h"
 #include "lane/pieces/MC_SUSHI_Container.h"
 #include "platform/Sprite.h"
+#include "lane/pieces/PieceArt.h"
 #include "platform/Tween.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/MCFactory.h"
 #include "state/GameStateFixture.h"
@@ -121,6 +123,7 @@ protected:
         GameStateFixture::SetUp();
         start();
         st().tutoCount(127);
+        PieceArt::registerAll(rt::SymbolLibrary::instance(), *pro);
         bitmaps = std::make_unique<BitmapDataMaster>(*pro);
         factory = std::make_unique<MCFactory>(pro.get(), bitmaps.get());
         owner = &stage_->addChild(std::make_unique<rt::Sprite>());
