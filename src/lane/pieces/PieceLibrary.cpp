@@ -4,6 +4,7 @@
 #include "lane/pieces/SushiNoPlate.h"
 #include "lane/pieces/SushiPlate.h"
 #include "platform/symbols/SymbolLibrary.h"
+#include "shell/MCFactory.h"
 
 namespace PieceLibrary {
 
@@ -21,6 +22,12 @@ rt::SymbolLibrary& get()
     // three map entries cost nothing beside building a piece from its symbol.
     registerClasses(lib);
     return lib;
+}
+
+BitmapDataMaster* pictures()
+{
+    MCFactory* f = MCFactory::getInstance();
+    return f ? f->bitmapDataMaster() : nullptr;
 }
 
 } // namespace PieceLibrary
