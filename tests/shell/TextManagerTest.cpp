@@ -69,7 +69,10 @@ TEST(TextFiles, LineEndsOfEveryKindGiveTheSameTrimmedText)
     TextManager tm(files.reader());
     for (const char* n : {"crlf.txt", "lf.txt", "cr.txt", "tab.txt", "missing.txt"})
         tm.addFile(n);
-    settle([&] { return files.reads == 5; });
+    settle([&] {
+        return files.reads == 5 && !tm.getLoadText("tab.txt").empty() && !tm.getLoadText("cr.txt").empty() &&
+               !tm.getLoadText("lf.txt").empty() && !tm.getLoadText("crlf.txt").empty();
+    });
     EXPECT_EQ(tm.getLoadText("crlf.txt"), "a\tb\rc");
     EXPECT_EQ(tm.getLoadText("lf.txt"), "a\tb\rc");
     EXPECT_EQ(tm.getLoadText("cr.txt"), "a\tb\rc");
