@@ -18,9 +18,11 @@ void registerClasses(rt::SymbolLibrary& lib)
 rt::SymbolLibrary& get()
 {
     rt::SymbolLibrary& lib = rt::SymbolLibrary::instance();
-    // NOTE: registered on every use: the library can be cleared at any time (tests do), and
-    // three map entries cost nothing beside building a piece from its symbol.
-    registerClasses(lib);
+    static bool registered = false;
+    if (!registered) {
+        registerClasses(lib);
+        registered = true;
+    }
     return lib;
 }
 
