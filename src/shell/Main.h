@@ -42,6 +42,11 @@ public:
     Main();
     ~Main() override;
 
+    // The start-up: builds every service in its fixed order and makes the first scene change, to
+    // the title. A Main that is never started is a bare service locator (tests use that).
+    void start();
+    bool started() const { return services_ != nullptr; }
+
     // The first application object built; a second one registers nothing.
     static Main* getInstance();
 
@@ -104,7 +109,15 @@ public:
     // 0 when the maker text names iOS, else 1 for Android, else it stays as it is.
     void setOsTypeFromManufacturer(const std::string& manufacturer);
 
+    static constexpr double BUTTON_DOWN_MEIDO = 0;
+    static constexpr int INTERAD_QUIZ_EVERY = 6;
+
 private:
+    struct Services;
+    void writeFirstRunKeys();
+    void shutdownServices();
+    void showStartupError(const std::string& message);
+    std::unique_ptr<Services> services_;
     int interDispCnt_ = 0;
     double activateTime_ = 0;
     std::uint32_t osType_ = OS_TYPE_OTHER;

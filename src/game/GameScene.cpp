@@ -1,0 +1,34 @@
+#include "game/GameScene.h"
+
+#include "ads/AdManager.h"
+#include "save/MySqlLite.h"
+#include "shell/Main.h"
+#include "title/KiwamiScene.h"
+#include "title/TitleScene.h"
+
+GameScene::GameScene()
+    : StandInScene("Sushi Bar", 0xFBE3C0, {{"Title", &TitleScene::sceneClass()}, {"Kiwami", &KiwamiScene::sceneClass()}})
+{
+}
+
+const SceneClass& GameScene::sceneClass()
+{
+    static const SceneClass c{"GameScene", [] { return std::make_unique<GameScene>(); }};
+    return c;
+}
+
+void GameScene::_start()
+{
+    if (main_) {
+        if (main_->adManager) {
+            main_->adManager->setHouchiOn(true);
+            main_->adManager->setChudanFukkiOn(true);
+        }
+        if (main_->so) {
+            main_->so->data["op"] = SaveValue(1);
+            main_->so->flush();
+        }
+        main_->gameSceneInitFlg = true;
+    }
+    StandInScene::_start();
+}
