@@ -276,6 +276,7 @@ struct RepairCase {
     int32_t newest;
     std::function<void(States&)> arrange;
     std::function<void(const States&)> expect;
+    friend void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GameStateLostSushi : public GameStateFixture, public ::testing::WithParamInterface<RepairCase> {};
