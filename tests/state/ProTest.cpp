@@ -13,7 +13,7 @@ std::map<std::string, std::string> soundClips()
 {
     std::string rank;
     for (int r = 1; r <= 99; ++r)
-        rank += std::to_string(r * 10) + "," + std::to_string(4 + r / 10) + "," + std::to_string(20 + r) + "\r";
+        rank += std::to_string(r * 10) + "," + std::to_string(5 + r / 10) + "," + std::to_string(20 + r) + "\r";
     std::string neta;
     for (int k = 1; k <= 10; ++k) {
         for (int j = 0; j < k; ++j)
@@ -97,8 +97,8 @@ TEST(ProLookups, OutOfRangeValuesOfEveryLookup)
     EXPECT_EQ(pro.getRankExp(0), 1);
     EXPECT_EQ(pro.getRankExp(100), 1);
     EXPECT_EQ(pro.getRankExp(1), 10);
-    EXPECT_EQ(pro.getRankShariNo(0), pro.getRankShariNo(1));
-    EXPECT_EQ(pro.getRankShariNo(150), pro.getRankShariNo(99));
+    EXPECT_EQ(pro.getRankShariNo(0), 5) << "rank 1's value, never the rank-0 entry";
+    EXPECT_EQ(pro.getRankShariNo(150), 14);
     EXPECT_EQ(pro.getRankShariSupplyNum(-3), 21);
     EXPECT_EQ(pro.getRankShariSupplyNum(1000), 119);
 
