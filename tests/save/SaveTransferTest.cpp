@@ -142,6 +142,7 @@ TEST_F(SaveTransferTest, ImportInstallsTheSentSaveAndStopsSavingUntilRestart)
     so_->flush();
     ASSERT_EQ(import(key, id), 1);
     EXPECT_TRUE(so_->torikomiSaikidou);
+    EXPECT_EQ(so_->data.count("qv_user_id"), 0u); // an import makes no user id
     EXPECT_EQ(readAll(OneSQL::instance()->dbFile()), *server_.stored(key, id));
     EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
     ASSERT_TRUE(waitForRequest("save_comp.php"));
