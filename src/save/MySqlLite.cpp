@@ -84,6 +84,13 @@ MySqlLite::MySqlLite(const std::string& prefix) : prefix_(prefix)
 
 MySqlLite::~MySqlLite() = default;
 
+const SaveValue& MySqlLite::value(const std::string& key) const
+{
+    static const SaveValue undefined;
+    auto it = data.find(key);
+    return it == data.end() ? undefined : it->second;
+}
+
 void MySqlLite::flush()
 {
     if (torikomiSaikidou)

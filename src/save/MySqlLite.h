@@ -30,6 +30,8 @@ public:
     ~MySqlLite() override;
 
     SaveData data;
+    // The value of a key without adding it to `data` (undefined when absent).
+    const SaveValue& value(const std::string& key) const;
 
     void flush();
     // Refreshes the backup of the shared database; false when it could not be made.
@@ -44,7 +46,7 @@ public:
     bool torikomiSaikidou = false;
 
     // The save transfer; it always runs on the app-wide store. Each returns false, and changes
-    // nothing, while a transfer is under way.
+    // nothing, while a transfer is under way or once a transferred save has been installed.
     bool sendSaveData(std::function<void(int ok, const std::string& savekey, const std::string& rand_id)> result);
     bool sendSaveCan(const std::string& savekey, const std::string& rand_id, std::function<void(int ok)> result);
     bool getSaveData(const std::string& savekey, const std::string& rand_id, std::function<void(int ok)> result);

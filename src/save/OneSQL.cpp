@@ -36,12 +36,6 @@ bool copyFile(const std::string& from, const std::string& to)
 }
 } // namespace
 
-SaveConfig& SaveConfig::instance()
-{
-    static SaveConfig c;
-    return c;
-}
-
 OneSQL* OneSQL::instance() { return owner().get(); }
 
 OneSQL& OneSQL::create(const std::string& prefix)
@@ -93,7 +87,8 @@ uint64_t OneSQL::freeBytes() const
         return cfg.freeBytes(dir_);
     std::error_code ec;
     auto info = fs::space(dir_, ec);
-    return ec ? 0 : info.available;
+    // A volume that cannot be measured is not reported as full.
+    return ec ? UINT64_MAX : info.available;
 }
 
 bool OneSQL::openConnection(sqlite3*& db, const std::string& file, int flags)
@@ -104,6 +99,9 @@ bool OneSQL::openConnection(sqlite3*& db, const std::string& file, int flags)
     // a damaged database take the recovery path instead of failing on its first statement.
     bool ok = rc == SQLITE_OK;
     if (ok) {
+        // The file may be a transferred one: its schema gets no say over what runs.
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_stmt* st = nullptr;
         ok = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
              sqlite3_step(st) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
@@ -270,8 +268,11 @@ void OneSQL::restoreFromBackup()
 
 bool OneSQL::runStatement(Connection c, const std::string& sql, const std::vector<std::string>& params, OnError onError)
 {
-    if (failed_)
+    if (failed_ || closed_) {
+        result_.clear();
+        cursor_ = 0;
         return false;
+    }
     return runStatementOn(c == Connection::Write ? write_ : read_, sql, params, onError);
 }
 
@@ -326,20 +327,7 @@ std::optional<OneSQL::Row> OneSQL::fetch()
 sqlite3* OneSQL::openForeign(const std::string& file)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
+    if (!openConnection(db, file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
         return nullptr;
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-              sqlite3_step(st) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-    sqlite3_finalize(st);
-    if (!ok) {
-        sqlite3_close_v2(db);
-        return nullptr;
-    }
     return db;
 }

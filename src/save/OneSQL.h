@@ -122,7 +122,7 @@ public:
 
 private:
     void open();
-    bool openConnection(sqlite3*& db, const std::string& file, int flags);
+    static bool openConnection(sqlite3*& db, const std::string& file, int flags);
     void showOpenFailure();
     void closeAll();
     void finalizeStatements();

@@ -71,6 +71,10 @@ void OneSQL::flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, Sql
         auto it = dataLast.find(key);
         const SaveValue prev = it == dataLast.end() ? SaveValue::null() : it->second;
         sqlite3_stmt* st = nullptr;
+        // NOTE: reading a missing key through `data[key]` leaves an undefined entry behind; with no
+        // row under it that is no change, not a delete at every flush.
+        if (cur.isUndefined() && prev.isNull())
+            continue;
         if (prev.isNull() && !cur.isNullish()) {
             st = ins;
         } else if (cur.isNullish()) {

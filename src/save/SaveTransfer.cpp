@@ -67,6 +67,9 @@ MyHTTP& SaveTransfer::myHTTP()
 // request it refused would never answer; so that counts as busy too.
 bool SaveTransfer::busy() const { return state_ != State::Idle || (http_ && http_->busy()); }
 
+// Nothing is sent or installed over a save that is already waiting for the restart.
+bool SaveTransfer::refused() const { return busy() || store_.torikomiSaikidou; }
+
 std::string SaveTransfer::appId() const { return std::to_string(SaveConfig::instance().appID); }
 
 void SaveTransfer::setState(State s)
@@ -83,7 +86,7 @@ bool SaveTransfer::request(const char* path, rt::FormFields fields, std::functio
 
 bool SaveTransfer::sendSaveData(SendResult result, std::weak_ptr<void> guard)
 {
-    if (busy())
+    if (refused())
         return false;
     sendResult_ = std::move(result);
     guard_ = guard;
@@ -156,7 +159,7 @@ void SaveTransfer::endOk(int ok)
 bool SaveTransfer::sendSaveCan(const std::string& savekey, const std::string& rand_id, OkResult result,
                                std::weak_ptr<void> guard)
 {
-    if (busy())
+    if (refused())
         return false;
     okResult_ = std::move(result);
     guard_ = guard;
@@ -171,7 +174,7 @@ bool SaveTransfer::sendSaveCan(const std::string& savekey, const std::string& ra
 bool SaveTransfer::getSaveData(const std::string& savekey, const std::string& rand_id, OkResult result,
                                std::weak_ptr<void> guard)
 {
-    if (busy())
+    if (refused())
         return false;
     okResult_ = std::move(result);
     guard_ = guard;

@@ -28,7 +28,7 @@ public:
     ~SaveTransfer() override;
 
     // Each starts an operation and returns true, or returns false and changes nothing while one is
-    // under way. The result runs once, later, on the frame thread, unless `guard` has died by then.
+    // under way or after a transferred save was installed. The result runs once, later, on the frame thread, unless `guard` has died by then.
     bool sendSaveData(SendResult result, std::weak_ptr<void> guard = {});
     bool sendSaveCan(const std::string& savekey, const std::string& rand_id, OkResult result,
                      std::weak_ptr<void> guard = {});
@@ -46,6 +46,7 @@ public:
     MyHTTP& myHTTP();
 
 private:
+    bool refused() const;
     void setState(State s);
     bool request(const char* path, rt::FormFields fields, std::function<void(const MyHTTPReply&)> next);
     void afterKey(const MyHTTPReply& r);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -23,7 +24,9 @@ using VVS = std::vector<VecS>;
 
 // One value of a store's `data`: a scalar (number, text, boolean), null, undefined, a plain array,
 // or a typed vector. Arrays and vectors are held by shared pointer, so a caller that keeps the
-// same pointer sees the store's container and may change it in place.
+// same pointer sees the store's container and may change it in place:
+//     auto lane = std::make_shared<VecI>(18, -1);
+//     store.data["laneSushiNos"] = SaveValue(lane);   // later: (*lane)[3] = 7; store.flush();
 class SaveValue {
 public:
     enum class Kind { Undefined, Null, Number, Text, Bool, Array, VI, VUI, VN, VB, VS, VVI, VVUI, VVN, VVB, VVS };
@@ -32,10 +35,12 @@ public:
 
     SaveValue() = default;
     SaveValue(Null) : v_(Null{}) {}
-    SaveValue(double n) : v_(n) {}
-    SaveValue(int n) : v_(static_cast<double>(n)) {}
-    SaveValue(int64_t n) : v_(static_cast<double>(n)) {}
-    SaveValue(uint32_t n) : v_(static_cast<double>(n)) {}
+    // Every number is held as a double, as the game's numbers are.
+    template <class T>
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    SaveValue(T n) : v_(static_cast<double>(n))
+    {
+    }
     SaveValue(bool b) : v_(b) {}
     SaveValue(std::string s) : v_(std::move(s)) {}
     SaveValue(const char* s) : v_(std::string(s)) {}

@@ -130,6 +130,18 @@ TEST_F(MySqlLiteTest, NullDeletesTheRowAtEveryFlushAndIsAbsentAfterRestart)
     EXPECT_EQ(restart().data.count("gone"), 0u);
 }
 
+TEST_F(MySqlLiteTest, ReadingAMissingKeyThroughTheMapWritesNothing)
+{
+    auto& so = MySqlLite::getLocal(PREFIX);
+    ASSERT_TRUE(so.backupEXE());
+    StatementTrace trace(OneSQL::instance()->writeConnection());
+    EXPECT_EQ(so.data["never"].toInt(), 0);
+    EXPECT_TRUE(so.value("other").isUndefined());
+    so.flush();
+    EXPECT_EQ(trace.count("DELETE"), 0);
+    EXPECT_FALSE(OneSQL::instance()->writtenSinceBackup());
+}
+
 TEST_F(MySqlLiteTest, SameKeyInTwoStoresNamesTwoRowsInOneFile)
 {
     auto& so = MySqlLite::getLocal(PREFIX);
@@ -165,6 +177,22 @@ TEST_F(MySqlLiteTest, FailingThirdStatementCommitsNothingAndShowsTheSqlErrorScre
     so.flush(); // the failed state writes nothing more
     EXPECT_EQ(rows(dbFile()), (std::vector<std::string>{"a=1:P", "b=1:P"}));
     EXPECT_EQ(restart().data["a"].text(), "1");
+}
+
+TEST_F(MySqlLiteTest, FullStorageShowsTheStorageFullScreenWithTheBytesLeft)
+{
+    SaveConfig::instance().freeBytes = [](const std::string&) { return uint64_t(51234567); };
+    auto& so = MySqlLite::getLocal(PREFIX);
+    so.data["a"] = 1;
+    so.flush();
+    exec(OneSQL::instance()->writeConnection(), "PRAGMA max_page_count = 2");
+    so.data["a"] = 2;
+    so.data["big"] = std::string(100000, 'x');
+    so.flush();
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->message(), "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>"
+                                   "残容量：51,234,567 byte");
+    EXPECT_EQ(rows(dbFile()), std::vector<std::string>{"a=1:P"});
 }
 
 TEST_F(MySqlLiteTest, RowOfUnknownTypeIsKeptAsTextAndNotRewritten)
