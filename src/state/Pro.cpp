@@ -107,6 +107,8 @@ void Pro::parseRankTable(const std::string& text)
         markPresent(rankPresent_, i);
     }
     reportGaps("RankTable", rankPresent_, 1);
+    if (rankExps_.size() < static_cast<size_t>(RANK_MAX) + 1)
+        error("RankTable: " + std::to_string(rankExps_.size() - 1) + " rows, " + std::to_string(RANK_MAX) + " expected");
 }
 
 void Pro::parseNetaKakuritsuTable(const std::string& text)
@@ -232,6 +234,9 @@ void Pro::parseSushinetaTable(const std::string& text)
         markPresent(present, pos);
     }
     reportGaps(FILENAME_SUSHINETA_TABLE, present, 0);
+    if (present.size() < static_cast<size_t>(MERGE_LV_MAX))
+        error(FILENAME_SUSHINETA_TABLE + ": " + std::to_string(present.size()) + " rows, " +
+              std::to_string(MERGE_LV_MAX) + " expected");
     buildZokuseiLists();
 }
 
@@ -251,6 +256,9 @@ void Pro::parseLvTable(const std::string& text)
         markPresent(lvPresent_, i);
     }
     reportGaps(FILENAME_LV_TABLE, lvPresent_, 1);
+    if (lvPresent_.size() < static_cast<size_t>(MERGE_LV_MAX) + 1)
+        error(FILENAME_LV_TABLE + ": " + std::to_string(lvPresent_.size() - 1) + " rows, " +
+              std::to_string(MERGE_LV_MAX) + " expected");
 }
 
 void Pro::buildZokuseiLists()
