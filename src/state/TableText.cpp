@@ -1,6 +1,6 @@
 #include "state/TableText.h"
 
-#include "state/Int32.h"
+#include "shell/IntConv.h"
 
 #include <cmath>
 #include <cstdlib>
