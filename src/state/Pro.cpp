@@ -1,5 +1,9 @@
 #include "state/Pro.h"
 
+#include "platform/TextField.h"
+#include "platform/symbols/ChildLookup.h"
+#include "platform/symbols/SymbolLibrary.h"
+
 #include "platform/Paths.h"
 #include "state/TableText.h"
 
@@ -45,9 +49,13 @@ const std::vector<std::string> kNoWeights;
 
 std::string Pro::readClipTable(const std::string& name)
 {
-    bool found = false;
-    std::string raw = readWholeFile(rt::Paths::asset("tables/" + name + ".txt"), found);
-    return TableText::normaliseClipText(raw);
+    // The table is the text of the clip's `_text` field; the clip itself is only read and dropped.
+    try {
+        auto clip = rt::SymbolLibrary::instance().create(name);
+        return TableText::normaliseClipText(rt::child<rt::TextField>(*clip, "_text").text());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 std::string Pro::readTextFile(const std::string& fileName)
