@@ -1,10 +1,15 @@
+#include "platform/OpenUrl.h"
 #include "platform/Stage.h"
 #include "platform/runner/Runner.h"
 #include "shell/Main.h"
+#include "shell/UrlOpener.h"
 
 int main(int argc, char** argv)
 {
     rt::Runner runner;
-    runner.startApp = [](rt::Stage& stage) { stage.addChild(std::make_unique<Main>()).start(); };
+    runner.startApp = [](rt::Stage& stage) {
+        UrlOpener::set([](const std::string& url) { return rt::openUrl(url); });
+        stage.addChild(std::make_unique<Main>()).start();
+    };
     return runner.run(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "shell/BaseLoading.h"
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
+#include "shell/MyShare.h"
 #include "shell/OSInfo.h"
 #include "shell/SceneController.h"
 #include "sound/SoundMaster.h"
@@ -36,6 +37,8 @@ MainShori::MainShori() : BaseClass("MainShori")
 
 MainShori::~MainShori()
 {
+    if (Main* m = Main::getInstance(); m && m->share == static_cast<ShareService*>(share.get()))
+        m->share = nullptr;
     auto& app = rt::Application::instance();
     app.removeEventListener(onActivate_);
     app.removeEventListener(onDeactivate_);
@@ -87,6 +90,20 @@ void MainShori::init(bool enableDebugLog)
             s->visibleArea = {(640.0 - v.displayWidth) / 2, (1120.0 - v.displayHeight) / 2, double(v.displayWidth),
                               double(v.displayHeight)};
     }
+    // FIXME: the attribution, analytics and tracking-permission services join here with adverts.
+    rt::WeakRef<MainShori> self(this);
+    share = std::make_unique<MyShare>(
+        [self] {
+            if (auto* s = self.get())
+                s->deactivate();
+        },
+        [self] {
+            if (auto* s = self.get())
+                s->activate();
+        });
+    if (main)
+        main->share = share.get();
+
     auto& app = rt::Application::instance();
     onActivate_ = app.addEventListener(rt::Event::ACTIVATE, [this](rt::Event&) { activate(false); }, *this);
     onDeactivate_ = app.addEventListener(rt::Event::DEACTIVATE, [this](rt::Event&) { deactivate(false); }, *this);
