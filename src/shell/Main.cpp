@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Stage.h"
+#include "save/DataIkouPop.h"
 #include "save/MyDB.h"
 #include "save/MySqlLite.h"
 #include "save/SaveConfig.h"
@@ -151,6 +152,7 @@ void Main::start()
     sceneController->registScence(KiwamiScene::sceneClass());
     sceneController->registScence(QuizScene::sceneClass());
     titleSceneClass = &TitleScene::sceneClass();
+    sceneController->onBeforeSceneStart = [] { DataIkouPop::afterSceneChange(); };
 
     // 7. Pointer input; 8. the tables start loading.
     myClickManager = std::make_unique<MyClickManager>(BUTTON_DOWN_MEIDO);
@@ -227,6 +229,7 @@ void Main::shutdownServices()
     sceneController = nullptr;
     adManager = nullptr;
     mainShori = nullptr;
+    DataIkouPop::reset();
     services_.reset();
     buttonManager.reset();
     myClickManager.reset();
