@@ -136,7 +136,8 @@ void Main::start()
     s.adManager = std::make_unique<AdManager>();
     adManager = s.adManager.get();
     s.adManager->useJishaZengamen(0.6);
-    s.adManager->useInterAdMC([](bool, const std::string&) {}, [](bool, const std::string&) {});
+    s.adManager->useInterAdMC([this](bool video, const std::string& kind) { interAdStartCallback(video, kind); },
+                              [this](bool video, const std::string& kind) { interAdEndCallback(video, kind); });
     bool op = intOf(*so, "op") == 1;
     s.adManager->setHouchiOn(op);
     s.adManager->setChudanFukkiOn(op);
@@ -254,6 +255,30 @@ void Main::appStartCallback()
     }
     if (buttonManager)
         buttonManager->_init();
+}
+
+void Main::sceneControlToTitleScene()
+{
+    if (sceneController && titleSceneClass)
+        sceneController->toScene(*titleSceneClass);
+}
+
+void Main::call_zengamen_ng()
+{
+    if (adManager)
+        adManager->unHideAllAds();
+}
+
+void Main::call_zengamen_stop(bool)
+{
+    if (adManager)
+        adManager->unHideAllAds();
+}
+
+void Main::call_appJisha_stop(bool)
+{
+    if (adManager)
+        adManager->unHideAllAds();
 }
 
 void Main::showStartupError(const std::string& message)

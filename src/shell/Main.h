@@ -90,6 +90,20 @@ public:
 
     // Runs once, just before the first scene object is built.
     void appStartCallback();
+    // Back to the title (the consent flow, after the player refuses).
+    void sceneControlToTitleScene();
+    // Hooks of the advert screens and the lifecycle; only the own-ad ones act (they show the
+    // adverts hidden meanwhile again).
+    void interAdStartCallback(bool, const std::string&) {}
+    void interAdEndCallback(bool, const std::string&) {}
+    void call_zengamen_ok() {}
+    void call_zengamen_ng();
+    void call_zengamen_stop(bool flg = false);
+    void call_appJisha_stop(bool flg = false);
+    void activateCallback() {}
+    void deactivateCallback() {}
+    void rebootCallback() {}
+    void exitCallback() {}
     // The pacing rule for scene-change interstitials (the scene left may be none).
     bool interAdCheckCallback(const SceneClass* before, const SceneClass* next);
     int interDispCnt() const { return interDispCnt_; }

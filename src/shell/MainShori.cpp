@@ -135,6 +135,7 @@ void MainShori::deactivate(bool fromSystem)
     }
     if (m->adManager)
         m->adManager->hideAllAds();
+    m->deactivateCallback();
     if (m->soundMaster)
         m->soundMaster->stopAllOutput();
     if (!silenceWatcher_)
@@ -169,6 +170,7 @@ void MainShori::activate(bool fromSystem)
         silenceWatcher_ = 0;
         s->setFrameRate(m->fps);
     }
+    m->activateCallback();
     if (m->soundMaster) {
         m->soundMaster->rePlayBGM();
         m->soundMaster->rePlaySEAll();
@@ -204,6 +206,7 @@ bool MainShori::shouldReboot() const
 
 void MainShori::reboot(Main& m)
 {
+    m.rebootCallback();
     chudanSystemFlg = false;
     if (m.adManager) {
         m.adManager->closeAllAdsAndJisha();
@@ -238,6 +241,8 @@ void MainShori::offerResumeInterstitial()
 
 void MainShori::exit()
 {
+    if (Main* m = Main::getInstance())
+        m->exitCallback();
     BaseClass::exit();
     rt::Application::instance().exit(0);
 }
