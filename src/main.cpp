@@ -1,9 +1,11 @@
 #include "platform/Stage.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/runner/Runner.h"
 
 int main(int argc, char** argv)
 {
     rt::Runner runner;
+    rt::AudioDevice::addOptions(runner.options());
     // FIXME: the application object is built here once the shell lands.
     runner.startApp = [](rt::Stage&) {};
     return runner.run(argc, argv);
