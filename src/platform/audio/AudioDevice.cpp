@@ -186,6 +186,12 @@ bool AudioDevice::playing(VoiceId id)
     return mixer_.has(id);
 }
 
+double AudioDevice::gain(VoiceId id)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mixer_.gain(id);
+}
+
 void AudioDevice::pauseOutput()
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -58,6 +58,7 @@ public:
     // Milliseconds into the sound data; -1 once the voice was stopped or its notice delivered.
     double positionMs(VoiceId id);
     bool playing(VoiceId id);
+    double gain(VoiceId id);
 
     // Stopping all output: the device pauses; voices keep their places and go on at `resumeOutput`.
     void pauseOutput();

@@ -82,6 +82,12 @@ bool Mixer::has(VoiceId id) const
     return v && !v->ended;
 }
 
+double Mixer::gain(VoiceId id) const
+{
+    const Voice* v = find(id);
+    return v ? double(v->target) : -1;
+}
+
 bool Mixer::lapEnd(Voice& v)
 {
     ++v.lapsDone;

@@ -39,6 +39,8 @@ public:
     // Milliseconds into the sound data; -1 for a voice that was stopped or never was.
     double positionMs(VoiceId id) const;
     bool has(VoiceId id) const;
+    // The gain the voice is heading for; -1 for an unknown voice.
+    double gain(VoiceId id) const;
 
     // Mixes `frames` stereo frames into `out`; with `out` null time passes without a sound.
     void render(std::int16_t* out, std::size_t frames);
