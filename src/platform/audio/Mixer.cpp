@@ -34,6 +34,7 @@ VoiceId Mixer::start(std::shared_ptr<const SoundData> data, const VoiceStart& s)
     Voice v{id, std::move(data), std::min(SoundData::msToFrames(s.startMs), size),
             std::min(SoundData::msToFrames(s.lapStartMs), size), std::max(1, s.laps)};
     v.target = clampGain(s.gain);
+    v.asked = s.gain;
     voices_.push_back(std::move(v));
     return id;
 }
@@ -66,8 +67,10 @@ void Mixer::stopAll()
 
 void Mixer::setGain(VoiceId id, double gain)
 {
-    if (Voice* v = find(id))
+    if (Voice* v = find(id)) {
         v->target = clampGain(gain);
+        v->asked = gain;
+    }
 }
 
 double Mixer::positionMs(VoiceId id) const
@@ -85,7 +88,7 @@ bool Mixer::has(VoiceId id) const
 double Mixer::gain(VoiceId id) const
 {
     const Voice* v = find(id);
-    return v ? double(v->target) : -1;
+    return v ? v->asked : -1;
 }
 
 bool Mixer::lapEnd(Voice& v)

@@ -39,7 +39,7 @@ public:
     // Milliseconds into the sound data; -1 for a voice that was stopped or never was.
     double positionMs(VoiceId id) const;
     bool has(VoiceId id) const;
-    // The gain the voice is heading for; -1 for an unknown voice.
+    // The gain last given to the voice; -1 for an unknown voice.
     double gain(VoiceId id) const;
 
     // Mixes `frames` stereo frames into `out`; with `out` null time passes without a sound.
@@ -59,6 +59,7 @@ private:
         int lapsDone = 0;
         float gain = 0;
         float target = 0;
+        double asked = 0; // the gain as set, before it is held to 0 .. 2.5
         bool released = false;
         bool ended = false;
     };
