@@ -74,6 +74,7 @@ SoundMaster::SoundMaster(rt::AudioDevice* device, std::shared_ptr<SoundLibrary> 
 {
     if (!library)
         library = std::make_shared<SynthSoundLibrary>();
+    library_ = library;
     sm = std::make_unique<MySoundManager>(device, std::move(library));
     for (const Entry& e : effectTable()) {
         std::string name = std::to_string(e.id);
@@ -117,6 +118,20 @@ void SoundMaster::applyStartSwitches()
         volOnBGM();
     else if (bgm == 1)
         volOffBGM();
+}
+
+void SoundMaster::prepareAssets()
+{
+    auto* synth = dynamic_cast<SynthSoundLibrary*>(library_.get());
+    if (!synth)
+        return;
+    // The tracks first: they take the longest to make, the effects are quick at first play.
+    std::vector<std::string> assets;
+    for (const Entry& e : musicTable())
+        assets.emplace_back(e.asset);
+    for (const Entry& e : effectTable())
+        assets.emplace_back(e.asset);
+    synth->prepareInBackground(std::move(assets));
 }
 
 void SoundMaster::stopAllOutput()

@@ -63,10 +63,14 @@ public:
     void clearSEAll() { sm->clearSEAll(); }
     void clearBGMAll() { sm->clearBGMAll(); }
 
+    // Makes every asset ahead of its first play on a worker thread (our synthesised sounds only).
+    void prepareAssets();
+
     // All sound output of the platform: a device pause while the app is away.
     void stopAllOutput();
     void startAllOutput();
 
 private:
     rt::AudioDevice* device_;
+    std::shared_ptr<SoundLibrary> library_;
 };

@@ -75,3 +75,14 @@ TEST(SynthSoundLibrary, AnUnknownAssetIsMissingAndNothingIsKept)
     EXPECT_EQ(lib.load("BGM_NOPE"), nullptr);
     EXPECT_EQ(lib.made(), 0u);
 }
+
+TEST(SynthSoundLibrary, PreparingInTheBackgroundMakesEveryAssetOnceAndLoadsShareIt)
+{
+    SynthSoundLibrary lib;
+    lib.prepareInBackground({"SYSTEM_BUTTON", "EFFECT_PI", "NOT_A_SOUND", "SYSTEM_GETCOIN"});
+    auto early = lib.load("EFFECT_PI");
+    lib.finishPreparing();
+    EXPECT_EQ(lib.made(), 3u);
+    EXPECT_EQ(lib.load("EFFECT_PI"), early);
+    EXPECT_TRUE(lib.load("SYSTEM_GETCOIN"));
+}

@@ -47,9 +47,10 @@ AudioDevice::AudioDevice(Output o) : output_(o), clock_(&clock()), originMs_(clo
 
 AudioDevice::~AudioDevice()
 {
+    // Closing the speakers waits for SDL's audio thread, which takes the lock: close them first.
+    speakers_.reset();
     std::lock_guard<std::mutex> lock(mutex_);
     catchUp();
-    speakers_.reset();
     wav_.reset();
 }
 
