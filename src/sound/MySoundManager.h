@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Object.h"
+#include "platform/audio/AudioDevice.h"
 #include "sound/MySound.h"
 
 #include <functional>
@@ -8,9 +9,8 @@
 #include <string>
 
 namespace rt {
-class AudioDevice;
 class Stage;
-} // namespace rt
+}
 class SoundLibrary;
 
 // The sound engine: two registries of named entries (effects and music), the one current music
@@ -97,7 +97,8 @@ public:
     // True while the app is suspended (`chudanFlg` of the application object unless replaced).
     std::function<bool()> isChudan;
 
-    rt::AudioDevice* device() const { return device_; }
+    // Null when there is none, or once it is gone.
+    rt::AudioDevice* device() const { return device_.get(); }
     SoundLibrary* library() const { return library_.get(); }
     std::uint64_t nextStartSeq() { return ++startSeq_; }
     // An entry was stopped: it leaves the effect cache.
@@ -111,7 +112,7 @@ private:
     bool refused() const { return isChudan && isChudan(); }
     void stopCurrent();
 
-    rt::AudioDevice* device_;
+    rt::WeakRef<rt::AudioDevice> device_;
     std::shared_ptr<SoundLibrary> library_;
     Registry mySoundSEArr_;
     Registry mySoundBGMArr_;

@@ -79,8 +79,7 @@ TEST_F(Fades, AskingForTheCurrentTrackNeitherRestartsNorRefadesIt)
     EXPECT_DOUBLE_EQ(pos(a), at);
 }
 
-// The fault of the original: the request did nothing and the running fade-out left the next
-// screen silent.
+// Were the request ignored, the running fade-out would leave the next screen silent.
 TEST_F(Fades, AskingForTheTrackThatFadesOutBringsItBackAtFullVolume)
 {
     sm->playBGM("B");
@@ -137,8 +136,8 @@ TEST_F(Fades, AFadeInWaitsWhileMusicIsSwitchedOff)
     EXPECT_EQ(gain(a), 0);
 }
 
-// The fault of the original: the fade never advanced while music was off, so the track stayed
-// current, and switching music on later resumed a fade that should have ended.
+// Were the fade left waiting while music is off, the track would stay current, and switching
+// music on later would resume a fade that should have ended.
 TEST_F(Fades, AFadeOutAskedForWhileMusicIsOffEndsTheTrackAtOnce)
 {
     sm->playBGM("A");

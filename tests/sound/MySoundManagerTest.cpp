@@ -94,8 +94,8 @@ TEST_F(Engine, ASixthEffectStopsTheOneStartedLongestAgoEvenWhileItSounds)
     EXPECT_FALSE(se(1)->hasChannel());
 }
 
-// The fault of the original: a replay stopped the entry the full way, which took it out of the
-// cache, so playing a cached effect again evicted another one.
+// A replay must not stop the entry the full way: that would take it out of the cache, and
+// playing a cached effect again would evict another one.
 TEST_F(Engine, ReplayingACachedEffectRestartsOnlyItsChannelAndEvictsNothing)
 {
     for (int i = 1; i <= 5; ++i)
@@ -228,4 +228,21 @@ TEST(EngineWithoutDevice, EverythingIsSilentAndNothingBreaks)
     sm.stopFadeBGM(1000);
     sm.no_play_del_all();
     EXPECT_EQ(sm.nowBGM(), "");
+}
+
+TEST(EngineWithoutDevice, ADeviceThatGoesFirstLeavesTheEngineSilentNotDangling)
+{
+    nltest::VirtualStage vs;
+    auto lib = std::make_shared<nltest::FakeLibrary>();
+    lib->sounds["x"] = nltest::levelSound(1000, 0.5);
+    auto device = rt::AudioDevice::openSilent();
+    auto sm = std::make_unique<MySoundManager>(device.get(), lib);
+    sm->isChudan = [] { return false; };
+    sm->addBGM("A", "x", 0, 30000, 1.0);
+    sm->playFadeBGM("A", 1000);
+    device.reset();
+    EXPECT_EQ(sm->device(), nullptr);
+    vs.frames(5);
+    sm->stopBGM();
+    EXPECT_EQ(sm->nowBGM(), "");
 }

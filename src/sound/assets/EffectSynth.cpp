@@ -64,16 +64,16 @@ void sparkle(Buffer& b, double at, double dur, int count, double amp, std::uint3
 }
 
 using Recipe = std::function<void(Buffer&)>;
-struct Spec {
+struct Effect {
     double ms;
     Recipe r;
     // Loud entries of the catalogue (up to 2.5) get quieter data, so that they do not clip.
     float peak = 0.6f;
 };
 
-const std::map<std::string, Spec>& recipes()
+const std::map<std::string, Effect>& recipes()
 {
-    static const std::map<std::string, Spec> m = {
+    static const std::map<std::string, Effect> m = {
         {"SYSTEM_BUTTON", {120, [](Buffer& b) {
              addTone(b, tone(0, 90, 990, 700, 0.6, Wave::Sine, 30));
              addNoise(b, noise(0, 12, 0.2, 6000));
