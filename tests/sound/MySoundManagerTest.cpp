@@ -192,7 +192,7 @@ TEST_F(Engine, ClearingTheCurrentTrackStopsItAndLeavesNoTrack)
     EXPECT_FALSE(se(1)->loaded());
 }
 
-// The fault: a missing asset must leave its entries silent without stopping anything else.
+// A missing asset leaves its entries silent without stopping anything else.
 TEST_F(Engine, AMissingAssetMakesItsEntriesSilentAndHarmless)
 {
     sm->addBGM("M", "no such asset", 0, 30000, 1.0);

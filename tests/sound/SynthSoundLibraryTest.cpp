@@ -32,6 +32,11 @@ TEST(SynthSoundLibrary, EveryEffectOfTheCatalogueIsAShortAudibleSound)
         // Even at the catalogue's volume the effect stays inside the sample range.
         EXPECT_LE(peak * e.volume, 1.0) << e.asset;
         EXPECT_GT(d->lengthMs(), e.startMs + 40) << e.asset;
+        // It dies away rather than clicking off.
+        int tail = 0;
+        for (std::size_t i = d->size() - 48; i < d->size(); ++i)
+            tail = std::max(tail, std::abs(int(d->samples[i])));
+        EXPECT_LT(tail, 33 * 32) << e.asset;
     }
     EXPECT_EQ(lib.made(), 42u);
     EXPECT_EQ(lib.load(SoundMaster::effectTable().front().asset), lib.load(SoundMaster::effectTable().front().asset));

@@ -288,6 +288,10 @@ std::optional<rt::SoundData> make(const std::string& asset)
         return std::nullopt;
     Buffer b(it->second.ms);
     it->second.r(b);
+    // Whatever still rings at the end dies away over the last 20 ms instead of clicking off.
+    std::size_t fade = std::min(b.s.size(), Buffer::frames(20));
+    for (std::size_t i = 0; i < fade; ++i)
+        b.s[b.s.size() - 1 - i] *= float(i) / float(fade);
     return toSound(b, it->second.peak);
 }
 
