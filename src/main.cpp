@@ -1,5 +1,6 @@
 #include "platform/OpenUrl.h"
 #include "platform/Stage.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/runner/Runner.h"
 #include "shell/Main.h"
 #include "shell/UrlOpener.h"
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     rt::Runner runner;
+    rt::AudioDevice::addOptions(runner.options());
     runner.startApp = [](rt::Stage& stage) {
         UrlOpener::set([](const std::string& url) { return rt::openUrl(url); });
         stage.addChild(std::make_unique<Main>()).start();

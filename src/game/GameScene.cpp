@@ -3,6 +3,8 @@
 #include "ads/AdManager.h"
 #include "save/MySqlLite.h"
 #include "shell/Main.h"
+#include "sound/SOUND_ID.h"
+#include "sound/SoundMaster_capsule.h"
 #include "title/KiwamiScene.h"
 #include "title/TitleScene.h"
 
@@ -30,5 +32,7 @@ void GameScene::_start()
         }
         main_->gameSceneInitFlg = true;
     }
+    if (main_->soundMaster_capsule)
+        main_->soundMaster_capsule->playFadeBGM(SOUND_ID::BGM_MAIN);
     StandInScene::_start();
 }

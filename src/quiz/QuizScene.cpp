@@ -2,6 +2,8 @@
 
 #include "ads/AdManager.h"
 #include "shell/Main.h"
+#include "sound/SOUND_ID.h"
+#include "sound/SoundMaster_capsule.h"
 #include "title/TitleScene.h"
 
 QuizScene::QuizScene() : StandInScene("Sushi Quiz", 0xDDEFE4, {{"Title", &TitleScene::sceneClass()}}) {}
@@ -18,5 +20,7 @@ void QuizScene::_start()
         main_->adManager->setHouchiOn(false);
         main_->adManager->setChudanFukkiOn(false);
     }
+    if (main_ && main_->soundMaster_capsule)
+        main_->soundMaster_capsule->playFadeBGM(SOUND_ID::BGM_TITLE);
     StandInScene::_start();
 }

@@ -14,7 +14,10 @@
 #include "shell/MainShori.h"
 #include "shell/MyClickManager.h"
 #include "shell/SceneController.h"
+#include "platform/audio/AudioDevice.h"
+#include "sound/SoundDG.h"
 #include "sound/SoundMaster.h"
+#include "sound/SoundMaster_capsule.h"
 #include "state/Pro.h"
 #include "state/StatesManager.h"
 #include "game/GameScene.h"
@@ -32,6 +35,8 @@ struct Main::Services {
     std::unique_ptr<AdManager> adManager;
     std::unique_ptr<SceneController> sceneController;
     std::unique_ptr<Pro> pro;
+    // The device outlives the catalogue that plays on it.
+    std::unique_ptr<rt::AudioDevice> audio;
     std::unique_ptr<SoundMaster> soundMaster;
     std::unique_ptr<SoundMaster_capsule> soundMaster_capsule;
     std::unique_ptr<StatesManager> stm;
@@ -161,10 +166,21 @@ void Main::start()
     pro = s.pro.get();
 
     // 9. Sound, with the old single switch applied.
-    s.soundMaster = std::make_unique<SoundMaster>();
+    std::string audioNote;
+    s.audio = rt::AudioDevice::open(&audioNote);
+    if (!audioNote.empty())
+        std::fprintf(stderr, "nabelune: %s\n", audioNote.c_str());
+    SoundSettings settings;
+    settings.getInt = [this](const std::string& key) { return so ? intOf(*so, key) : 0; };
+    settings.setInt = [this](const std::string& key, std::int32_t v) {
+        if (so)
+            so->data[key] = SaveValue(v);
+    };
+    s.soundMaster = std::make_unique<SoundMaster>(s.audio.get(), nullptr, settings);
     soundMaster = s.soundMaster.get();
-    soundMaster->muteSet(intOf(*so, "soundNg"));
-    s.soundMaster_capsule = std::make_unique<SoundMaster_capsule>(*soundMaster);
+    SoundDG::regist(this);
+    soundMaster->muteSet();
+    s.soundMaster_capsule = std::make_unique<SoundMaster_capsule>(soundMaster);
     soundMaster_capsule = s.soundMaster_capsule.get();
 
     // 10. Buttons; their dispatch starts in appStartCallback.
@@ -179,15 +195,8 @@ void Main::start()
 
     // 13. First-run keys; 14. the two sound switches.
     writeFirstRunKeys();
-    int seNg = intOf(*so, "seNg"), bgmNg = intOf(*so, "bgmNg");
-    if (seNg == 0)
-        soundMaster->volOnSE();
-    else if (seNg == 1)
-        soundMaster->volOffSE();
-    if (bgmNg == 0)
-        soundMaster->volOnBGM();
-    else if (bgmNg == 1)
-        soundMaster->volOffBGM();
+    soundMaster->applyStartSwitches();
+    soundMaster->prepareAssets();
 
     // 15. Install record; 16. platform code.
     s.myDB._install(*so);

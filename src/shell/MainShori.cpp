@@ -172,6 +172,7 @@ void MainShori::activate(bool fromSystem)
     }
     m->activateCallback();
     if (m->soundMaster) {
+        m->soundMaster->startAllOutput();
         m->soundMaster->rePlayBGM();
         m->soundMaster->rePlaySEAll();
     }

@@ -4,6 +4,8 @@
 #include "game/GameScene.h"
 #include "quiz/QuizScene.h"
 #include "shell/Main.h"
+#include "sound/SOUND_ID.h"
+#include "sound/SoundMaster_capsule.h"
 
 TitleScene::TitleScene()
     : StandInScene("Nabelune", 0xFFF1D6, {{"Start", &GameScene::sceneClass()}, {"Quiz", &QuizScene::sceneClass()}})
@@ -23,5 +25,7 @@ void TitleScene::_start()
         main_->adManager->setHouchiOn(false);
         main_->adManager->setChudanFukkiOn(false);
     }
+    if (main_ && main_->soundMaster_capsule)
+        main_->soundMaster_capsule->playFadeBGM(SOUND_ID::BGM_TITLE);
     StandInScene::_start();
 }

@@ -7,7 +7,10 @@
 #include "save/SaveConfig.h"
 #include "shell/Main.h"
 #include "shell/SceneController.h"
+#include "sound/MySound.h"
+#include "sound/MySoundManager.h"
 #include "sound/SoundMaster.h"
+#include "sound/SoundMaster_capsule.h"
 #include "state/StatesManager.h"
 #include "game/GameScene.h"
 #include "quiz/QuizScene.h"
@@ -76,8 +79,8 @@ TEST_F(StartUp, AFreshInstallWritesTheFirstRunKeysAndReachesTheTitle)
     for (auto [k, v] : std::vector<std::pair<std::string, int>>{
              {"ini", 1}, {"op", 0}, {"ed", 0}, {"review", 0}, {"soundNg", 0}, {"ad_start", 0}, {"ini2", 1}, {"seNg", 0}, {"bgmNg", 0}})
         EXPECT_EQ(key(k), v) << k;
-    EXPECT_TRUE(main->soundMaster->seOn());
-    EXPECT_TRUE(main->soundMaster->bgmOn());
+    EXPECT_EQ(main->soundMaster->sm->getSE("11")->offFlg, 0);
+    EXPECT_EQ(main->soundMaster->sm->getBGM("2")->offFlg, 0);
     EXPECT_EQ(main->stm, main->stm); // built at start-up
     ASSERT_NE(main->stm, nullptr);
     frames(12);
@@ -99,8 +102,8 @@ TEST_F(StartUp, AnUpgradeCopiesTheOldSoundSwitchIntoBothNewOnes)
     boot();
     EXPECT_EQ(key("seNg"), 1);
     EXPECT_EQ(key("bgmNg"), 1);
-    EXPECT_FALSE(main->soundMaster->seOn());
-    EXPECT_FALSE(main->soundMaster->bgmOn());
+    EXPECT_EQ(main->soundMaster->sm->getSE("11")->offFlg, 1);
+    EXPECT_EQ(main->soundMaster->sm->getBGM("2")->offFlg, 1);
 }
 
 TEST_F(StartUp, EdgeOffsetsFollowTheVisibleAreaWithinTheirBounds)
@@ -155,11 +158,13 @@ TEST_F(StartUp, InterstitialPacingFollowsTheRulesInOrder)
     main->adInterCancelTime = main->getGameTime() - 19999;
     EXPECT_FALSE(main->interAdCheckCallback(game, game));
     main->adInterCancelTime = main->getGameTime() - 20000;
-    int fades = main->soundMaster_capsule->fadeOutRequests();
+    main->soundMaster_capsule->playFadeBGM(2);
+    ASSERT_EQ(main->soundMaster->sm->nowBGM(), "2");
     main->quizAdCounter = 4;
     EXPECT_TRUE(main->interAdCheckCallback(quiz, title)); // the first allowed one, however soon
     EXPECT_EQ(main->quizAdCounter, 0);
-    EXPECT_EQ(main->soundMaster_capsule->fadeOutRequests(), fades + 1);
+    frames(30); // the music fades out over a second
+    EXPECT_EQ(main->soundMaster->sm->nowBGM(), "");
     EXPECT_FALSE(main->interAdCheckCallback(game, game)); // under 30 s since the clock started
     for (auto [counter, want] : std::vector<std::pair<int, bool>>{{6, true}, {5, false}, {0, true}}) {
         main->quizAdCounter = counter;
