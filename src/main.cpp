@@ -1,8 +1,10 @@
 #include "platform/Stage.h"
+#include "platform/runner/Runner.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    rt::Stage stage;
-    stage.runFrame();
-    return 0;
+    rt::Runner runner;
+    // FIXME: the application object is built here once the shell lands.
+    runner.startApp = [](rt::Stage&) {};
+    return runner.run(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "platform/Graveyard.h"
 #include "platform/Stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -123,6 +124,35 @@ bool DisplayObject::dispatchEvent(Event& e)
             ran = p->runListeners(e) || ran;
     }
     return ran;
+}
+
+void DisplayObject::registerOperation(const std::string& opName, std::function<void()> fn)
+{
+    auto it = std::find_if(operations_.begin(), operations_.end(), [&](auto& op) { return op.first == opName; });
+    if (it != operations_.end())
+        operations_.erase(it);
+    if (fn)
+        operations_.emplace_back(opName, std::move(fn));
+}
+
+bool DisplayObject::offersOperation(const std::string& opName) const
+{
+    return std::any_of(operations_.begin(), operations_.end(), [&](auto& op) { return op.first == opName; });
+}
+
+bool DisplayObject::callOperation(const std::string& opName)
+{
+    for (DisplayObject* o = this; o; o = o->parent_) {
+        for (auto& op : o->operations_) {
+            if (op.first == opName) {
+                // A copy: the operation may replace itself or free its owner.
+                auto fn = op.second;
+                fn();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void DisplayObject::removeAndBury()

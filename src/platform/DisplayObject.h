@@ -2,8 +2,11 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Geom.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rt {
 
@@ -69,6 +72,14 @@ public:
     // Takes this object out of its parent and frees it at the end of the frame.
     void removeAndBury();
 
+    // Named operations that timeline data can call ("call" frame actions). Registering a name
+    // again replaces it; an empty function removes it.
+    void registerOperation(const std::string& name, std::function<void()> fn);
+    bool offersOperation(const std::string& name) const;
+    // Runs the operation of the nearest object offering it, from this object up its parents;
+    // false when nobody offers it.
+    bool callOperation(const std::string& name);
+
     // Content of this object alone, in its own space (shapes, bitmaps, text); children excluded.
     virtual Rectangle contentBounds() const { return {}; }
     // True when local point (lx, ly) falls on drawn content of this object alone.
@@ -96,6 +107,7 @@ protected:
 private:
     WeakRef<DisplayObject> mask_;
     int maskUsers_ = 0;
+    std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };
 
 template <class T>

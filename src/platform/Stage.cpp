@@ -265,7 +265,7 @@ void Stage::dispatchPointer(const PointerMsg& m)
         DisplayObject* pressed = pressTarget_.get();
         if (pressed && pressed == up.get())
             sendPointer(pressed, MouseEvent::CLICK, m, true);
-        else if (pressed && !up.get() && pressed != this)
+        else if (pressed && pressed != this && (!up.get() || up.get() == this))
             sendPointer(this, MouseEvent::RELEASE_OUTSIDE, m, false);
         pressTarget_.reset();
         // The finger leaves the screen: whatever it was over is rolled out of.

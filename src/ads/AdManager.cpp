@@ -1,0 +1,67 @@
+#include "ads/AdManager.h"
+
+#include "ads/VideoAdResult.h"
+#include "platform/Clock.h"
+
+namespace {
+long long epochSeconds() { return static_cast<long long>(rt::clock().epochMs() / 1000); }
+} // namespace
+
+AdManager::AdManager() : lastCMTime_(epochSeconds()) {}
+
+void AdManager::useJishaZengamen(double haikeiAlpha)
+{
+    isUseJishaZengamen_ = true;
+    jishaZengamenHaikeiAlpha_ = haikeiAlpha;
+}
+
+void AdManager::useInterAdMC(InterAdHook start, InterAdHook end)
+{
+    interAdStartCallback_ = std::move(start);
+    interAdEndCallback_ = std::move(end);
+}
+
+void AdManager::setHouchiOn(bool on, double) { houchiOn_ = on; }
+
+void AdManager::setIDFA(const std::string& idfa)
+{
+    if (hasIdfa_ && idfa == idfa_)
+        return;
+    idfa_ = idfa;
+    hasIdfa_ = true;
+}
+
+void AdManager::reset() { zengamenCnt = 0; }
+
+bool AdManager::_start_interAdMC(const std::string&) { return false; }
+
+void AdManager::playInterstitial(const std::string&, ResultCallback cb, const std::string& interAdType)
+{
+    interAdIsVideo_ = true;
+    interAdType_ = interAdType;
+    if (interAdStartCallback_)
+        interAdStartCallback_(true, interAdType);
+    if (cb)
+        cb(VideoAdResult::FAILED);
+}
+
+void AdManager::playRewardedAd(const std::string&, ResultCallback cb)
+{
+    if (cb)
+        cb(VideoAdResult::FAILED);
+}
+
+void AdManager::callInterAdEndCallback()
+{
+    if (interAdEndCallback_ && !interAdType_.empty())
+        interAdEndCallback_(interAdIsVideo_, interAdType_);
+    interAdType_.clear();
+}
+
+void AdManager::resetInterAdCondition()
+{
+    sceneChangeCount_ = 0;
+    lastCMTime_ = epochSeconds();
+}
+
+int AdManager::getLastInterSec() const { return static_cast<int>(epochSeconds() - lastCMTime_); }

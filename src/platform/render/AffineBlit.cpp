@@ -1,0 +1,183 @@
+#include "platform/render/AffineBlit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace rt::render {
+
+namespace {
+constexpr uint32_t RB = 0x00ff00ff;
+
+// Exact x * a / 255 on the two 8-bit lanes of `x & RB`.
+inline uint32_t mulLanes(uint32_t lanes, uint32_t a)
+{
+    uint32_t t = lanes * a + 0x00800080u;
+    return ((t + ((t >> 8) & RB)) >> 8) & RB;
+}
+
+inline uint32_t scale(uint32_t p, uint32_t a) { return mulLanes(p & RB, a) | (mulLanes((p >> 8) & RB, a) << 8); }
+
+inline uint32_t over(uint32_t s, uint32_t d)
+{
+    uint32_t sa = s >> 24;
+    if (sa == 255)
+        return s;
+    return s + scale(d, 255 - sa);
+}
+
+// Weighted mix of two pixels, w in 0..256 towards `b`.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w)
+{
+    uint32_t iw = 256 - w;
+    uint32_t rb = (((a & RB) * iw + (b & RB) * w) >> 8) & RB;
+    uint32_t ag = ((((a >> 8) & RB) * iw + ((b >> 8) & RB) * w) >> 8) & RB;
+    return rb | (ag << 8);
+}
+
+// The range of x (pixel centres x + 0.5) where start + x * step stays inside [lo, hi).
+inline void narrow(double start, double step, double lo, double hi, double& xs, double& xe)
+{
+    if (step == 0) {
+        if (start < lo || start >= hi)
+            xe = xs - 1;
+        return;
+    }
+    double a = (lo - start) / step, b = (hi - start) / step;
+    if (a > b)
+        std::swap(a, b);
+    xs = std::max(xs, a);
+    xe = std::min(xe, b);
+}
+#if defined(__SSE2__)
+// Source-over of a bilinear sample whose four pixels lie inside the picture: r0 points at the
+// top-left one, `stride` pixels above the bottom row.
+inline uint32_t bilinearOverSse2(const uint32_t* r0, int stride, uint32_t fx, uint32_t fy, uint32_t a8, uint32_t d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i t8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+    __m128i b8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + stride));
+    if (_mm_cvtsi128_si64(_mm_or_si128(t8, b8)) == 0)
+        return d;
+    __m128i top = _mm_unpacklo_epi8(t8, zero);
+    __m128i bot = _mm_unpacklo_epi8(b8, zero);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))), _mm_mullo_epi16(bot, _mm_set1_epi16(short(fy))));
+    v = _mm_srli_epi16(v, 8);
+    __m128i w = _mm_cvtsi32_si128(int((fx << 16) | (256 - fx)));
+    __m128i wx = _mm_unpacklo_epi64(_mm_shufflelo_epi16(w, 0x00), _mm_shufflelo_epi16(w, 0x55));
+    __m128i h = _mm_mullo_epi16(v, wx);
+    h = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+    const __m128i half = _mm_set1_epi16(128);
+    auto div255 = [&](__m128i t) {
+        t = _mm_add_epi16(t, half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    if (a8 < 255)
+        h = div255(_mm_mullo_epi16(h, _mm_set1_epi16(short(a8))));
+    uint32_t sa = uint32_t(_mm_extract_epi16(h, 3));
+    if (sa == 0)
+        return d;
+    if (sa < 255) {
+        __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
+        __m128i ia = _mm_set1_epi16(short(255 - sa));
+        h = _mm_add_epi16(h, div255(_mm_mullo_epi16(dd, ia)));
+    }
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+}
+#endif
+} // namespace
+
+InkBox findInk(const uint32_t* pixels, int width, int height)
+{
+    int l = width, r = -1, t = height, b = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + size_t(y) * size_t(width);
+        int x = 0;
+        while (x < width && row[x] == 0)
+            ++x;
+        if (x == width)
+            continue;
+        int e = width - 1;
+        while (row[e] == 0)
+            --e;
+        l = std::min(l, x);
+        r = std::max(r, e);
+        t = std::min(t, y);
+        b = y;
+    }
+    if (r < 0)
+        return {};
+    return {l, t, r - l + 1, b - t + 1};
+}
+
+void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const Matrix& m, double alpha, bool smooth)
+{
+    if (src.width <= 0 || src.height <= 0 || alpha <= 0)
+        return;
+    Matrix inv = m.inverted();
+    Rectangle area = m.applyBounds({0, 0, double(src.width), double(src.height)}).intersection(clip);
+    if (area.isEmpty())
+        return;
+    int x0 = std::max(0, int(std::floor(area.x))), x1 = std::min(dst.width, int(std::ceil(area.right())));
+    int y0 = std::max(0, int(std::floor(area.y))), y1 = std::min(dst.height, int(std::ceil(area.bottom())));
+    uint32_t a8 = uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    // Bilinear samples reach half a pixel past the picture's edge, fading out.
+    double margin = smooth ? 0.5 : 0;
+    double ulo = -margin, uhi = src.width + margin, vlo = -margin, vhi = src.height + margin;
+    const int64_t ONE = 1 << 16;
+    const int64_t maxU = int64_t(src.width) << 16, maxV = int64_t(src.height) << 16;
+
+    for (int y = y0; y < y1; ++y) {
+        double cy = y + 0.5;
+        double u0 = inv.a * 0.5 + inv.c * cy + inv.tx, v0 = inv.b * 0.5 + inv.d * cy + inv.ty;
+        double xs = x0, xe = x1;
+        narrow(u0, inv.a, ulo, uhi, xs, xe);
+        narrow(v0, inv.b, vlo, vhi, xs, xe);
+        int sx = std::max(x0, int(std::floor(xs)) - 1), ex = std::min(x1, int(std::ceil(xe)) + 1);
+        if (sx >= ex)
+            continue;
+        double off = smooth ? 0.5 : 0;
+        int64_t U = std::llround((u0 + inv.a * sx - off) * ONE), V = std::llround((v0 + inv.b * sx - off) * ONE);
+        int64_t dU = std::llround(inv.a * ONE), dV = std::llround(inv.b * ONE);
+        uint32_t* row = dst.pixels + size_t(y) * size_t(dst.width);
+        for (int x = sx; x < ex; ++x, U += dU, V += dV) {
+            uint32_t s;
+            if (smooth) {
+                if (U < -ONE || V < -ONE || U >= maxU || V >= maxV)
+                    continue;
+                int ix = int(U >> 16), iy = int(V >> 16);
+                uint32_t fx = uint32_t((U >> 8) & 0xff), fy = uint32_t((V >> 8) & 0xff);
+#if defined(__SSE2__)
+                if (ix >= 0 && iy >= 0 && ix + 1 < src.width && iy + 1 < src.height) {
+                    row[x] = bilinearOverSse2(src.pixels + size_t(iy) * size_t(src.stride) + size_t(ix), src.stride,
+                                              fx, fy, a8, row[x]);
+                    continue;
+                }
+#endif
+                auto at = [&](int px, int py) -> uint32_t {
+                    if (px < 0 || py < 0 || px >= src.width || py >= src.height)
+                        return 0;
+                    return src.pixels[size_t(py) * size_t(src.stride) + size_t(px)];
+                };
+                uint32_t p00 = at(ix, iy), p10 = at(ix + 1, iy), p01 = at(ix, iy + 1), p11 = at(ix + 1, iy + 1);
+                if ((p00 | p10 | p01 | p11) == 0)
+                    continue;
+                s = lerp(lerp(p00, p10, fx), lerp(p01, p11, fx), fy);
+            } else {
+                if (U < 0 || V < 0 || U >= maxU || V >= maxV)
+                    continue;
+                s = src.pixels[size_t(V >> 16) * size_t(src.stride) + size_t(U >> 16)];
+                if (s == 0)
+                    continue;
+            }
+            if (a8 < 255)
+                s = scale(s, a8);
+            row[x] = over(s, row[x]);
+        }
+    }
+}
+
+} // namespace rt::render

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/Geom.h"
+
+#include <cstdint>
+
+namespace rt::render {
+
+struct PixelView {
+    uint32_t* pixels;
+    int width, height; // rows are `width` pixels apart
+};
+
+struct ConstPixelView {
+    const uint32_t* pixels;
+    int width, height;
+    int stride; // pixels from one row to the next
+};
+
+// The smallest rectangle holding every pixel that is not fully clear (empty for a clear
+// picture).
+struct InkBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+InkBox findInk(const uint32_t* pixels, int width, int height);
+
+// Paints a premultiplied picture through an affine matrix onto a premultiplied target (source
+// over), with bilinear or nearest sampling and a constant alpha, inside `clip`. pixman takes
+// its slow general path for rotated pictures; this loop walks only the covered span of each row.
+void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const Matrix& m, double alpha, bool smooth);
+
+} // namespace rt::render

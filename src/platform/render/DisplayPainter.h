@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/Geom.h"
+#include "platform/render/CairoTypes.h"
+#include "platform/render/DrawingCache.h"
+#include "platform/render/GraphicsReplay.h"
+#include "platform/render/SurfaceCache.h"
+
+#include <cstdint>
+
+namespace rt {
+class Bitmap;
+class BitmapData;
+class DisplayObject;
+class Graphics;
+class TextField;
+} // namespace rt
+
+namespace rt::render {
+
+// Walks a display tree and paints it with cairo. Alpha and colour transforms are pushed down
+// to the colours of each drawing, picture and glyph run; only blend modes and masks that are not
+// a single filled path paint through an offscreen group, clipped to the object's bounds.
+// Drawings that hold still are blitted from cached pictures; turned or scaled pictures drawn
+// straight onto the target go through a span blitter instead of pixman's general path.
+class DisplayPainter {
+public:
+    void paint(const DisplayObject& root, BitmapData& target, const Matrix& m, const ColorTransform* ct,
+               const Rectangle* clip, bool smoothing, bool applyRootTransform);
+    size_t cachedSurfaces() const { return surfaces_.size(); }
+    size_t cachedDrawings() const { return drawings_.size(); }
+
+private:
+    friend class PaintSink;
+    void drawObject(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt);
+    void drawUnmasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
+    void drawMasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
+    void drawContent(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
+    void drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
+    void replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct);
+    bool drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
+    bool blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth);
+    void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
+    void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
+
+    // Sets the user space; false (and nothing should be drawn) when it collapses.
+    bool setMatrix(const Matrix& m);
+    // Pixel rectangle of the target covering the subtree, clipped; empty when nothing shows.
+    Rectangle deviceRect(const DisplayObject& o, const Matrix& m) const;
+    Matrix maskMatrix(const DisplayObject& mask) const;
+    bool singleFillPath(const Graphics& g);
+
+    // A pattern showing the picture through `ct`; `alpha` is left for the caller to paint with.
+    cairo_pattern_t* pictureSource(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct, double& alpha,
+                                   cairo_surface_t*& scratch);
+
+    cairo_t* cr_ = nullptr;
+    cairo_surface_t* targetSurface_ = nullptr;
+    SurfaceCache surfaces_;
+    DrawingCache drawings_;
+    GraphicsReplay replay_;
+    PathBuf maskPath_;
+    const DisplayObject* root_ = nullptr;
+    Matrix base_;
+    Matrix rootMatrix_;
+    Rectangle clip_;
+    const uint32_t* targetPixels_ = nullptr;
+    bool smoothing_ = true;
+    bool maskMode_ = false;
+    // Groups and mask clips open: while any is, nothing may bypass cairo.
+    int layerDepth_ = 0;
+};
+
+} // namespace rt::render

@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/Geom.h"
+#include "platform/render/CairoTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace rt {
+class DisplayObject;
+}
+
+namespace rt::render {
+
+// Pictures of vector drawings that hold still. A drawing whose version, scale, rotation and
+// colour stayed as they were the frame before is painted once into a picture per half-pixel
+// phase of its position and blitted from then on; one that keeps turning or growing is painted
+// directly, since its picture would never be used twice.
+class DrawingCache {
+public:
+    struct Entry {
+        std::weak_ptr<void> life;
+        // What the drawing looked like last frame, for the holding-still test.
+        uint64_t lastVersion = ~0ull;
+        double la = 0, lb = 0, lc = 0, ld = 0;
+        // What the pictures show.
+        uint64_t version = ~0ull;
+        double a = 0, b = 0, c = 0, d = 0;
+        ColorTransform ct;
+        cairo_surface_t* phase[4] = {nullptr, nullptr, nullptr, nullptr};
+        int ox[4] = {0, 0, 0, 0}, oy[4] = {0, 0, 0, 0};
+        uint64_t lastUse = 0;
+        void dropPictures();
+    };
+
+    DrawingCache() = default;
+    DrawingCache(const DrawingCache&) = delete;
+    DrawingCache& operator=(const DrawingCache&) = delete;
+    ~DrawingCache();
+
+    Entry& entryFor(const DisplayObject& owner);
+    void endFrame();
+    size_t size() const { return entries_.size(); }
+
+private:
+    std::unordered_map<const DisplayObject*, Entry> entries_;
+    uint64_t frame_ = 0;
+};
+
+} // namespace rt::render

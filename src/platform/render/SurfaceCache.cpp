@@ -1,0 +1,148 @@
+#include "platform/render/SurfaceCache.h"
+
+#include "platform/BitmapData.h"
+#include "platform/render/AffineBlit.h"
+#include "platform/render/ColorMath.h"
+
+#include <cairo.h>
+
+namespace rt::render {
+
+namespace {
+// Frames an unused entry survives before it is dropped.
+constexpr uint64_t KEEP_FRAMES = 120;
+
+const cairo_user_data_key_t INK_KEY{};
+
+void recordInk(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
+{
+    auto* box = new InkBox(findInk(pixels, w, h));
+    cairo_surface_set_user_data(s, &INK_KEY, box, [](void* p) { delete static_cast<InkBox*>(p); });
+}
+
+cairo_pattern_t* patternFor(cairo_surface_t* s)
+{
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
+    return p;
+}
+} // namespace
+
+cairo_surface_t* wrapPixels(BitmapData& bd)
+{
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bd.pixels()), CAIRO_FORMAT_ARGB32,
+                                               bd.width(), bd.height(), bd.stride());
+}
+
+cairo_surface_t* wrapPixels(const BitmapData& bd)
+{
+    // cairo only reads a source surface; the cast does not lead to writes.
+    return wrapPixels(const_cast<BitmapData&>(bd));
+}
+
+bool surfaceInk(cairo_surface_t* s, InkBox& out)
+{
+    auto* box = static_cast<InkBox*>(cairo_surface_get_user_data(s, &INK_KEY));
+    if (!box)
+        return false;
+    out = *box;
+    return true;
+}
+
+void SurfaceCache::Entry::release()
+{
+    if (pattern)
+        cairo_pattern_destroy(pattern);
+    if (surface)
+        cairo_surface_destroy(surface);
+    pattern = nullptr;
+    surface = nullptr;
+}
+
+SurfaceCache::~SurfaceCache()
+{
+    for (auto& [k, e] : plain_)
+        e.release();
+    for (auto& [k, e] : transformed_)
+        e.release();
+}
+
+bool SurfaceCache::current(const Entry& e, const std::shared_ptr<BitmapData>& bd)
+{
+    // A dead picture's address can come back for a new one with the same version number.
+    return e.version == bd->version() && !e.owner.expired() && e.owner.lock() == bd;
+}
+
+cairo_pattern_t* SurfaceCache::plain(const std::shared_ptr<BitmapData>& bd)
+{
+    Entry& e = plain_[bd.get()];
+    if (!e.pattern || !current(e, bd)) {
+        e.release();
+        e.owner = bd;
+        e.version = bd->version();
+        e.surface = wrapPixels(*bd);
+        recordInk(e.surface, bd->pixels(), bd->width(), bd->height());
+        e.pattern = patternFor(e.surface);
+    }
+    e.lastUse = frame_;
+    return e.pattern;
+}
+
+cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct)
+{
+    auto [lo, hi] = transformed_.equal_range(bd.get());
+    Entry* hit = nullptr;
+    for (auto it = lo; it != hi; ++it)
+        if (sameTransform(it->second.ct, ct)) {
+            hit = &it->second;
+            break;
+        }
+    if (!hit)
+        hit = &transformed_.emplace(bd.get(), Entry{})->second;
+    Entry& e = *hit;
+    if (!e.pattern || !current(e, bd)) {
+        e.release();
+        e.owner = bd;
+        e.version = bd->version();
+        e.ct = ct;
+        size_t n = size_t(bd->width()) * size_t(bd->height());
+        e.pixels.resize(n);
+        const uint32_t* src = bd->pixels();
+        for (size_t i = 0; i < n; ++i)
+            e.pixels[i] = transformPremultiplied(src[i], ct);
+        e.surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(e.pixels.data()),
+                                                        CAIRO_FORMAT_ARGB32, bd->width(), bd->height(), bd->stride());
+        recordInk(e.surface, e.pixels.data(), bd->width(), bd->height());
+        e.pattern = patternFor(e.surface);
+    }
+    e.lastUse = frame_;
+    return e.pattern;
+}
+
+void SurfaceCache::endFrame()
+{
+    ++frame_;
+    if (frame_ % 30 != 0)
+        return;
+    auto stale = [this](const Entry& e) { return e.owner.expired() || frame_ - e.lastUse > KEEP_FRAMES; };
+    for (auto it = plain_.begin(); it != plain_.end();) {
+        if (stale(it->second)) {
+            it->second.release();
+            it = plain_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = transformed_.begin(); it != transformed_.end();) {
+        if (stale(it->second)) {
+            it->second.release();
+            it = transformed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t SurfaceCache::size() const { return plain_.size() + transformed_.size(); }
+
+} // namespace rt::render

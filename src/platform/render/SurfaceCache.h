@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/Geom.h"
+#include "platform/render/CairoTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace rt {
+class BitmapData;
+}
+
+namespace rt::render {
+
+// cairo patterns for the pictures a frame draws. The plain one wraps the picture's own pixels
+// (no copy); a colour-transformed one owns a transformed copy. Both are rebuilt only when the
+// picture's version moves on, and dropped once the picture dies or goes unused for a while.
+class SurfaceCache {
+public:
+    SurfaceCache() = default;
+    SurfaceCache(const SurfaceCache&) = delete;
+    SurfaceCache& operator=(const SurfaceCache&) = delete;
+    ~SurfaceCache();
+
+    cairo_pattern_t* plain(const std::shared_ptr<BitmapData>& bd);
+    cairo_pattern_t* transformed(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct);
+    // Counts a frame and sweeps out what is stale.
+    void endFrame();
+    size_t size() const;
+
+private:
+    struct Entry {
+        std::weak_ptr<BitmapData> owner;
+        uint64_t version = 0;
+        ColorTransform ct;
+        std::vector<uint32_t> pixels; // transformed entries only
+        cairo_surface_t* surface = nullptr;
+        cairo_pattern_t* pattern = nullptr;
+        uint64_t lastUse = 0;
+        void release();
+    };
+    static bool current(const Entry& e, const std::shared_ptr<BitmapData>& bd);
+
+    std::unordered_map<const BitmapData*, Entry> plain_;
+    std::unordered_multimap<const BitmapData*, Entry> transformed_;
+    uint64_t frame_ = 0;
+};
+
+// The ink box recorded on a cached surface (the whole surface when none was recorded).
+struct InkBox;
+bool surfaceInk(cairo_surface_t* s, InkBox& out);
+
+// A surface over a picture's pixels (no copy); the caller destroys it.
+cairo_surface_t* wrapPixels(BitmapData& bd);
+cairo_surface_t* wrapPixels(const BitmapData& bd);
+
+} // namespace rt::render

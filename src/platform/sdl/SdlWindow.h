@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/BitmapData.h"
+#include "platform/Renderer.h"
+#include "platform/sdl/WindowInput.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace rt {
+
+class Stage;
+struct DeviceProfile;
+
+// The desktop window: shows the stage fitted to it, turns the left mouse button into the finger,
+// hands typed and pasted text to the focused input field, and tells the application when it is
+// minimised, loses or regains focus. Closing it only raises `closeRequested`: the runner then
+// runs its quit path.
+class SdlWindow {
+public:
+    // nullptr (and `error`) when no display can be opened.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, const DeviceProfile& profile, std::string* error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void pollEvents(Stage& stage);
+    bool closeRequested() const { return closeRequested_; }
+    void present(const Stage& stage);
+
+private:
+    SdlWindow() = default;
+    void handle(const SDL_Event& e, Stage& stage);
+    void updateFit();
+    void setCapture(bool wasDown);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0;
+    int textureH_ = 0;
+    std::unique_ptr<BitmapData> frame_;
+    Renderer renderer_;
+    WindowInput input_;
+    bool closeRequested_ = false;
+    bool screenAwake_ = false;
+};
+
+} // namespace rt

@@ -1,0 +1,360 @@
+#include "platform/symbols/SymbolLibrary.h"
+
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Paths.h"
+#include "platform/symbols/GraphicsParser.h"
+#include "platform/symbols/LoadError.h"
+#include "platform/symbols/SymbolDef.h"
+#include "platform/symbols/SymbolParser.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct ParsedFile {
+    std::vector<std::shared_ptr<SymbolDef>> defs;
+    std::map<std::string, std::string> fromCode;
+};
+
+ParsedFile parseText(const std::string& textJson, const std::string& source, const std::string& baseDir,
+                     WeakRef<SymbolLibrary> lib)
+{
+    nlohmann::json root;
+    // The parser keeps the last of two equal keys; in a symbol file that hides a mistake.
+    std::vector<std::set<std::string>> keys;
+    std::string duplicate;
+    auto watch = [&](int, nlohmann::json::parse_event_t ev, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (ev == E::object_start)
+            keys.emplace_back();
+        else if (ev == E::object_end && !keys.empty())
+            keys.pop_back();
+        else if (ev == E::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second && duplicate.empty())
+            duplicate = parsed.get<std::string>();
+        return true;
+    };
+    try {
+        root = nlohmann::json::parse(textJson, watch);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw LoadError(source + ": bad JSON: " + e.what());
+    }
+    if (!duplicate.empty())
+        throw LoadError(source + ": bad JSON: key '" + duplicate + "' appears twice in one object");
+    SymbolParser p(std::move(lib), source, baseDir);
+    ParsedFile out;
+    out.defs = p.parse(root);
+    out.fromCode = p.fromCode();
+    return out;
+}
+
+ParsedFile parsePath(const fs::path& path, WeakRef<SymbolLibrary> lib)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw LoadError(path.string() + ": cannot read the symbol file");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return parseText(s.str(), path.string(), path.parent_path().string(), std::move(lib));
+}
+} // namespace
+
+SymbolLibrary::SymbolLibrary() = default;
+SymbolLibrary::~SymbolLibrary() = default;
+
+SymbolLibrary& SymbolLibrary::instance()
+{
+    static SymbolLibrary lib;
+    static const bool once = (lib.autoLoad_ = true);
+    (void)once;
+    return lib;
+}
+
+void SymbolLibrary::loadAssets()
+{
+    if (loaded_)
+        return;
+    std::string dir = Paths::asset("symbols");
+    std::error_code ec;
+    if (fs::is_directory(dir, ec))
+        loadDirectory(dir);
+    loaded_ = true;
+}
+
+void SymbolLibrary::loadDirectory(const std::string& dir)
+{
+    loaded_ = true;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        throw LoadError(dir + ": no such symbol folder");
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::shared_ptr<SymbolDef>> batch;
+    std::map<std::string, std::string> fromCode;
+    for (auto& f : files) {
+        ParsedFile p = parsePath(f, WeakRef<SymbolLibrary>(this));
+        batch.insert(batch.end(), p.defs.begin(), p.defs.end());
+        fromCode.insert(p.fromCode.begin(), p.fromCode.end());
+    }
+    addBatch(std::move(batch), std::move(fromCode));
+}
+
+void SymbolLibrary::loadFile(const std::string& path)
+{
+    loaded_ = true;
+    ParsedFile p = parsePath(path, WeakRef<SymbolLibrary>(this));
+    addBatch(std::move(p.defs), std::move(p.fromCode));
+}
+
+void SymbolLibrary::loadString(const std::string& json, const std::string& source, const std::string& baseDir)
+{
+    loaded_ = true;
+    ParsedFile p = parseText(json, source, baseDir, WeakRef<SymbolLibrary>(this));
+    addBatch(std::move(p.defs), std::move(p.fromCode));
+}
+
+void SymbolLibrary::addBatch(std::vector<std::shared_ptr<SymbolDef>> batch, std::map<std::string, std::string> fromCode)
+{
+    std::map<std::string, std::shared_ptr<SymbolDef>> added;
+    for (auto& d : batch) {
+        auto clash = [&](const SymbolDef& other) {
+            throw LoadError(d->file + ": symbol '" + d->name + "' is already defined in " + other.file);
+        };
+        if (auto it = defs_.find(d->name); it != defs_.end())
+            clash(*it->second);
+        if (auto it = added.find(d->name); it != added.end())
+            clash(*it->second);
+        if (builders_.count(d->name) || pictureFns_.count(d->name))
+            throw LoadError(d->file + ": symbol '" + d->name + "' is already drawn by code");
+        added[d->name] = d;
+    }
+    auto known = [&](const std::string& n, const char* kind) {
+        auto fc = [&](const std::map<std::string, std::string>& m) {
+            auto it = m.find(n);
+            return it != m.end() && (std::string(kind) == "symbol" || it->second == "picture");
+        };
+        if (fc(fromCode) || fc(fromCode_) || pictureFns_.count(n))
+            return true;
+        const SymbolDef* d = added.count(n) ? added[n].get() : defs_.count(n) ? defs_[n].get() : nullptr;
+        if (std::string(kind) == "picture")
+            return d && d->kind == SymbolDef::Kind::Picture;
+        return d || builders_.count(n) || classes_.count(n);
+    };
+    for (auto& [name, d] : added) {
+        for (auto& r : d->symbolRefs)
+            if (!known(r.name, "symbol"))
+                throw LoadError(r.where + ": refers to missing symbol '" + r.name + "'");
+        for (auto& r : d->pictureRefs)
+            if (!known(r.name, "picture"))
+                throw LoadError(r.where + ": refers to missing picture '" + r.name + "'");
+    }
+    // A symbol that contains itself, directly or not, could never be built.
+    std::map<std::string, int> state; // 1 visiting, 2 done
+    std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& d) {
+        state[d.name] = 1;
+        for (auto& r : d.symbolRefs) {
+            const SymbolDef* next = added.count(r.name) ? added[r.name].get() : nullptr;
+            if (!next)
+                continue;
+            if (state[r.name] == 1)
+                throw LoadError(r.where + ": symbol '" + r.name + "' contains itself");
+            if (state[r.name] == 0)
+                visit(*next);
+        }
+        state[d.name] = 2;
+    };
+    for (auto& [name, d] : added)
+        if (state[name] == 0)
+            visit(*d);
+    for (auto& [name, d] : added)
+        defs_[name] = d;
+    fromCode_.insert(fromCode.begin(), fromCode.end());
+}
+
+bool SymbolLibrary::has(const std::string& name) const
+{
+    const_cast<SymbolLibrary*>(this)->ensureLoaded();
+    return defs_.count(name) || builders_.count(name) || pictureFns_.count(name);
+}
+
+bool SymbolLibrary::isPicture(const std::string& name) const
+{
+    const_cast<SymbolLibrary*>(this)->ensureLoaded();
+    auto it = defs_.find(name);
+    return pictureFns_.count(name) || (it != defs_.end() && it->second->kind == SymbolDef::Kind::Picture);
+}
+
+std::vector<std::string> SymbolLibrary::names() const
+{
+    const_cast<SymbolLibrary*>(this)->ensureLoaded();
+    std::vector<std::string> out;
+    for (auto& [n, d] : defs_)
+        out.push_back(n);
+    return out;
+}
+
+std::string SymbolLibrary::fileOf(const std::string& name) const
+{
+    auto it = defs_.find(name);
+    return it == defs_.end() ? std::string() : it->second->file;
+}
+
+void SymbolLibrary::missing(const std::string& name) const
+{
+    throw LoadError("no symbol '" + name + "' in the symbol library");
+}
+
+const SymbolDef& SymbolLibrary::def(const std::string& name) const
+{
+    auto it = defs_.find(name);
+    if (it == defs_.end())
+        missing(name);
+    return *it->second;
+}
+
+void SymbolLibrary::populateFrom(const SymbolDef& d, MovieClip& target)
+{
+    appendGraphics(target.graphics, d.graphics);
+    if (d.mouseEnabled)
+        target.mouseEnabled = *d.mouseEnabled;
+    if (d.mouseChildren)
+        target.mouseChildren = *d.mouseChildren;
+    target.setTimeline(d.timeline);
+}
+
+void SymbolLibrary::populate(MovieClip& target, const std::string& name)
+{
+    ensureLoaded();
+    if (auto b = builders_.find(name); b != builders_.end()) {
+        auto fn = b->second;
+        fn(target);
+        return;
+    }
+    const SymbolDef& d = def(name);
+    if (d.kind == SymbolDef::Kind::Picture) {
+        auto bd = picture(name);
+        auto& bm = target.addChild(std::make_unique<Bitmap>(bd));
+        bm.name = "bitmap";
+        return;
+    }
+    populateFrom(d, target);
+}
+
+void SymbolLibrary::populate(Sprite& target, const std::string& name)
+{
+    if (auto* clip = dynamic_cast<MovieClip*>(&target)) {
+        populate(*clip, name);
+        return;
+    }
+    auto made = create(name);
+    if (made->totalFrames() > 1)
+        throw LoadError("symbol '" + name + "' has " + std::to_string(made->totalFrames()) +
+                        " frames: fill a MovieClip from it, not a Sprite");
+    appendGraphics(target.graphics, made->graphics);
+    target.mouseEnabled = made->mouseEnabled;
+    target.mouseChildren = made->mouseChildren;
+    while (made->numChildren() > 0)
+        target.reparent(*made->getChildAt(0));
+}
+
+std::unique_ptr<MovieClip> SymbolLibrary::create(const std::string& name)
+{
+    ensureLoaded();
+    if (!defs_.count(name) && !builders_.count(name) && !pictureFns_.count(name))
+        missing(name);
+    auto clip = std::make_unique<MovieClip>();
+    if (pictureFns_.count(name) && !builders_.count(name)) {
+        auto& bm = clip->addChild(std::make_unique<Bitmap>(picture(name)));
+        bm.name = "bitmap";
+        return clip;
+    }
+    populate(*clip, name);
+    return clip;
+}
+
+std::unique_ptr<DisplayObject> SymbolLibrary::instantiate(const std::string& name)
+{
+    ensureLoaded();
+    if (auto c = classes_.find(name); c != classes_.end()) {
+        auto fn = c->second;
+        if (auto made = fn())
+            return made;
+        throw LoadError("symbol '" + name + "': its registered class made nothing");
+    }
+    return create(name);
+}
+
+std::shared_ptr<BitmapData> SymbolLibrary::picture(const std::string& name)
+{
+    ensureLoaded();
+    if (auto it = pictures_.find(name); it != pictures_.end())
+        return it->second;
+    std::shared_ptr<BitmapData> bd;
+    if (auto f = pictureFns_.find(name); f != pictureFns_.end()) {
+        auto fn = f->second;
+        bd = fn();
+        if (!bd)
+            throw LoadError("picture '" + name + "': its drawing code made nothing");
+    } else {
+        const SymbolDef& d = def(name);
+        if (d.kind != SymbolDef::Kind::Picture)
+            throw LoadError(d.file + ": symbol '" + name + "' is not a picture");
+        MovieClip source;
+        populateFrom(d, source);
+        bd = std::make_shared<BitmapData>(d.width, d.height, d.transparent, d.background);
+        bd->draw(source);
+    }
+    pictures_[name] = bd;
+    return bd;
+}
+
+void SymbolLibrary::registerPicture(const std::string& name, PictureFn fn)
+{
+    pictures_.erase(name);
+    if (fn)
+        pictureFns_[name] = std::move(fn);
+    else
+        pictureFns_.erase(name);
+}
+
+void SymbolLibrary::registerSymbol(const std::string& name, BuildFn builder)
+{
+    if (builder)
+        builders_[name] = std::move(builder);
+    else
+        builders_.erase(name);
+}
+
+void SymbolLibrary::registerClass(const std::string& name, ClassFn factory)
+{
+    if (factory)
+        classes_[name] = std::move(factory);
+    else
+        classes_.erase(name);
+}
+
+void SymbolLibrary::clear()
+{
+    defs_.clear();
+    fromCode_.clear();
+    pictureFns_.clear();
+    builders_.clear();
+    classes_.clear();
+    pictures_.clear();
+    loaded_ = false;
+}
+
+} // namespace rt

@@ -1,0 +1,339 @@
+#include "save/OneSQL.h"
+
+#include "platform/Paths.h"
+#include "platform/Stage.h"
+#include "save/SaveConfig.h"
+#include "save/StorageErrorScreen.h"
+#include "save/StorageMessages.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::unique_ptr<OneSQL>& owner()
+{
+    static std::unique_ptr<OneSQL> o;
+    return o;
+}
+
+// A whole-file copy that never leaves a half-written target: copied beside it, then renamed over it.
+bool copyFile(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    std::string part = to + ".part";
+    fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(part, to, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+SaveConfig& SaveConfig::instance()
+{
+    static SaveConfig c;
+    return c;
+}
+
+OneSQL* OneSQL::instance() { return owner().get(); }
+
+OneSQL& OneSQL::create(const std::string& prefix)
+{
+    if (!owner())
+        owner() = std::make_unique<OneSQL>(prefix);
+    return *owner();
+}
+
+void OneSQL::shutdown() { owner().reset(); }
+
+OneSQL::OneSQL(const std::string& prefix) : prefix_(prefix)
+{
+    screenHeld_ = std::make_unique<StorageErrorScreen>();
+    screen_ = rt::WeakRef<StorageErrorScreen>(screenHeld_.get());
+
+    dir_ = rt::Paths::appStorageDir();
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    dbFile_ = dir_ + "/" + prefix + "DB.db";
+    tmpFile_ = dbFile_ + "tmp";
+    backupFile_ = dir_ + "/" + prefix + "DB_BACKUP.db";
+    firstRun_ = !fs::exists(backupFile_, ec);
+
+    uint64_t free = freeBytes();
+    if (free < MIN_FREE_BYTES) {
+        disp_err_pop(StorageMessages::freeSpace(numberFormat(free)));
+        return;
+    }
+    masterFile_ = rt::Paths::installDir() + "/" + prefix + "DB_Master.db";
+    if (!SaveConfig::instance().windowsDesktop && !fs::exists(masterFile_, ec))
+        disp_err_pop(StorageMessages::masterMissing());
+    open();
+}
+
+OneSQL::~OneSQL()
+{
+    closeAll();
+    if (auto* stage = dynamic_cast<rt::Stage*>(handlerStage_.get()))
+        stage->removeFrameHandler(raiseHandler_);
+    if (auto* s = screen_.get(); s && s->parent())
+        s->parent()->removeChild(*s);
+}
+
+uint64_t OneSQL::freeBytes() const
+{
+    auto& cfg = SaveConfig::instance();
+    if (cfg.freeBytes)
+        return cfg.freeBytes(dir_);
+    std::error_code ec;
+    auto info = fs::space(dir_, ec);
+    // A volume that cannot be measured is not reported as full.
+    return ec ? UINT64_MAX : info.available;
+}
+
+bool OneSQL::openConnection(sqlite3*& db, const std::string& file, int flags)
+{
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &h, flags, nullptr);
+    // NOTE: opening is lazy in SQLite; a damaged file only shows on first read. Reading it here lets
+    // a damaged database take the recovery path instead of failing on its first statement.
+    bool ok = rc == SQLITE_OK;
+    if (ok) {
+        // The file may be a transferred one: its schema gets no say over what runs.
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_stmt* st = nullptr;
+        ok = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+             sqlite3_step(st) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+    }
+    if (!ok) {
+        if (h)
+            std::fprintf(stderr, "save: %s does not open as a database: %s\n", file.c_str(), sqlite3_errmsg(h));
+        sqlite3_close_v2(h);
+        return false;
+    }
+    db = h;
+    return true;
+}
+
+void OneSQL::open()
+{
+    for (;;) {
+        if (failed_)
+            return;
+        if (!write_) {
+            if (!openConnection(write_, dbFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+                failed_ = FAILED_WRITE;
+            else if (!firstWriteOpenDone_) {
+                firstWriteOpenDone_ = true;
+                if (firstRun_)
+                    copyFile(dbFile_, backupFile_);
+            }
+        }
+        if (!read_ && !openConnection(read_, dbFile_, SQLITE_OPEN_READONLY))
+            failed_ = FAILED_READ;
+        if (!master_) {
+            int flags = SaveConfig::instance().windowsDesktop ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                              : SQLITE_OPEN_READONLY;
+            if (!openConnection(master_, masterFile_, flags))
+                failed_ = FAILED_MASTER;
+        }
+        if ((failed_ == FAILED_READ || failed_ == FAILED_WRITE) && !autoRecovered_) {
+            autoRecovered_ = true;
+            std::error_code e1, e2;
+            if (fs::exists(dbFile_) && fs::exists(backupFile_) &&
+                fs::last_write_time(dbFile_, e1) <= fs::last_write_time(backupFile_, e2) && !e1 && !e2) {
+                std::fprintf(stderr, "save: replacing the database with its backup\n");
+                failed_ = FAILED_NONE;
+                closeAll();
+                if (copyFile(backupFile_, dbFile_))
+                    continue;
+                failed_ = FAILED_WRITE;
+            }
+        }
+        break;
+    }
+    if (failed_ == FAILED_MASTER)
+        disp_err_pop(StorageMessages::masterFailure(FAILED_MASTER));
+    else if (failed_ == FAILED_READ || failed_ == FAILED_WRITE)
+        disp_err_pop(StorageMessages::saveDataFailure(failed_, backupDateText()), StorageMessages::RESTORE_BUTTON,
+                     [this] { restoreFromBackup(); });
+}
+
+void OneSQL::closeConnection(sqlite3*& db)
+{
+    if (db)
+        sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+void OneSQL::finalizeStatements()
+{
+    for (auto& s : statements_) {
+        sqlite3_finalize(s->stmt_);
+        s->stmt_ = nullptr;
+    }
+}
+
+void OneSQL::closeAll()
+{
+    finalizeStatements();
+    closeConnection(write_);
+    closeConnection(read_);
+    closeConnection(master_);
+}
+
+void OneSQL::_close()
+{
+    if (failed_)
+        return;
+    closed_ = true;
+    closeAll();
+}
+
+void OneSQL::reopen()
+{
+    if (failed_ || !closed_)
+        return;
+    closed_ = false;
+    open();
+}
+
+SqlStatement& OneSQL::prepare(const std::string& sql)
+{
+    statements_.push_back(std::make_unique<SqlStatement>(sql));
+    return *statements_.back();
+}
+
+sqlite3_stmt* OneSQL::ready(SqlStatement& s)
+{
+    if (!s.stmt_ && write_ && sqlite3_prepare_v2(write_, s.sql_.c_str(), -1, &s.stmt_, nullptr) != SQLITE_OK) {
+        statementFailed(write_, sqlite3_errcode(write_), s.sql_);
+        s.stmt_ = nullptr;
+    }
+    return s.stmt_;
+}
+
+void OneSQL::statementFailed(sqlite3* db, int rc, const std::string& sql)
+{
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    lastError_ = msg;
+    std::fprintf(stderr, "save: statement failed (%d %s): %s\n", rc, msg.c_str(), sql.c_str());
+    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL) {
+        disp_err_pop(StorageMessages::storageFull(freeBytesText()));
+        return;
+    }
+    std::string full = std::string("SQLError: '") + sqlite3_errstr(rc) + "', details:'" + msg + "', sql:'" + sql + "'";
+    disp_err_pop(StorageMessages::sqlError(rc, msg, full));
+}
+
+bool OneSQL::backupEXE()
+{
+    if (failed_)
+        return false;
+    if (!written_)
+        return true;
+    bool wasOpen = write_ != nullptr;
+    if (write_) {
+        finalizeStatements();
+        closeConnection(write_);
+    }
+    bool ok = openConnection(write_, dbFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) &&
+              copyFile(dbFile_, backupFile_);
+    if (!wasOpen)
+        closeConnection(write_);
+    if (ok)
+        written_ = false;
+    return ok;
+}
+
+void OneSQL::restoreFromBackup()
+{
+    if (manualRestoreUsed_)
+        return;
+    manualRestoreUsed_ = true;
+    closeAll();
+    sqlite3* test = nullptr;
+    bool ok = fs::exists(backupFile_) && openConnection(test, backupFile_, SQLITE_OPEN_READONLY);
+    closeConnection(test);
+    ok = ok && copyFile(backupFile_, dbFile_);
+    if (ok) {
+        written_ = false;
+        disp_err_pop(StorageMessages::restoreSuccess());
+    } else {
+        disp_err_pop(StorageMessages::restoreFailure());
+    }
+}
+
+bool OneSQL::runStatement(Connection c, const std::string& sql, const std::vector<std::string>& params, OnError onError)
+{
+    if (failed_ || closed_) {
+        result_.clear();
+        cursor_ = 0;
+        return false;
+    }
+    return runStatementOn(c == Connection::Write ? write_ : read_, sql, params, onError);
+}
+
+bool OneSQL::runStatementOn(sqlite3* db, const std::string& sql, const std::vector<std::string>& params, OnError onError)
+{
+    result_.clear();
+    cursor_ = 0;
+    if (failed_)
+        return false;
+    auto fail = [&](int rc) {
+        lastError_ = db ? sqlite3_errmsg(db) : "no connection";
+        if (onError == OnError::Screen)
+            statementFailed(db, rc, sql);
+        return false;
+    };
+    if (!db)
+        return fail(SQLITE_MISUSE);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    for (size_t i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), static_cast<int>(params[i].size()),
+                          SQLITE_TRANSIENT);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row row;
+        int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            if (t)
+                row.emplace_back(std::string(t, sqlite3_column_bytes(st, i)));
+            else
+                row.emplace_back(std::nullopt);
+        }
+        result_.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        result_.clear();
+        return fail(rc);
+    }
+    return true;
+}
+
+std::optional<OneSQL::Row> OneSQL::fetch()
+{
+    if (failed_ || cursor_ >= result_.size())
+        return std::nullopt;
+    return result_[cursor_++];
+}
+
+sqlite3* OneSQL::openForeign(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    if (!openConnection(db, file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        return nullptr;
+    return db;
+}

@@ -1,0 +1,156 @@
+#pragma once
+#include "platform/Object.h"
+#include "save/SaveValue.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class StorageErrorScreen;
+
+// A prepared statement owned by the database owner: it is finalised when the connections close and
+// prepared again on first use after they reopen, so a store never holds a dead handle.
+class SqlStatement {
+public:
+    explicit SqlStatement(std::string sql) : sql_(std::move(sql)) {}
+    const std::string& sql() const { return sql_; }
+
+private:
+    friend class OneSQL;
+    std::string sql_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+using SaveData = std::map<std::string, SaveValue>;
+
+// The single owner of the game's SQLite database: it names and places the files, opens the
+// connections, recovers a file that fails to open (once by itself, then by the player's choice),
+// keeps the backup copy current, runs statements, turns arrays and vectors into text and back, and
+// shows the blocking storage error screens.
+class OneSQL : public rt::Object {
+public:
+    enum FailedState { FAILED_NONE = 0, FAILED_READ = 1, FAILED_WRITE = 2, FAILED_MASTER = 3, FAILED_SCREEN = 4 };
+    enum class Connection { Write, Read };
+    // What a failing statement of the runner does: raise the error screen, or only report.
+    enum class OnError { Screen, Report };
+    static constexpr uint64_t MIN_FREE_BYTES = 50000000;
+
+    using Row = std::vector<std::optional<std::string>>;
+
+    explicit OneSQL(const std::string& prefix);
+    ~OneSQL() override;
+
+    // The owner of this process, or null before the first store opened.
+    static OneSQL* instance();
+    static OneSQL& create(const std::string& prefix);
+    // Ends the process's database: closes everything and forgets the owner (process end, tests).
+    static void shutdown();
+
+    const std::string& prefix() const { return prefix_; }
+    int failedState() const { return failed_; }
+    bool writeOpen() const { return write_ != nullptr; }
+    bool readOpen() const { return read_ != nullptr; }
+    bool masterOpen() const { return master_ != nullptr; }
+    bool closedByImport() const { return closed_; }
+    bool writtenSinceBackup() const { return written_; }
+    bool automaticRecoveryUsed() const { return autoRecovered_; }
+
+    const std::string& dbFile() const { return dbFile_; }
+    const std::string& tmpFile() const { return tmpFile_; }
+    const std::string& backupFile() const { return backupFile_; }
+    const std::string& masterFile() const { return masterFile_; }
+    uint64_t freeBytes() const;
+
+    // The stores' statements on the write connection.
+    SqlStatement& prepare(const std::string& sql);
+    // Prepares it at once; a statement that does not fit the table (a damaged or foreign table)
+    // fails here, at load time, with the SQL-error screen.
+    bool prepareNow(SqlStatement& s) { return failed_ == FAILED_NONE && ready(s) != nullptr; }
+    // The write connection (tests trace it).
+    sqlite3* writeConnection() const { return write_; }
+    // Writes the changed keys of `data` in one transaction (see MySqlLite::flush).
+    void flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, SqlStatement& update, SqlStatement& del);
+
+    // Refreshes the backup file when anything was written since the last one. True when the backup
+    // now matches the database (also when there was nothing to copy); false in the failed state or
+    // when the copy failed (it is tried again at the next call).
+    bool backupEXE();
+    // Closes the three connections (the import flow).
+    void _close();
+    // Opens the three connections again after `_close` (an import that did not go through).
+    void reopen();
+    // The action of the save-data-failure screen's button.
+    void restoreFromBackup();
+
+    // The statement runner: one general statement per connection and one shared result. Every run
+    // replaces the result and puts the cursor on its first row. Returns false on failure.
+    bool runStatement(Connection c, const std::string& sql, const std::vector<std::string>& params = {},
+                      OnError onError = OnError::Screen);
+    // The same on a connection of the caller (the import's check of an installed file).
+    bool runStatementOn(sqlite3* db, const std::string& sql, const std::vector<std::string>& params = {},
+                        OnError onError = OnError::Screen);
+    std::optional<Row> fetch();
+    size_t resultCount() const { return result_.size(); }
+    const std::string& lastError() const { return lastError_; }
+
+    static std::pair<std::string, std::string> arrayTOcsv(const SaveValue& value);
+    static SaveValue csvToArray(const std::string& text, const std::string& code);
+    static SaveValue csvToVector(const std::string& text, const std::string& code);
+    static bool isVectorCode(const std::string& code);
+
+    // The blocking error screen; it puts the owner into failed state 4 for good.
+    void disp_err_pop(const std::string& message, const std::string& buttonLabel = {},
+                      std::function<void()> action = {});
+    // The screen while it is up (on the stage or waiting for one), else null.
+    StorageErrorScreen* errorScreen() const;
+
+    std::string backupDateText() const;
+    std::string freeBytesText() const;
+    static std::string numberFormat(uint64_t n);
+
+    // Opens a connection in create mode on a file that came from outside (the downloaded save):
+    // defensive, schema not trusted. Null when it does not open and read as a database.
+    static sqlite3* openForeign(const std::string& file);
+    static void closeConnection(sqlite3*& db);
+
+private:
+    void open();
+    static bool openConnection(sqlite3*& db, const std::string& file, int flags);
+    void showOpenFailure();
+    void closeAll();
+    void finalizeStatements();
+    sqlite3_stmt* ready(SqlStatement& s);
+    bool step(sqlite3_stmt* st);
+    void statementFailed(sqlite3* db, int rc, const std::string& sql);
+    void raiseScreen();
+
+    std::string prefix_;
+    std::string dir_;
+    std::string dbFile_, tmpFile_, backupFile_, masterFile_;
+    sqlite3* write_ = nullptr;
+    sqlite3* read_ = nullptr;
+    sqlite3* master_ = nullptr;
+    int failed_ = FAILED_NONE;
+    bool written_ = false;
+    bool autoRecovered_ = false;
+    bool firstRun_ = false;
+    bool firstWriteOpenDone_ = false;
+    bool manualRestoreUsed_ = false;
+    bool closed_ = false;
+    std::vector<std::unique_ptr<SqlStatement>> statements_;
+    std::vector<Row> result_;
+    size_t cursor_ = 0;
+    std::string lastError_;
+
+    std::unique_ptr<StorageErrorScreen> screenHeld_;
+    rt::WeakRef<StorageErrorScreen> screen_;
+    uint64_t raiseHandler_ = 0;
+    rt::WeakRef<rt::Object> handlerStage_;
+};

@@ -1,0 +1,267 @@
+#include "save/SaveTransfer.h"
+
+#include "platform/Random.h"
+#include "save/Base64.h"
+#include "save/MySqlLite.h"
+#include "save/OneSQL.h"
+#include "save/SaveConfig.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::optional<std::string> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+std::string makeUserId()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string id;
+    for (int i = 0; i < 16; ++i) {
+        int k = static_cast<int>(std::floor(rt::randomDouble() * 52));
+        id += letters[k < 0 ? 0 : k > 51 ? 51 : k];
+    }
+    return id;
+}
+
+bool guardBound(const std::weak_ptr<void>& w)
+{
+    return w.owner_before(std::weak_ptr<void>{}) || std::weak_ptr<void>{}.owner_before(w);
+}
+} // namespace
+
+SaveTransfer::SaveTransfer(MySqlLite& store) : store_(store) {}
+SaveTransfer::~SaveTransfer() = default;
+
+MyHTTP& SaveTransfer::myHTTP()
+{
+    if (!http_)
+        http_ = std::make_unique<MyHTTP>(SaveConfig::instance().domain);
+    return *http_;
+}
+
+// NOTE: the client stays busy for the fire-and-forget completion notice after an import, and a
+// request it refused would never answer; so that counts as busy too.
+bool SaveTransfer::busy() const { return state_ != State::Idle || (http_ && http_->busy()); }
+
+// Nothing is sent or installed over a save that is already waiting for the restart.
+bool SaveTransfer::refused() const { return busy() || store_.torikomiSaikidou; }
+
+std::string SaveTransfer::appId() const { return std::to_string(SaveConfig::instance().appID); }
+
+void SaveTransfer::setState(State s)
+{
+    state_ = s;
+    if (on_state_change)
+        on_state_change(s);
+}
+
+bool SaveTransfer::request(const char* path, rt::FormFields fields, std::function<void(const MyHTTPReply&)> next)
+{
+    return myHTTP()._request(path, fields, [this, next = std::move(next)](const MyHTTPReply& r) { next(r); });
+}
+
+bool SaveTransfer::sendSaveData(SendResult result, std::weak_ptr<void> guard)
+{
+    if (refused())
+        return false;
+    sendResult_ = std::move(result);
+    guard_ = guard;
+    guarded_ = guardBound(guard);
+    savekey_.clear();
+    randId_.clear();
+    store_.data["savekey"] = SaveValue(std::string());
+    store_.data["rand_id"] = SaveValue(std::string());
+    store_.flush();
+    auto it = store_.data.find("qv_user_id");
+    if (it == store_.data.end() || it->second.isNullish() || it->second.toString().empty()) {
+        store_.data["qv_user_id"] = SaveValue(makeUserId());
+        store_.flush();
+    }
+    setState(State::GettingKey);
+    if (!request(PATH_GET_SAVEKEY, {{"app_id", appId()}, {"qv_user_id", store_.data["qv_user_id"].toString()}},
+                 [this](const MyHTTPReply& r) { afterKey(r); }))
+        endSend(0);
+    return true;
+}
+
+void SaveTransfer::afterKey(const MyHTTPReply& r)
+{
+    // A reply that says "ok" but issues no key or id is as good as a refusal.
+    if (!MyHTTP::succeeded(r) || MyHTTP::field(r, "savekey").empty() || MyHTTP::field(r, "rand_id").empty())
+        return endSend(0);
+    savekey_ = MyHTTP::field(r, "savekey");
+    randId_ = MyHTTP::field(r, "rand_id");
+    store_.data["savekey"] = SaveValue(savekey_);
+    store_.data["rand_id"] = SaveValue(randId_);
+    store_.flush();
+    // The file that travels is the backup, taken now so that it carries the new key and id; an old
+    // backup would send a save without them.
+    if (!store_.backupEXE())
+        return endSend(0);
+    auto* db = OneSQL::instance();
+    auto bytes = db ? readFile(db->backupFile()) : std::nullopt;
+    if (!bytes)
+        return endSend(0);
+    setState(State::Uploading);
+    if (!request(PATH_UPLOAD,
+                 {{"jsonStr", Base64::encode(*bytes)}, {"savekey", savekey_}, {"rand_id", randId_}, {"app_id", appId()}},
+                 [this](const MyHTTPReply& r2) { endSend(MyHTTP::succeeded(r2) ? 1 : 0); }))
+        endSend(0);
+}
+
+void SaveTransfer::endSend(int ok)
+{
+    auto result = std::move(sendResult_);
+    sendResult_ = nullptr;
+    setState(State::Idle);
+    if (guarded_ && guard_.expired())
+        return;
+    // The sent screen shows what is stored: the key and id the uploaded file carries.
+    if (result)
+        result(ok, ok ? savekey_ : std::string(), ok ? randId_ : std::string());
+}
+
+void SaveTransfer::endOk(int ok)
+{
+    auto result = std::move(okResult_);
+    okResult_ = nullptr;
+    setState(State::Idle);
+    if (guarded_ && guard_.expired())
+        return;
+    if (result)
+        result(ok);
+}
+
+bool SaveTransfer::sendSaveCan(const std::string& savekey, const std::string& rand_id, OkResult result,
+                               std::weak_ptr<void> guard)
+{
+    if (refused())
+        return false;
+    okResult_ = std::move(result);
+    guard_ = guard;
+    guarded_ = guardBound(guard);
+    setState(State::Cancelling);
+    if (!request(PATH_CANCEL, {{"savekey", savekey}, {"rand_id", rand_id}, {"app_id", appId()}},
+                 [this](const MyHTTPReply& r) { endOk(MyHTTP::succeeded(r) ? 1 : 0); }))
+        endOk(0);
+    return true;
+}
+
+bool SaveTransfer::getSaveData(const std::string& savekey, const std::string& rand_id, OkResult result,
+                               std::weak_ptr<void> guard)
+{
+    if (refused())
+        return false;
+    okResult_ = std::move(result);
+    guard_ = guard;
+    guarded_ = guardBound(guard);
+    setState(State::Downloading);
+    if (!request(PATH_DOWNLOAD, {{"savekey", savekey}, {"rand_id", rand_id}, {"app_id", appId()}},
+                 [this](const MyHTTPReply& r) { afterDownload(r); }))
+        endOk(0);
+    return true;
+}
+
+void SaveTransfer::afterDownload(const MyHTTPReply& r)
+{
+    auto* db = OneSQL::instance();
+    if (!MyHTTP::succeeded(r) || !db)
+        return endOk(0);
+    savekey_ = MyHTTP::field(r, "savekey");
+    randId_ = MyHTTP::field(r, "rand_id");
+    if (!store_.backupEXE())
+        return endOk(0);
+    auto bytes = Base64::decode(MyHTTP::field(r, "jsonStr"));
+    if (!bytes || !writeFile(db->tmpFile(), *bytes))
+        return endOk(0);
+    sqlite3* probe = OneSQL::openForeign(db->tmpFile());
+    if (!probe) {
+        std::error_code ec;
+        fs::remove(db->tmpFile(), ec);
+        return endOk(0);
+    }
+    OneSQL::closeConnection(probe);
+    auto written = readFile(db->tmpFile());
+    if (!written)
+        return endOk(0);
+    setState(State::Checking);
+    if (!request(PATH_CHECK,
+                 {{"jsonStr", Base64::encode(*written)}, {"savekey", savekey_}, {"rand_id", randId_}, {"app_id", appId()}},
+                 [this](const MyHTTPReply& r2) { afterCheck(r2); }))
+        endOk(0);
+}
+
+// The installed file must be the downloaded one and hold the app-wide table with this key.
+bool SaveTransfer::installChecked()
+{
+    auto* db = OneSQL::instance();
+    std::error_code ec;
+    fs::copy_file(db->tmpFile(), db->dbFile(), fs::copy_options::overwrite_existing, ec);
+    if (ec || !fs::exists(db->dbFile(), ec))
+        return false;
+    auto a = fs::file_size(db->tmpFile(), ec);
+    auto b = ec ? 0 : fs::file_size(db->dbFile(), ec);
+    if (ec || a != b)
+        return false;
+    sqlite3* conn = OneSQL::openForeign(db->dbFile());
+    if (!conn)
+        return false;
+    bool ok = db->runStatementOn(conn, "select * from " + MySqlLite::tableName(store_.prefix()) + " WHERE KEY = 'savekey'",
+                                 {}, OneSQL::OnError::Report);
+    auto row = ok ? db->fetch() : std::nullopt;
+    OneSQL::closeConnection(conn);
+    return row && row->size() >= 2 && (*row)[1] && *(*row)[1] == savekey_;
+}
+
+void SaveTransfer::afterCheck(const MyHTTPReply& r)
+{
+    auto* db = OneSQL::instance();
+    // Until the server has accepted the file the database stays open and the game goes on saving.
+    if (!MyHTTP::succeeded(r) || !db)
+        return endOk(0);
+    // Whatever was flushed during the check goes into the backup, so that a failed install can
+    // restore exactly what the stores believe is on disk.
+    if (!store_.backupEXE())
+        return endOk(0);
+    store_._close();
+    store_.torikomiSaikidou = true;
+    bool installed = installChecked();
+    std::error_code ec;
+    fs::remove(db->tmpFile(), ec);
+    if (!installed) {
+        fs::copy_file(db->backupFile(), db->dbFile(), fs::copy_options::overwrite_existing, ec);
+        if (!ec) {
+            db->reopen();
+            store_.torikomiSaikidou = false;
+        } else {
+            std::fprintf(stderr, "save: the backup could not be put back after a failed import\n");
+        }
+        return endOk(0);
+    }
+    myHTTP()._request(PATH_COMPLETE, {{"savekey", savekey_}, {"rand_id", randId_}, {"app_id", appId()}}, nullptr);
+    endOk(1);
+}

@@ -1,0 +1,7 @@
+#include "shell/AppConfig.h"
+
+AppConfig& AppConfig::instance()
+{
+    static AppConfig c;
+    return c;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Deployment values in one place: the identifiers the makers' server knows the game by, its
+// host, and the outside pages the game links to. The defaults are this build's own.
+struct AppConfig {
+    std::uint32_t appID = 4101;
+    std::string appPrefix = "nabelune";
+    std::string domain = "api.nabelune.example";
+
+    std::string iosStoreUrl = "https://apps.nabelune.example/ios";
+    std::string androidStoreUrl = "https://apps.nabelune.example/android";
+    std::string privacyPolicyUrl = "https://www.nabelune.example/privacy";
+    std::string termsOfUseUrl = "https://www.nabelune.example/terms";
+    std::string contactUrl = "https://www.nabelune.example/contact";
+    std::string socialPageUrl = "https://www.nabelune.example/social";
+
+    // The device maker text of the platform ("iOS", "Android" ...); the desktop build reports
+    // its own and so counts as neither.
+    std::string manufacturer = "Desktop";
+
+    static AppConfig& instance();
+};

@@ -1,0 +1,111 @@
+#pragma once
+#include "platform/Sprite.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class MySqlLite;
+class StatesManager;
+class Pro;
+class SceneController;
+class SoundMaster;
+class SoundMaster_capsule;
+class AdManager;
+class MCFactory;
+class BitmapDataMaster;
+class MainShori;
+class MyClickManager;
+class ButtonManager;
+class ShareService;
+class AnalyticsService;
+struct SceneClass;
+
+// The application object: root of the game's display tree and the holder of every long-lived
+// service, reached from anywhere through getInstance(). It also keeps the screen metrics that
+// layout code reads and the base of the game clock.
+class Main : public rt::Sprite {
+public:
+    static constexpr std::int32_t DEFALT_FPS = 24;
+    static constexpr std::int32_t stageWidth = 640;
+    static constexpr std::int32_t stageHeight = 1120;
+    static constexpr std::int32_t displayHeightMax = 1270;
+    static constexpr std::int32_t STD_X_MIN = -120;
+    static constexpr std::int32_t STD_Y_MIN = -75;
+    static constexpr double ADINTER_CANCEL_TIME = 20000;
+    static constexpr std::uint32_t OS_TYPE_IOS = 0;
+    static constexpr std::uint32_t OS_TYPE_ANDROID = 1;
+    static constexpr std::uint32_t OS_TYPE_OTHER = 2;
+    static inline const std::string appName = "Nabelune";
+
+    Main();
+    ~Main() override;
+
+    // The first application object built; a second one registers nothing.
+    static Main* getInstance();
+
+    // Configuration values, copied from AppConfig at construction.
+    std::uint32_t appID;
+    std::string appPrefix;
+    std::string domain;
+
+    // Services not owned here until their subsystems land; the start-up fills them in.
+    MySqlLite* so = nullptr;
+    StatesManager* stm = nullptr;
+    Pro* pro = nullptr;
+    SceneController* sceneController = nullptr;
+    SoundMaster* soundMaster = nullptr;
+    SoundMaster_capsule* soundMaster_capsule = nullptr;
+    AdManager* adManager = nullptr;
+    MCFactory* mcFactory = nullptr;
+    BitmapDataMaster* bitmapDataMaster = nullptr;
+    MainShori* mainShori = nullptr;
+    ShareService* share = nullptr;
+    AnalyticsService* analytics = nullptr;
+
+    // Declared in this order so that the button manager dies before the pointer manager it uses.
+    std::unique_ptr<MyClickManager> myClickManager;
+    std::unique_ptr<ButtonManager> buttonManager;
+
+    std::int32_t chudanFlg = 0;
+    std::int32_t fps = DEFALT_FPS;
+    std::int32_t displayWidth = stageWidth;
+    std::int32_t displayHeight = stageHeight;
+    std::int32_t stdX = 0;
+    std::int32_t stdY = 0;
+    double adInterCancelTime = 0;
+    std::int32_t quizAdCounter = 0;
+    bool gameSceneInitFlg = false;
+
+    // The scene a reboot returns to; leaving it is when the tracking question may be asked.
+    const SceneClass* titleSceneClass = nullptr;
+    // Asked by the scene controller on the covered frame after the title scene was left.
+    std::function<void()> onLeaveTitle;
+
+    // Runs once, just before the first scene object is built.
+    void appStartCallback();
+    // The pacing rule for scene-change interstitials (the scene left may be none).
+    bool interAdCheckCallback(const SceneClass* before, const SceneClass* next);
+    int interDispCnt() const { return interDispCnt_; }
+
+    double activateTime() const { return activateTime_; }
+    std::uint32_t osType() const { return osType_; }
+
+    // Game clock: epoch milliseconds that advance with the monotonic timer and ignore later
+    // changes of the device clock.
+    double getGameTime() const;
+    static double gameTime();
+
+    // The game clock's origin: device time now minus the monotonic timer now.
+    void resetActivateTime();
+    // Edge offsets from the visible area, truncated toward zero and held at their bounds.
+    void computeEdgeOffsets();
+    // 0 when the maker text names iOS, else 1 for Android, else it stays as it is.
+    void setOsTypeFromManufacturer(const std::string& manufacturer);
+
+private:
+    int interDispCnt_ = 0;
+    double activateTime_ = 0;
+    std::uint32_t osType_ = OS_TYPE_OTHER;
+};

@@ -1,0 +1,226 @@
+#include "shell/MainShori.h"
+
+#include "ads/AdManager.h"
+#include "ads/VideoAdResult.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/DeviceProfile.h"
+#include "platform/Stage.h"
+#include "save/MySqlLite.h"
+#include "shell/BaseLoading.h"
+#include "shell/Main.h"
+#include "shell/MyClickManager.h"
+#include "shell/OSInfo.h"
+#include "shell/SceneController.h"
+#include "sound/SoundMaster.h"
+
+#include <cmath>
+
+double MainShori::STAGE_WIDTH = 640;
+double MainShori::STAGE_HEIGHT = 1120;
+double MainShori::originalDisplayWidth = 640;
+double MainShori::originalDisplayHeight = 1120;
+double MainShori::screenScale = 1;
+
+namespace {
+MainShori* g_instance = nullptr;
+
+long long epochSeconds() { return static_cast<long long>(rt::clock().epochMs() / 1000); }
+} // namespace
+
+MainShori::MainShori() : BaseClass("MainShori")
+{
+    if (!g_instance)
+        g_instance = this;
+}
+
+MainShori::~MainShori()
+{
+    auto& app = rt::Application::instance();
+    app.removeEventListener(onActivate_);
+    app.removeEventListener(onDeactivate_);
+    app.removeEventListener(onExiting_);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+MainShori* MainShori::instance() { return g_instance; }
+
+MainShori::VisibleArea MainShori::computeVisibleArea(int screenW, int screenH)
+{
+    VisibleArea v{Main::stageWidth, Main::stageHeight, 0, 0, 1};
+    if (screenW > 0 && screenH > 0) {
+        double screenAspect = double(screenH) / double(screenW);
+        double stageAspect = 1120.0 / 640.0;
+        if (screenAspect < stageAspect)
+            v.displayWidth = static_cast<int>(1120.0 * screenW / screenH);
+        else if (screenAspect > stageAspect)
+            v.displayHeight = static_cast<int>(640.0 * screenH / screenW);
+    }
+    v.originalDisplayWidth = v.displayWidth;
+    v.originalDisplayHeight = v.displayHeight;
+    if (v.displayHeight > Main::displayHeightMax)
+        v.displayHeight = Main::displayHeightMax;
+    if (screenW > 0 && screenH > 0)
+        v.screenScale = v.displayWidth > v.displayHeight ? double(screenH) / v.displayHeight : double(screenW) / v.displayWidth;
+    return v;
+}
+
+void MainShori::init(bool enableDebugLog)
+{
+    main = Main::getInstance();
+    isEnabledDebugLog = enableDebugLog;
+    const auto& device = rt::DeviceProfile::current();
+    STAGE_WIDTH = device.screenWidth;
+    STAGE_HEIGHT = device.screenHeight;
+    rt::Application::instance().setKeepScreenAwake(true);
+    if (main) {
+        if (auto* s = rt::Stage::current())
+            main->fps = static_cast<int>(s->frameRate());
+        VisibleArea v = computeVisibleArea(device.screenWidth, device.screenHeight);
+        main->displayWidth = v.displayWidth;
+        main->displayHeight = v.displayHeight;
+        originalDisplayWidth = v.originalDisplayWidth;
+        originalDisplayHeight = v.originalDisplayHeight;
+        screenScale = v.screenScale;
+        if (auto* s = rt::Stage::current())
+            s->visibleArea = {(640.0 - v.displayWidth) / 2, (1120.0 - v.displayHeight) / 2, double(v.displayWidth),
+                              double(v.displayHeight)};
+    }
+    auto& app = rt::Application::instance();
+    onActivate_ = app.addEventListener(rt::Event::ACTIVATE, [this](rt::Event&) { activate(false); }, *this);
+    onDeactivate_ = app.addEventListener(rt::Event::DEACTIVATE, [this](rt::Event&) { deactivate(false); }, *this);
+    onExiting_ = app.addEventListener(rt::Event::EXITING, [this](rt::Event&) { exit(); }, *this);
+}
+
+void MainShori::deactivate(bool fromSystem)
+{
+    onDeactivate();
+    if (fromSystem)
+        chudanSystemFlg = true;
+    Main* m = Main::getInstance();
+    if (!m || m->chudanFlg == 1)
+        return;
+    m->chudanFlg = 1;
+    if (OSInfo::isIos())
+        rt::Application::instance().setKeepScreenAwake(false);
+    if (m->so) {
+        m->so->data["lastAppData"] = SaveValue(double(epochSeconds()));
+        m->so->flush();
+    }
+    if (m->myClickManager)
+        m->myClickManager->moveTimerStopAll();
+    if (m->sceneController)
+        m->sceneController->_chudan();
+    if (m->soundMaster) {
+        m->soundMaster->chudanBGM();
+        m->soundMaster->chudanSEAll();
+    }
+    if (m->adManager)
+        m->adManager->hideAllAds();
+    if (m->soundMaster)
+        m->soundMaster->stopAllOutput();
+    if (!silenceWatcher_)
+        if (auto* s = rt::Stage::current())
+            silenceWatcher_ = s->addFrameHandler(
+                [this] {
+                    Main* mm = Main::getInstance();
+                    if (mm && mm->soundMaster)
+                        mm->soundMaster->stopAllOutput();
+                },
+                *this);
+    if (auto* s = rt::Stage::current()) {
+        m->fps = static_cast<int>(s->frameRate());
+        s->setFrameRate(0);
+    }
+}
+
+void MainShori::activate(bool fromSystem)
+{
+    onActivate();
+    Main* m = Main::getInstance();
+    if (!m || m->chudanFlg == 0) {
+        chudanSystemFlg = false;
+        return;
+    }
+    m->chudanFlg = 0;
+    if (OSInfo::isIos())
+        rt::Application::instance().setKeepScreenAwake(true);
+    if (auto* s = rt::Stage::current()) {
+        if (silenceWatcher_)
+            s->removeFrameHandler(silenceWatcher_);
+        silenceWatcher_ = 0;
+        s->setFrameRate(m->fps);
+    }
+    if (m->soundMaster) {
+        m->soundMaster->rePlayBGM();
+        m->soundMaster->rePlaySEAll();
+    }
+    if (m->adManager) {
+        m->adManager->onActivate();
+        m->adManager->unHideAllAds();
+    }
+    if (m->sceneController)
+        m->sceneController->_active();
+    if (shouldReboot()) {
+        reboot(*m);
+        return;
+    }
+    offerResumeInterstitial();
+    if (fromSystem)
+        chudanSystemFlg = false;
+}
+
+bool MainShori::shouldReboot() const
+{
+    if (chudanSystemFlg)
+        return false;
+    Main* m = Main::getInstance();
+    if (!m || !m->so)
+        return false;
+    auto it = m->so->data.find("lastAppData");
+    long long last = it == m->so->data.end() ? 0 : static_cast<long long>(it->second.toInt());
+    if (last == 0)
+        return false;
+    return epochSeconds() - last >= rebootMinutes * 60;
+}
+
+void MainShori::reboot(Main& m)
+{
+    chudanSystemFlg = false;
+    if (m.adManager) {
+        m.adManager->closeAllAdsAndJisha();
+        m.adManager->reset();
+    }
+    if (m.soundMaster) {
+        m.soundMaster->stopBGM();
+        m.soundMaster->stopSEAll();
+    }
+    if (m.sceneController && m.titleSceneClass)
+        m.sceneController->toScene(*m.titleSceneClass);
+}
+
+void MainShori::offerResumeInterstitial()
+{
+    if (chudanSystemFlg)
+        return;
+    if (dialogDisplayed) {
+        dialogDisplayed = false;
+        return;
+    }
+    Main* m = Main::getInstance();
+    if (!m || !m->adManager)
+        return;
+    AdManager& ads = *m->adManager;
+    if (!ads.getChudanFukkiOn() || !ads.isReadyInterAdRectan() || ads._is_disp_jishaZengamen())
+        return;
+    if (m->sceneController && m->sceneController->loading().isShown())
+        return;
+    ads._start_interAdMC(InterAdType::CHUDAN);
+}
+
+void MainShori::exit()
+{
+    BaseClass::exit();
+    rt::Application::instance().exit(0);
+}

@@ -1,0 +1,282 @@
+#include "shell/SceneController.h"
+
+#include "ads/AdManager.h"
+#include "ads/VideoAdResult.h"
+#include "platform/Clock.h"
+#include "platform/Stage.h"
+#include "save/MySqlLite.h"
+#include "shell/BaseLoading.h"
+#include "shell/IFScene.h"
+#include "shell/Main.h"
+#include "shell/MyClickManager.h"
+#include "sound/SoundMaster.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+IFScene* asScene(rt::DisplayObject* o) { return dynamic_cast<IFScene*>(o); }
+} // namespace
+
+SceneController::SceneController(Main& main, AdManager* adManager, InterAdCheck interAdCheckCallback)
+    : main_(main), adManager_(adManager), interAdCheckCallback_(std::move(interAdCheckCallback)), backupStore_(main.so)
+{
+    auto curtain = std::make_unique<Loading>();
+    loading_ = curtain.get();
+    loading_->changeToLoading();
+    main_.addChild(std::move(curtain));
+}
+
+SceneController::~SceneController()
+{
+    if (fpsHandler_)
+        if (auto* s = rt::Stage::current())
+            s->removeFrameHandler(fpsHandler_);
+}
+
+IFScene* SceneController::currentScene() const { return asScene(targetScene.get()); }
+rt::DisplayObject* SceneController::currentSceneObject() const { return targetScene.get(); }
+
+void SceneController::toScene(const SceneClass& cls)
+{
+    if (auto* cur = targetScene.get()) {
+        beforeScene = targetScene;
+        beforeClass = targetClass;
+        // A scene that was built but never started has nothing to take down: it is deleted
+        // without _remove.
+        if (is_start)
+            if (auto* s = asScene(cur))
+                s->_remove();
+    }
+    targetClass = &cls;
+    targetScene.reset();
+    sceneChange();
+}
+
+void SceneController::sceneChange()
+{
+    cm_disp_checkFlg = true;
+    currentInterEventTag = InterAdType::SCENE_CHANGE;
+    is_start = false;
+    swapped_ = false;
+    swapTime_ = -1;
+    inter_hairu_flg = 0;
+    inter_hairu_cnt = 0;
+
+    showInterFlg = false;
+    if (interAdCheckCallback_ && interAdCheckCallback_(beforeClass, targetClass))
+        showInterFlg = cm_hairimasu_check();
+    if (adManager_)
+        adManager_->closeAllAdsAndJisha();
+
+    fpsCheckTime = rt::getTimer();
+    fpsCnt = 0;
+    window_per_ = onetime_fps_ok_per > 0 ? onetime_fps_ok_per : def_fps_ok_per;
+    window_sec_ = onetime_fps_ok_sec > 0 ? onetime_fps_ok_sec : def_fps_ok_sec;
+    if (!fpsHandler_)
+        if (auto* s = rt::Stage::current())
+            fpsHandler_ = s->addFrameHandler([this] { fpsCheck(); }, *this);
+    fps_ok_flg = 0;
+
+    if (showInterFlg)
+        loading_->changeToPreInter();
+    else
+        loading_->changeToLoading();
+    main_.setChildIndex(*loading_, main_.numChildren() - 1);
+    loading_->startFadeOut();
+    if (main_.soundMaster)
+        main_.soundMaster->no_play_del_all();
+}
+
+bool SceneController::cm_hairimasu_check()
+{
+    if (!adManager_ || adManager_->_is_disp_interAdMC())
+        return false;
+    if (adManager_->isReadyInterstitial())
+        return true;
+    return adManager_->isReadyInterAdRectan();
+}
+
+void SceneController::fpsCheck()
+{
+    if (main_.chudanFlg == 1)
+        return;
+    ++fpsCnt;
+    if (!swapped_) {
+        if (loading_->isFadingOut())
+            return;
+        if (loading_->isFinishedFadeOut())
+            swapScenes();
+        else
+            return;
+    }
+
+    if (fps_ok_flg == 0) {
+        double t = std::trunc(main_.fps * window_sec_) * window_per_;
+        int now = rt::getTimer();
+        if (swapTime_ >= 0 && now - swapTime_ > SETTLE_GIVE_UP_MS) {
+            fps_ok_flg = 1;
+            return;
+        }
+        if (fpsCnt >= t) {
+            if (now - fpsCheckTime <= 1000 * window_sec_) {
+                fps_ok_flg = 1;
+            } else {
+                fpsCnt = 0;
+                fpsCheckTime = now;
+            }
+        }
+        return;
+    }
+
+    if (adManager_ && (adManager_->_is_disp_interAdMC() || adManager_->isPlayingInterstitial())) {
+        loading_->keepFadeOut();
+        return;
+    }
+
+    if (showInterFlg) {
+        if (inter_hairu_flg == 0) {
+            inter_hairu_flg = 2;
+            inter_hairu_cnt = 0;
+            return;
+        }
+        if (inter_hairu_flg == 2) {
+            ++inter_hairu_cnt;
+            if (inter_hairu_cnt >= main_.fps / 2.5)
+                inter_hairu_flg = 3;
+            return;
+        }
+        if (cm_disp_checkFlg) {
+            cm_disp_checkFlg = false;
+            if (cm_disp_start()) {
+                loading_->keepFadeOut();
+                return;
+            }
+        }
+    }
+    openCurtain();
+}
+
+void SceneController::swapScenes()
+{
+    swapped_ = true;
+    swapTime_ = rt::getTimer();
+    if (auto* old = beforeScene.get()) {
+        if (auto* s = asScene(old))
+            s->_delete();
+        if (main_.myClickManager)
+            main_.myClickManager->removeEventListenerAll(*old);
+        if (chudanScene.get() == old)
+            chudanScene.reset();
+        old->removeAndBury();
+        beforeScene.reset();
+    }
+
+    bool registered = false;
+    for (auto* c : sceneArr)
+        if (c == targetClass)
+            registered = true;
+    if (!registered) {
+        lastError_ = "★ERROR:" + (targetClass ? targetClass->name : std::string("null")) +
+                     "はシーンコントローラーに登録されていません！！";
+        std::fprintf(stderr, "%s\n", lastError_.c_str());
+    } else {
+        if (firstLoadFlg == 0) {
+            firstLoadFlg = 1;
+            main_.appStartCallback();
+        }
+        auto scene = targetClass->make();
+        targetScene = rt::WeakRef<rt::DisplayObject>(scene.get());
+        main_.addChild(std::move(scene));
+    }
+
+    if (backupStore_)
+        backupStore_->backupEXE();
+    main_.setChildIndex(*loading_, main_.numChildren() - 1);
+    loading_->keepFadeOut();
+    if (adManager_ && adManager_->_is_disp_interAdMC())
+        adManager_->interAdKeepTop();
+    if (beforeClass && beforeClass == main_.titleSceneClass && main_.onLeaveTitle)
+        main_.onLeaveTitle();
+}
+
+bool SceneController::cm_disp_start()
+{
+    if (!adManager_)
+        return false;
+    if (adManager_->isReadyInterstitial()) {
+        rt::WeakRef<SceneController> self(this);
+        adManager_->playInterstitial(
+            currentInterEventTag,
+            [self](const std::string& r) {
+                if (auto* c = self.get())
+                    c->interstitialFinishedCallback(r);
+            },
+            InterAdType::SCENE_CHANGE);
+        return true;
+    }
+    if (adManager_->isReadyInterAdRectan())
+        return adManager_->_start_interAdMC(InterAdType::SCENE_CHANGE);
+    return false;
+}
+
+void SceneController::openCurtain()
+{
+    inter_hairu_flg = 0;
+    inter_hairu_cnt = 0;
+    rt::WeakRef<SceneController> self(this);
+    loading_->startFadeIn([self] {
+        if (auto* c = self.get())
+            c->loadingFinishedCallback();
+    });
+    if (auto* s = rt::Stage::current())
+        s->removeFrameHandler(fpsHandler_);
+    fpsHandler_ = 0;
+    if (onBeforeSceneStart)
+        onBeforeSceneStart();
+    is_start = true;
+    if (auto* s = currentScene())
+        s->_start();
+    onetime_fps_ok_per = 0;
+    onetime_fps_ok_sec = 0;
+}
+
+void SceneController::loadingFinishedCallback()
+{
+    if (adManager_)
+        adManager_->unHideAllAds();
+}
+
+void SceneController::interstitialFinishedCallback(const std::string& result)
+{
+    if (!adManager_)
+        return;
+    if (result == VideoAdResult::FAILED || result == VideoAdResult::TIMEOUT) {
+        if (adManager_->isReadyInterAdRectan())
+            adManager_->_start_interAdMC(InterAdType::SCENE_CHANGE);
+        else
+            adManager_->callInterAdEndCallback();
+        return;
+    }
+    adManager_->callInterAdEndCallback();
+    adManager_->resetInterAdCondition();
+}
+
+void SceneController::_chudan()
+{
+    if (!is_start)
+        return;
+    chudanScene = targetScene;
+    if (auto* s = currentScene())
+        s->_chudan();
+}
+
+void SceneController::_active()
+{
+    if (!is_start)
+        return;
+    auto* cur = targetScene.get();
+    if (cur && cur == chudanScene.get())
+        if (auto* s = asScene(cur))
+            s->_active();
+}

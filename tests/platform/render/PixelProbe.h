@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/BitmapData.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace rt::test {
+
+inline int alphaOf(uint32_t argb) { return int(argb >> 24); }
+inline int redOf(uint32_t argb) { return int((argb >> 16) & 0xff); }
+inline int greenOf(uint32_t argb) { return int((argb >> 8) & 0xff); }
+inline int blueOf(uint32_t argb) { return int(argb & 0xff); }
+
+// True when every channel of `got` is within `tol` of `want` (both straight ARGB).
+inline bool near(uint32_t got, uint32_t want, int tol = 3)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((got >> shift) & 0xff) - int((want >> shift) & 0xff)) > tol)
+            return false;
+    return true;
+}
+
+inline std::string hex(uint32_t argb)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%08X", argb);
+    return b;
+}
+
+// Pixels in the rectangle whose alpha is above `minAlpha` and that `pred` accepts.
+template <class Pred>
+int countPixels(const BitmapData& bd, int x0, int y0, int x1, int y1, Pred pred, int minAlpha = 0)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            uint32_t p = bd.getPixel32(x, y);
+            if (alphaOf(p) > minAlpha && pred(p))
+                ++n;
+        }
+    return n;
+}
+
+inline int inkPixels(const BitmapData& bd)
+{
+    return countPixels(bd, 0, 0, bd.width(), bd.height(), [](uint32_t) { return true; });
+}
+
+} // namespace rt::test

@@ -1,0 +1,136 @@
+#pragma once
+#include "platform/Paths.h"
+#include "platform/Stage.h"
+#include "save/MySqlLite.h"
+#include "save/OneSQL.h"
+#include "save/SaveConfig.h"
+#include "save/StorageErrorScreen.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace savetest {
+
+namespace fs = std::filesystem;
+
+inline const char* PREFIX = "nabelune";
+
+// A private storage folder and an installation folder with a master file, under a fresh temporary
+// folder; the process's stores and database are dropped after each test.
+class SaveFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("nl_save_" + std::to_string(rd()) + std::to_string(rd()));
+        storage_ = (root_ / "storage").string();
+        install_ = (root_ / "install").string();
+        fs::create_directories(storage_);
+        fs::create_directories(install_);
+        oldStorage_ = rt::Paths::appStorageDir();
+        oldInstall_ = rt::Paths::installDir();
+        rt::Paths::setAppStorageDir(storage_);
+        rt::Paths::setInstallDir(install_);
+        SaveConfig::instance() = SaveConfig{};
+        SaveConfig::instance().freeBytes = [](const std::string&) { return uint64_t(1) << 40; };
+        makeDatabase(masterFile(), {});
+        stage_ = std::make_unique<rt::Stage>();
+    }
+
+    void TearDown() override
+    {
+        MySqlLite::shutdown();
+        stage_.reset();
+        SaveConfig::instance() = SaveConfig{};
+        rt::Paths::setAppStorageDir(oldStorage_);
+        rt::Paths::setInstallDir(oldInstall_);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // The end of one run of the app and the start of the next.
+    MySqlLite& restart(const std::string& prefix = PREFIX)
+    {
+        MySqlLite::shutdown();
+        return MySqlLite::getLocal(prefix);
+    }
+
+    std::string dbFile() const { return storage_ + "/" + PREFIX + "DB.db"; }
+    std::string backupFile() const { return storage_ + "/" + PREFIX + "DB_BACKUP.db"; }
+    std::string masterFile() const { return install_ + "/" + PREFIX + "DB_Master.db"; }
+
+    // A database with the app-wide table holding (key, value, type) rows.
+    static void makeDatabase(const std::string& file, const std::vector<std::array<std::string, 3>>& rows,
+                             const std::string& prefix = PREFIX)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        exec(db, MySqlLite::createStatement(prefix));
+        for (auto& r : rows) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, ("INSERT INTO etc_data_" + prefix + " VALUES (?,?,?)").c_str(), -1, &st, nullptr);
+            for (int i = 0; i < 3; ++i)
+                sqlite3_bind_text(st, i + 1, r[i].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+    }
+
+    static void exec(sqlite3* db, const std::string& sql)
+    {
+        char* err = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << " in " << sql;
+    }
+
+    static void execOn(const std::string& file, const std::string& sql)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        exec(db, sql);
+        sqlite3_close(db);
+    }
+
+    // Rows of a table as "key=value:type", read by a connection of its own.
+    static std::vector<std::string> rows(const std::string& file, const std::string& prefix = PREFIX)
+    {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT key, value, type FROM etc_data_" + prefix + " ORDER BY key").c_str(), -1,
+                               &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                auto col = [&](int i) {
+                    auto* t = sqlite3_column_text(st, i);
+                    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("<null>");
+                };
+                out.push_back(col(0) + "=" + col(1) + ":" + col(2));
+            }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+
+    static void writeBytes(const std::string& file, const std::string& bytes)
+    {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    static void setMtime(const std::string& file, fs::file_time_type t) { fs::last_write_time(file, t); }
+
+    StorageErrorScreen* screen() const { return OneSQL::instance() ? OneSQL::instance()->errorScreen() : nullptr; }
+
+    fs::path root_;
+    std::string storage_, install_, oldStorage_, oldInstall_;
+    std::unique_ptr<rt::Stage> stage_;
+};
+
+} // namespace savetest

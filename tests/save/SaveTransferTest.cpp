@@ -1,0 +1,493 @@
+#include "FakeIkouServer.h"
+#include "SaveFixture.h"
+
+#include "platform/Clock.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Scheduler.h"
+#include "platform/net/HttpWorker.h"
+#include "save/SaveTransfer.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+using namespace savetest;
+using Mode = FakeIkouServer::Mode;
+
+namespace {
+std::string readAll(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+class SaveTransferTest : public SaveFixture {
+protected:
+    void SetUp() override
+    {
+        SaveFixture::SetUp();
+        rt::setClock(&clock_);
+        SaveConfig::instance().domain = server_.host();
+        SaveConfig::instance().appID = 77;
+        so_ = &MySqlLite::getLocal(PREFIX);
+    }
+
+    void TearDown() override
+    {
+        server_.release();
+        SaveFixture::TearDown();
+        rt::net::shutdownHttpClient();
+        rt::Scheduler::instance().clearAll();
+        rt::MainThreadQueue::instance().drain();
+        rt::setClock(nullptr);
+    }
+
+    // Runs the frame thread's hand-over and timers until `done` holds (a few real seconds at most).
+    bool pump(const std::function<bool()>& done)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            rt::MainThreadQueue::instance().drain();
+            rt::Scheduler::instance().runDue(clock_.monotonicMs());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Waits until the server has seen `n` requests of that name.
+    bool waitForRequest(const std::string& name, int n = 1)
+    {
+        return pump([&] { return server_.count(name) >= n; });
+    }
+
+    struct SendOutcome {
+        bool done = false;
+        int ok = -1;
+        std::string key, id;
+    };
+    SendOutcome send()
+    {
+        SendOutcome out;
+        EXPECT_TRUE(so_->sendSaveData([&](int ok, const std::string& k, const std::string& i) {
+            out = {true, ok, k, i};
+        }));
+        EXPECT_TRUE(pump([&] { return out.done; }));
+        return out;
+    }
+    int okOf(const std::function<bool(std::function<void(int)>)>& start)
+    {
+        int result = -1;
+        EXPECT_TRUE(start([&](int ok) { result = ok; }));
+        EXPECT_TRUE(pump([&] { return result >= 0; }));
+        return result;
+    }
+    int import(const std::string& key, const std::string& id)
+    {
+        return okOf([&](auto cb) { return so_->getSaveData(key, id, cb); });
+    }
+
+    // Moves the game to a second device: another private folder, a fresh process.
+    void otherDevice()
+    {
+        MySqlLite::shutdown();
+        std::string other = (root_ / "other").string();
+        fs::create_directories(other);
+        rt::Paths::setAppStorageDir(other);
+        storage_ = other;
+        so_ = &MySqlLite::getLocal(PREFIX);
+    }
+
+    // A save made on the first device and sent; returns its key and id.
+    std::pair<std::string, std::string> sendFromFirstDevice()
+    {
+        so_->data["money"] = "12345";
+        so_->flush();
+        auto out = send();
+        EXPECT_EQ(out.ok, 1);
+        return {out.key, out.id};
+    }
+
+    rt::VirtualClock clock_;
+    FakeIkouServer server_;
+    MySqlLite* so_ = nullptr;
+};
+
+TEST_F(SaveTransferTest, SendUploadsTheBackupWithTheIssuedKeyAndReportsTheStoredKeyAndId)
+{
+    server_.uploadReplyKey = "ZZZZZZZZ";
+    server_.uploadReplyId = "9999";
+    so_->data["money"] = "12345";
+    so_->flush();
+    auto out = send();
+    ASSERT_EQ(out.ok, 1);
+    EXPECT_EQ(out.key, "Ab3dE6gH");
+    EXPECT_EQ(out.id, "4821");
+    EXPECT_EQ(so_->data["savekey"].toString(), out.key);
+    EXPECT_EQ(so_->data["rand_id"].toString(), out.id);
+
+    std::string user = so_->data["qv_user_id"].toString();
+    ASSERT_EQ(user.size(), 16u);
+    for (char c : user)
+        EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(c))) << user;
+
+    auto file = server_.stored("Ab3dE6gH", "4821");
+    ASSERT_TRUE(file);
+    std::string copy = (root_ / "uploaded.db").string();
+    writeBytes(copy, *file);
+    auto uploaded = rows(copy);
+    EXPECT_NE(std::find(uploaded.begin(), uploaded.end(), "money=12345:P"), uploaded.end());
+    EXPECT_NE(std::find(uploaded.begin(), uploaded.end(), "savekey=Ab3dE6gH:P"), uploaded.end());
+
+    auto reqs = server_.requests();
+    ASSERT_EQ(reqs.size(), 2u);
+    EXPECT_EQ(reqs[0].fields.at("app_id"), "77");
+    EXPECT_EQ(reqs[0].fields.at("qv_user_id"), user);
+    EXPECT_NE(reqs[1].target.find("save_json.php??xram="), std::string::npos);
+    EXPECT_NE(reqs[1].target.find("&xtime="), std::string::npos);
+}
+
+TEST_F(SaveTransferTest, SendKeepsAUserIdAlreadyStored)
+{
+    so_->data["qv_user_id"] = "abcdefghABCDEFGH";
+    so_->flush();
+    ASSERT_EQ(send().ok, 1);
+    EXPECT_EQ(so_->data["qv_user_id"].toString(), "abcdefghABCDEFGH");
+    EXPECT_EQ(server_.requests()[0].fields.at("qv_user_id"), "abcdefghABCDEFGH");
+}
+
+TEST_F(SaveTransferTest, SendReportsFailureForEveryBadAnswer)
+{
+    struct Case {
+        const char* request;
+        Mode mode;
+    };
+    const Case cases[] = {
+        {"get_savekey.php", Mode::Refuse},    {"get_savekey.php", Mode::HttpError}, {"get_savekey.php", Mode::Garbage},
+        {"get_savekey.php", Mode::EmptyBody}, {"save_json.php", Mode::Refuse},      {"save_json.php", Mode::HttpError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.request) + " " + std::to_string(static_cast<int>(c.mode)));
+        server_.setMode("get_savekey.php", Mode::Ok);
+        server_.setMode("save_json.php", Mode::Ok);
+        server_.setMode(c.request, c.mode);
+        auto out = send();
+        EXPECT_EQ(out.ok, 0);
+        EXPECT_EQ(out.key, "");
+        EXPECT_EQ(out.id, "");
+        EXPECT_FALSE(so_->transfer().busy());
+    }
+}
+
+TEST_F(SaveTransferTest, SendTimesOutAfterFiveSeconds)
+{
+    server_.setMode("get_savekey.php", Mode::Hang);
+    SendOutcome out;
+    ASSERT_TRUE(so_->sendSaveData([&](int ok, const std::string& k, const std::string& i) { out = {true, ok, k, i}; }));
+    ASSERT_TRUE(waitForRequest("get_savekey.php"));
+    clock_.advance(4999);
+    pump([] { return true; });
+    rt::Scheduler::instance().runDue(clock_.monotonicMs());
+    EXPECT_FALSE(out.done);
+    clock_.advance(1);
+    ASSERT_TRUE(pump([&] { return out.done; }));
+    EXPECT_EQ(out.ok, 0);
+}
+
+TEST_F(SaveTransferTest, SendStopsWithFailureWhenTheBackupCannotBeMade)
+{
+    fs::remove(backupFile());
+    fs::create_directories(backupFile() + "/blocked");
+    auto out = send();
+    EXPECT_EQ(out.ok, 0);
+    EXPECT_EQ(server_.count("save_json.php"), 0);
+}
+
+TEST_F(SaveTransferTest, ServerOkWithoutAKeyIsAFailedSend)
+{
+    server_.issueKey = "";
+    EXPECT_EQ(send().ok, 0);
+    EXPECT_EQ(server_.count("save_json.php"), 0);
+}
+
+TEST_F(SaveTransferTest, CancelReportsTheServersAnswer)
+{
+    auto [key, id] = sendFromFirstDevice();
+    EXPECT_EQ(okOf([&](auto cb) { return so_->sendSaveCan(key, id, cb); }), 1);
+    EXPECT_FALSE(server_.stored(key, id));
+    EXPECT_EQ(okOf([&](auto cb) { return so_->sendSaveCan(key, id, cb); }), 0); // nothing left to cancel
+    auto can = server_.requests().back();
+    EXPECT_EQ(can.fields.at("app_id"), "77");
+    EXPECT_EQ(can.fields.at("rand_id"), id);
+}
+
+TEST_F(SaveTransferTest, NothingStartsWhileATransferRuns)
+{
+    so_->data["savekey"] = "OLDKEY12";
+    so_->flush();
+    server_.setMode("get_savekey.php", Mode::Hang);
+    std::vector<SaveTransfer::State> states;
+    so_->transfer().on_state_change = [&](SaveTransfer::State s) { states.push_back(s); };
+    bool ended = false;
+    ASSERT_TRUE(so_->sendSaveData([&](int, const std::string&, const std::string&) { ended = true; }));
+    EXPECT_TRUE(so_->transfer().busy());
+    EXPECT_FALSE(so_->sendSaveData([](int, const std::string&, const std::string&) {}));
+    EXPECT_FALSE(so_->getSaveData("AAAAAAAA", "1111", [](int) {}));
+    EXPECT_FALSE(so_->sendSaveCan("AAAAAAAA", "1111", [](int) {}));
+    ASSERT_TRUE(waitForRequest("get_savekey.php"));
+    clock_.advance(5000);
+    ASSERT_TRUE(pump([&] { return ended; }));
+    EXPECT_EQ(server_.count("save_get.php") + server_.count("save_can.php"), 0);
+    EXPECT_FALSE(so_->transfer().busy());
+    EXPECT_EQ(states, (std::vector<SaveTransfer::State>{SaveTransfer::State::GettingKey, SaveTransfer::State::Idle}));
+}
+
+TEST_F(SaveTransferTest, ImportInstallsTheSentSaveAndStopsSavingUntilRestart)
+{
+    auto [key, id] = sendFromFirstDevice();
+    otherDevice();
+    so_->data["money"] = "1";
+    so_->flush();
+    ASSERT_EQ(import(key, id), 1);
+    EXPECT_TRUE(so_->torikomiSaikidou);
+    EXPECT_EQ(readAll(OneSQL::instance()->dbFile()), *server_.stored(key, id));
+    EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
+    ASSERT_TRUE(waitForRequest("save_comp.php"));
+    pump([&] { return !so_->transfer().busy(); });
+    EXPECT_FALSE(so_->sendSaveData([](int, const std::string&, const std::string&) {}));
+    EXPECT_FALSE(so_->getSaveData(key, id, [](int) {}));
+    EXPECT_NE(server_.requests()[server_.requests().size() - 3].target.find("save_get.php?xram="), std::string::npos);
+
+    so_->data["money"] = "2";
+    so_->flush();
+    MySqlLite::getLocal("gameMain").data["x"] = 1;
+    MySqlLite::getLocal("gameMain").flush();
+    auto& next = restart();
+    EXPECT_EQ(next.data["money"].text(), "12345");
+    EXPECT_EQ(next.data["savekey"].text(), key);
+    EXPECT_EQ(MySqlLite::getLocal("gameMain").data.count("x"), 0u);
+}
+
+TEST_F(SaveTransferTest, ImportWithPlusSignsSentUnescapedStillDecodes)
+{
+    auto [key, id] = sendFromFirstDevice();
+    otherDevice();
+    server_.rawPlus = true;
+    EXPECT_EQ(import(key, id), 1);
+}
+
+TEST_F(SaveTransferTest, FailedDownloadLeavesTheDatabaseAndSavingAlone)
+{
+    auto [key, id] = sendFromFirstDevice();
+    otherDevice();
+    so_->data["money"] = "1";
+    so_->flush();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"refused", [&] { server_.setMode("save_get.php", Mode::Refuse); }},
+        {"server error", [&] { server_.setMode("save_get.php", Mode::HttpError); }},
+        {"garbage reply", [&] { server_.setMode("save_get.php", Mode::Garbage); }},
+        {"unknown key", [&] { server_.setMode("save_get.php", Mode::Ok); }},
+        {"damaged file", [&] { server_.downloadOverride = std::string(3000, '\x5a'); }},
+        {"truncated file", [&] { server_.downloadOverride = server_.stored(key, id)->substr(0, 700); }},
+    };
+    int money = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        std::string requestKey = std::string(c.name) == "unknown key" ? "NOSUCHKY" : key;
+        EXPECT_EQ(import(requestKey, id), 0);
+        EXPECT_FALSE(so_->torikomiSaikidou);
+        EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
+        so_->data["money"] = std::to_string(++money);
+        so_->flush();
+        EXPECT_EQ(rows(dbFile())[0], "money=" + std::to_string(money) + ":P");
+    }
+    EXPECT_EQ(server_.count("save_check.php"), 0);
+}
+
+TEST_F(SaveTransferTest, DownloadTimesOut)
+{
+    auto [key, id] = sendFromFirstDevice();
+    otherDevice();
+    server_.setMode("save_get.php", Mode::Hang);
+    int result = -1;
+    ASSERT_TRUE(so_->getSaveData(key, id, [&](int ok) { result = ok; }));
+    ASSERT_TRUE(waitForRequest("save_get.php"));
+    clock_.advance(5000);
+    ASSERT_TRUE(pump([&] { return result >= 0; }));
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(SaveTransferTest, RefusedCheckKeepsTheConnectionsOpenAndSavingGoesOn)
+{
+    auto [key, id] = sendFromFirstDevice();
+    otherDevice();
+    for (Mode m : {Mode::Refuse, Mode::Hang}) {
+        server_.setMode("save_check.php", m);
+        int result = -1;
+        ASSERT_TRUE(so_->getSaveData(key, id, [&](int ok) { result = ok; }));
+        if (m == Mode::Hang) {
+            ASSERT_TRUE(pump([&] { return server_.count("save_check.php") >= 2; }));
+            clock_.advance(5000);
+        }
+        ASSERT_TRUE(pump([&] { return result >= 0; }));
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(so_->torikomiSaikidou);
+        EXPECT_TRUE(OneSQL::instance()->writeOpen());
+        so_->data["money"] = m == Mode::Refuse ? "7" : "8";
+        so_->flush();
+        EXPECT_EQ(rows(dbFile())[0], std::string("money=") + (m == Mode::Refuse ? "7" : "8") + ":P");
+    }
+}
+
+TEST_F(SaveTransferTest, InstalledFileWithoutTheKeyRowIsRolledBackAndSavingGoesOn)
+{
+    auto [key, id] = sendFromFirstDevice();
+    otherDevice();
+    so_->data["money"] = "1";
+    so_->flush();
+    struct Case {
+        const char* name;
+        std::vector<std::array<std::string, 3>> rows;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"no savekey row", {{"money", "999", "P"}}, PREFIX},
+        {"another key", {{"savekey", "OTHERKEY", "P"}}, PREFIX},
+        {"foreign table", {{"savekey", key, "P"}}, "someoneelse"},
+    };
+    int money = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = (root_ / (std::string("foreign_") + c.prefix + std::to_string(money) + ".db")).string();
+        makeDatabase(file, c.rows, c.prefix);
+        server_.downloadOverride = readAll(file);
+        // A write just before the answer: the rollback must keep it.
+        so_->data["money"] = std::to_string(++money);
+        so_->flush();
+        EXPECT_EQ(import(key, id), 0);
+        EXPECT_FALSE(so_->torikomiSaikidou);
+        EXPECT_EQ(screen(), nullptr);
+        EXPECT_EQ(rows(dbFile())[0], "money=" + std::to_string(money) + ":P");
+        so_->data["money"] = std::to_string(++money);
+        so_->flush();
+        EXPECT_EQ(rows(dbFile())[0], "money=" + std::to_string(money) + ":P");
+    }
+    EXPECT_EQ(server_.count("save_comp.php"), 0);
+}
+
+TEST_F(SaveTransferTest, ImportStopsWithFailureWhenTheBackupCannotBeMade)
+{
+    auto [key, id] = sendFromFirstDevice();
+    otherDevice();
+    so_->data["money"] = "1";
+    so_->flush();
+    fs::remove(backupFile());
+    fs::create_directories(backupFile() + "/blocked");
+    EXPECT_EQ(import(key, id), 0);
+    EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
+    EXPECT_EQ(server_.count("save_check.php"), 0);
+    EXPECT_EQ(rows(dbFile())[0], "money=1:P");
+}
+
+TEST_F(SaveTransferTest, ResultIsDroppedWhenItsGuardDied)
+{
+    auto guard = std::make_shared<int>(0);
+    bool ran = false;
+    ASSERT_TRUE(so_->transfer().sendSaveData([&](int, const std::string&, const std::string&) { ran = true; }, guard));
+    guard.reset();
+    ASSERT_TRUE(pump([&] { return !so_->transfer().busy(); }));
+    EXPECT_FALSE(ran);
+}
+
+class MyHTTPTest : public SaveTransferTest {
+protected:
+    MyHTTPReply request(MyHTTP& http, const std::string& path)
+    {
+        MyHTTPReply out;
+        bool done = false;
+        EXPECT_TRUE(http._request(path, {{"a", "1"}}, [&](const MyHTTPReply& r) {
+            out = r;
+            done = true;
+        }));
+        EXPECT_TRUE(pump([&] { return done; }));
+        return out;
+    }
+};
+
+TEST_F(MyHTTPTest, ReplyObjectCarriesTheStatusAndTheReplysVariables)
+{
+    MyHTTP http(server_.host());
+    auto r = request(http, "ikou_ver2/save_comp.php?");
+    EXPECT_EQ(r.at("as_stat"), "1");
+    EXPECT_EQ(r.at("http_stat"), "complete");
+    EXPECT_TRUE(MyHTTP::succeeded(r));
+
+    server_.setMode("save_comp.php", Mode::EmptyBody);
+    r = request(http, "ikou_ver2/save_comp.php?");
+    EXPECT_EQ(r.at("as_stat"), "1");
+    EXPECT_EQ(r.count("res_stat"), 0u);
+    EXPECT_FALSE(MyHTTP::succeeded(r));
+
+    server_.setMode("save_comp.php", Mode::HttpError);
+    EXPECT_EQ(request(http, "ikou_ver2/save_comp.php?").at("http_stat"), "error");
+}
+
+TEST_F(MyHTTPTest, AReplyVariableNamedAsStatReplacesTheClients)
+{
+    httplib::Server own;
+    own.set_keep_alive_max_count(1);
+    own.Post("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("as_stat=8&res_stat=ok", "text/plain"); });
+    int port = own.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { own.listen_after_bind(); });
+    MyHTTP http("127.0.0.1:" + std::to_string(port));
+    auto r = request(http, "x");
+    own.stop();
+    t.join();
+    EXPECT_EQ(r.at("as_stat"), "8");
+    EXPECT_FALSE(MyHTTP::succeeded(r));
+}
+
+TEST_F(MyHTTPTest, OneRequestAtATimeEachWithItsFullFiveSeconds)
+{
+    MyHTTP http(server_.host());
+    request(http, "ikou_ver2/save_comp.php?");
+    clock_.advance(4000);
+    server_.setMode("save_can.php", Mode::Hang);
+    MyHTTPReply out;
+    bool done = false;
+    ASSERT_TRUE(http._request("ikou_ver2/save_can.php?", {}, [&](const MyHTTPReply& r) {
+        out = r;
+        done = true;
+    }));
+    bool secondCalled = false;
+    EXPECT_FALSE(http._request("ikou_ver2/save_comp.php?", {}, [&](const MyHTTPReply&) { secondCalled = true; }));
+    ASSERT_TRUE(waitForRequest("save_can.php"));
+    clock_.advance(4999);
+    rt::Scheduler::instance().runDue(clock_.monotonicMs());
+    rt::MainThreadQueue::instance().drain();
+    EXPECT_FALSE(done);
+    clock_.advance(1);
+    ASSERT_TRUE(pump([&] { return done; }));
+    EXPECT_EQ(out.at("as_stat"), "8");
+    EXPECT_EQ(out.at("http_stat"), "timeout");
+    EXPECT_FALSE(http.busy());
+    server_.release();
+    pump([] { return true; });
+    EXPECT_FALSE(secondCalled);
+}
+
+TEST_F(MyHTTPTest, UnreachableServerIsAnError)
+{
+    MyHTTP http("127.0.0.1:1"); // nothing listens there
+    auto r = request(http, "ikou_ver2/save_get.php");
+    EXPECT_EQ(r.at("as_stat"), "9");
+    EXPECT_EQ(r.at("http_stat"), "error");
+}
