@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Stage.h"
+#include "platform/services/ShareService.h"
 #include "save/MySqlLite.h"
 #include "shell/BaseLoading.h"
 #include "shell/Main.h"
@@ -100,6 +101,24 @@ void MainShori::init(bool enableDebugLog)
         [self] {
             if (auto* s = self.get())
                 s->activate();
+        },
+        [](const std::string& message, std::shared_ptr<rt::BitmapData> picture, const std::string& link,
+           std::function<void()> onClosed) {
+            auto& sheet = rt::ShareService::instance();
+            if (!sheet.isSupported())
+                return false;
+            // The sheet reports its close once; the listener goes with it.
+            auto id = std::make_shared<rt::ListenerId>(0);
+            *id = sheet.addEventListener(rt::ShareService::CLOSED, [id, onClosed](rt::Event&) {
+                rt::ShareService::instance().removeEventListener(*id);
+                if (onClosed)
+                    onClosed();
+            });
+            if (!sheet.shareStrImage(message, picture, link)) {
+                sheet.removeEventListener(*id);
+                return false;
+            }
+            return true;
         });
     if (main)
         main->share = share.get();
