@@ -26,8 +26,6 @@ class DisplayPainter {
 public:
     void paint(const DisplayObject& root, BitmapData& target, const Matrix& m, const ColorTransform* ct,
                const Rectangle* clip, bool smoothing, bool applyRootTransform);
-    size_t cachedSurfaces() const { return surfaces_.size(); }
-    size_t cachedDrawings() const { return drawings_.size(); }
 
 private:
     friend class PaintSink;
