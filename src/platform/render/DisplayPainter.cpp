@@ -396,14 +396,21 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     if (maskMode_ || ct.alphaOffset != 0)
         return false;
     DrawingCache::Entry& e = drawings_.entryFor(owner);
-    bool still = e.lastVersion == g.version() && e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d;
+    bool sameDrawing = e.lastVersion == g.version();
+    bool still = sameDrawing && e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d;
+    // Turned only: the same scale both ways as last frame, no skew and no mirror.
+    auto scales = [](double a, double b, double c, double d) { return std::pair{std::hypot(a, b), std::hypot(c, d)}; };
+    auto [sx, sy] = scales(m.a, m.b, m.c, m.d);
+    auto [lsx, lsy] = scales(e.la, e.lb, e.lc, e.ld);
+    bool turnedOnly = sameDrawing && !still && std::abs(sx - lsx) <= 1e-9 * sx && std::abs(sy - lsy) <= 1e-9 * sy &&
+                      std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * sx * sy && m.a * m.d - m.b * m.c > 0;
     e.lastVersion = g.version();
     e.la = m.a;
     e.lb = m.b;
     e.lc = m.c;
     e.ld = m.d;
     if (!still)
-        return false;
+        return drawTurning(e, g, m, ct, turnedOnly);
     ColorTransform key = ct;
     key.alphaMultiplier = 1;
     if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
@@ -429,27 +436,84 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     int k = qy * 2 + qx;
     if (!e.phase[k]) {
         Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
-        Rectangle b = local.applyBounds(g.bounds());
-        double ox = std::floor(b.x) - 2, oy = std::floor(b.y) - 2;
-        double w = std::ceil(b.right()) + 2 - ox, h = std::ceil(b.bottom()) + 2 - oy;
-        // Huge drawings (backgrounds) gain nothing from a copy of themselves.
-        if (!(w > 0 && h > 0 && w * h <= 384.0 * 384.0))
-            return false;
-        cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
-        cairo_t* outer = cr_;
-        cr_ = cairo_create(pic);
-        local.tx -= ox;
-        local.ty -= oy;
-        replayGraphics(g, local, key);
-        cairo_destroy(cr_);
-        cr_ = outer;
-        e.phase[k] = pic;
-        e.ox[k] = int(ox);
-        e.oy[k] = int(oy);
+        int px = 0, py = 0;
+        e.phase[k] = pictureOf(g, local, key, px, py);
+        e.ox[k] = px;
+        e.oy[k] = py;
     }
+    if (!e.phase[k])
+        return false;
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, e.phase[k], bx + e.ox[k], by + e.oy[k]);
     double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+    if (alpha >= 1)
+        cairo_paint(cr_);
+    else
+        cairo_paint_with_alpha(cr_, alpha);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    return true;
+}
+
+cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy)
+{
+    Rectangle b = m.applyBounds(g.bounds());
+    double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
+    double w = std::ceil(b.right()) + 2 - l, h = std::ceil(b.bottom()) + 2 - t;
+    // Huge drawings (backgrounds) gain nothing from a copy of themselves.
+    if (!(w > 0 && h > 0 && w * h <= 384.0 * 384.0))
+        return nullptr;
+    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    cairo_t* outer = cr_;
+    cr_ = cairo_create(pic);
+    replayGraphics(g, {m.a, m.b, m.c, m.d, m.tx - l, m.ty - t}, ct);
+    cairo_destroy(cr_);
+    cr_ = outer;
+    cairo_surface_flush(pic);
+    ox = int(l);
+    oy = int(t);
+    return pic;
+}
+
+bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& ct,
+                                 bool turnedOnly)
+{
+    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    ColorTransform key = ct;
+    key.alphaMultiplier = 1;
+    bool usable = e.turn && e.turnVersion == g.version() && e.turnSx == sx && e.turnSy == sy && sameTransform(e.turnCt, key);
+    if (!usable) {
+        if (!turnedOnly)
+            return false;
+        if (e.turn)
+            cairo_pattern_destroy(e.turn);
+        e.turn = nullptr;
+        int ox = 0, oy = 0;
+        cairo_surface_t* pic = pictureOf(g, Matrix::scaling(sx, sy), key, ox, oy);
+        if (!pic)
+            return false;
+        recordInk(pic, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(pic)),
+                  cairo_image_surface_get_width(pic), cairo_image_surface_get_height(pic));
+        e.turn = cairo_pattern_create_for_surface(pic);
+        cairo_surface_destroy(pic);
+        e.turnVersion = g.version();
+        e.turnSx = sx;
+        e.turnSy = sy;
+        e.turnCt = key;
+        e.turnOx = ox;
+        e.turnOy = oy;
+    }
+    // From the picture's pixels to the screen: undo the scale it was drawn at, then m.
+    Matrix through = m.after(Matrix::scaling(1 / sx, 1 / sy)).after(Matrix::translation(e.turnOx, e.turnOy));
+    double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+    if (blitDirect(e.turn, through, alpha, true))
+        return true;
+    if (!setMatrix(through))
+        return false;
+    cairo_matrix_t id;
+    cairo_matrix_init_identity(&id);
+    cairo_pattern_set_matrix(e.turn, &id);
+    cairo_pattern_set_filter(e.turn, CAIRO_FILTER_GOOD);
+    cairo_set_source(cr_, e.turn);
     if (alpha >= 1)
         cairo_paint(cr_);
     else

@@ -17,6 +17,9 @@ void DrawingCache::Entry::dropPictures()
             cairo_surface_destroy(s);
         s = nullptr;
     }
+    if (turn)
+        cairo_pattern_destroy(turn);
+    turn = nullptr;
 }
 
 DrawingCache::~DrawingCache()

@@ -15,7 +15,8 @@ namespace rt::render {
 // Pictures of vector drawings that hold still. A drawing whose version, scale, rotation and
 // colour stayed as they were the frame before is painted once into a picture per half-pixel
 // phase of its position and blitted from then on; one that keeps turning or growing is painted
-// directly, since its picture would never be used twice.
+// directly, since its picture would never be used twice, unless it only turns: then its upright
+// picture at its scale is turned as it is blitted.
 class DrawingCache {
 public:
     struct Entry {
@@ -29,6 +30,12 @@ public:
         ColorTransform ct;
         cairo_surface_t* phase[4] = {nullptr, nullptr, nullptr, nullptr};
         int ox[4] = {0, 0, 0, 0}, oy[4] = {0, 0, 0, 0};
+        // A drawing that keeps turning at one scale: its picture upright at that scale.
+        uint64_t turnVersion = ~0ull;
+        double turnSx = 0, turnSy = 0;
+        ColorTransform turnCt;
+        cairo_pattern_t* turn = nullptr;
+        int turnOx = 0, turnOy = 0;
         uint64_t lastUse = 0;
         void dropPictures();
     };

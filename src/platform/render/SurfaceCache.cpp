@@ -14,12 +14,6 @@ constexpr uint64_t KEEP_FRAMES = 120;
 
 const cairo_user_data_key_t INK_KEY{};
 
-void recordInk(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
-{
-    auto* box = new InkBox(findInk(pixels, w, h));
-    cairo_surface_set_user_data(s, &INK_KEY, box, [](void* p) { delete static_cast<InkBox*>(p); });
-}
-
 cairo_pattern_t* patternFor(cairo_surface_t* s)
 {
     cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
@@ -38,6 +32,12 @@ cairo_surface_t* wrapPixels(const BitmapData& bd)
 {
     // cairo only reads a source surface; the cast does not lead to writes.
     return wrapPixels(const_cast<BitmapData&>(bd));
+}
+
+void recordInk(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
+{
+    auto* box = new InkBox(findInk(pixels, w, h));
+    cairo_surface_set_user_data(s, &INK_KEY, box, [](void* p) { delete static_cast<InkBox*>(p); });
 }
 
 bool surfaceInk(cairo_surface_t* s, InkBox& out)

@@ -50,6 +50,7 @@ private:
 // The ink box recorded on a cached surface (the whole surface when none was recorded).
 struct InkBox;
 bool surfaceInk(cairo_surface_t* s, InkBox& out);
+void recordInk(cairo_surface_t* s, const uint32_t* pixels, int width, int height);
 
 // A surface over a picture's pixels (no copy); the caller destroys it.
 cairo_surface_t* wrapPixels(BitmapData& bd);

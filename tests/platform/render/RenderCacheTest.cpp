@@ -162,3 +162,45 @@ TEST(RendererFastPaths, AReplacementObjectNeverShowsItsPredecessorsPicture)
         root.removeChildren();
     }
 }
+
+TEST(RendererFastPaths, TurningDrawingsStayWhereTheirDirectDrawingIs)
+{
+    // Ink-weighted centre and amount of ink: a turned picture that sat a pixel off, was drawn at
+    // the wrong scale or turned the wrong way would move them.
+    struct Ink {
+        double x = 0, y = 0, total = 0;
+    };
+    auto ink = [](const BitmapData& b) {
+        Ink k;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                uint32_t p = b.getPixel32(x, y);
+                double w = double(alphaOf(p)) * (255 - blueOf(p)); // the yellow fill weighs most
+                k.x += w * x;
+                k.y += w * y;
+                k.total += w;
+            }
+        k.x /= k.total;
+        k.y /= k.total;
+        return k;
+    };
+    Sprite root;
+    auto& star = root.addChild(std::make_unique<Sprite>());
+    drawStar(star.graphics, 0xFFD54F);
+    star.x = 50.4;
+    star.y = 47.7;
+    star.scaleX = star.scaleY = 1.5;
+    Renderer steady;
+    for (int frame = 0; frame < 6; ++frame) {
+        star.rotation = frame * 17.0;
+        BitmapData kept(100, 100, true, 0), fresh(100, 100, true, 0);
+        steady.render(root, kept);
+        Renderer once; // first sight: drawn directly
+        once.render(root, fresh);
+        Ink a = ink(kept), b = ink(fresh);
+        EXPECT_NEAR(a.x, b.x, 0.15) << frame;
+        EXPECT_NEAR(a.y, b.y, 0.15) << frame;
+        EXPECT_NEAR(a.total / b.total, 1.0, 0.02) << frame;
+        EXPECT_TRUE(near(kept.getPixel32(50, 48), fresh.getPixel32(50, 48), 4)) << frame;
+    }
+}
