@@ -231,6 +231,9 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
             __builtin_prefetch(r + u1);
         }
     };
+    // The first tile's lines are asked for before any work starts.
+    prefetch(lo, y0);
+    prefetch(lo + TILE_W, y0);
     for (int ty = y0; ty < y1; ty += TILE_H) {
         int tyEnd = std::min(y1, ty + TILE_H);
         for (int tx = lo; tx < hi; tx += TILE_W) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,8 @@ TEST(TextRendering, JapaneseAndEmojiRenderVisibly)
     r.render(*jp, out);
     EXPECT_GT(inkPixels(out), 300);
 
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"))
+        GTEST_SKIP() << "no colour emoji font installed";
     auto emoji = field("\xF0\x9F\x8D\xA3", 48); // the sushi emoji
     emoji->setColor(0x000000);
     BitmapData pic(300, 100, true, 0);
