@@ -19,7 +19,9 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     if (maskMode_ || ct.alphaOffset != 0)
         return false;
     DrawingCache::Entry& e = drawings_.entryFor(owner);
-    bool sameDrawing = e.lastVersion == g.version();
+    ColorTransform key = ct;
+    key.alphaMultiplier = 1; // painted with, not drawn in
+    bool sameDrawing = e.lastVersion == g.version() && sameTransform(e.lastCt, key);
     bool still = sameDrawing && e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d;
     // Turned only: the same scale both ways as last frame, no skew and no mirror.
     auto scales = [](double a, double b, double c, double d) { return std::pair{std::hypot(a, b), std::hypot(c, d)}; };
@@ -28,14 +30,13 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     bool turnedOnly = sameDrawing && !still && std::abs(sx - lsx) <= 1e-9 * sx && std::abs(sy - lsy) <= 1e-9 * sy &&
                       std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * sx * sy && m.a * m.d - m.b * m.c > 0;
     e.lastVersion = g.version();
+    e.lastCt = key;
     e.la = m.a;
     e.lb = m.b;
     e.lc = m.c;
     e.ld = m.d;
     if (!still)
         return drawTurning(e, g, m, ct, turnedOnly);
-    ColorTransform key = ct;
-    key.alphaMultiplier = 1;
     if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
         e.dropPictures();
         e.version = g.version();

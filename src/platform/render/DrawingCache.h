@@ -24,6 +24,7 @@ public:
         // What the drawing looked like last frame, for the holding-still test.
         uint64_t lastVersion = ~0ull;
         double la = 0, lb = 0, lc = 0, ld = 0;
+        ColorTransform lastCt;
         // What the pictures show.
         uint64_t version = ~0ull;
         double a = 0, b = 0, c = 0, d = 0;

@@ -134,6 +134,13 @@ TEST(RendererFastPaths, CachedDrawingsFollowChangesToThemselvesAndTheirAlpha)
         r.render(root, out);
         EXPECT_TRUE(near(out.getPixel32(50, 50), 0xFF0000FF)) << i << " " << hex(out.getPixel32(50, 50));
     }
+    for (uint32_t tint : {0x00FF00u, 0x00FF00u, 0xFFFF00u}) {
+        star.colorTransform.setColor(tint);
+        out.fillRect(out.rect(), 0);
+        r.render(root, out);
+        EXPECT_TRUE(near(out.getPixel32(50, 50), 0xFF000000 | tint)) << hex(out.getPixel32(50, 50));
+    }
+    star.colorTransform = {};
     star.alpha = 0.5;
     out.fillRect(out.rect(), 0);
     r.render(root, out);
