@@ -62,6 +62,7 @@ void drawStar(Graphics& g, uint32_t color)
 struct TurnCase {
     double rotation, scale, alpha;
     bool smooth;
+    bool tinted = false;
 };
 
 // Pictures drawn straight onto the screen take a faster path than cairo's; inside a masked
@@ -71,6 +72,7 @@ TEST(RendererFastPaths, TurnedPicturesMatchCairosDrawing)
     auto pic = artPicture();
     const TurnCase cases[] = {
         {30, 1, 1, true}, {-75, 1.3, 1, true}, {12, 0.8, 0.5, true}, {45, 1, 1, false}, {180, 1, 1, true},
+        {60, 1, 0.7, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rotation << " " << c.scale << " " << c.alpha << " " << c.smooth);
@@ -84,6 +86,10 @@ TEST(RendererFastPaths, TurnedPicturesMatchCairosDrawing)
             bm.rotation = c.rotation;
             bm.scaleX = bm.scaleY = c.scale;
             bm.alpha = c.alpha;
+            if (c.tinted) {
+                bm.colorTransform.blueMultiplier = 0.5;
+                bm.colorTransform.redOffset = 40;
+            }
             if (viaLayer) {
                 auto& all = root.addChild(std::make_unique<Shape>());
                 all.graphics.beginFill(0);
@@ -93,7 +99,7 @@ TEST(RendererFastPaths, TurnedPicturesMatchCairosDrawing)
             Renderer r;
             r.render(root, viaLayer ? layered : direct);
         }
-        EXPECT_GT(countPixels(direct, 0, 0, 160, 160, [](uint32_t p) { return blueOf(p) > redOf(p) + 40; }), 50);
+        EXPECT_GT(countPixels(direct, 0, 0, 160, 160, [](uint32_t p) { return !near(p, 0xFF202020, 30); }), 800);
         EXPECT_LE(worstChannelGap(direct, layered), c.smooth ? 10 : 1);
     }
 }

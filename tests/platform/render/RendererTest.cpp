@@ -195,6 +195,16 @@ TEST_F(Canvas, MaskCutsTheMaskedObjectAndIsNotDrawnItself)
             c.y = 50;
             return m;
         },
+        // A mask placed by a parent of its own, turned and moved.
+        [](Sprite& r) -> DisplayObject& {
+            auto& holder = r.addChild(std::make_unique<Sprite>());
+            holder.x = 50;
+            holder.rotation = 90;
+            auto& m = holder.addChild(std::make_unique<Shape>());
+            m.graphics.beginFill(0xFF0000);
+            m.graphics.drawCircle(50, 0, 20); // lands on (50, 50)
+            return m;
+        },
     };
     for (size_t i = 0; i < std::size(masks); ++i) {
         SCOPED_TRACE(i);
