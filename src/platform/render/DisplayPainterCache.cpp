@@ -13,14 +13,50 @@
 // The painter's fast paths: cached pictures of drawings and the direct blit of pictures.
 namespace rt::render {
 
+namespace {
+// One fill and no outline: nothing in the drawing paints over another part of it.
+bool onePart(const Graphics& g)
+{
+    int fills = 0;
+    for (const auto& c : g.commands()) {
+        switch (c.op) {
+        case Graphics::Op::LineStyle:
+            if (c.v[0] >= 0)
+                return false;
+            break;
+        case Graphics::Op::BeginFill:
+        case Graphics::Op::BeginGradientFill:
+        case Graphics::Op::BeginBitmapFill:
+            if (++fills > 1)
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+} // namespace
+
 bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
                                         const ColorTransform& ct)
 {
     if (maskMode_ || ct.alphaOffset != 0)
         return false;
     DrawingCache::Entry& e = drawings_.entryFor(owner);
+    if (e.partsVersion != g.version()) {
+        e.partsVersion = g.version();
+        e.onePart = onePart(g);
+    }
+    // Alpha reaches each fill and outline of a drawing on its own, so an outline over its fill
+    // lets the fill show through. Only a drawing of one part can take its alpha as a whole,
+    // painted with; any other has it drawn into its pictures.
     ColorTransform key = ct;
-    key.alphaMultiplier = 1; // painted with, not drawn in
+    double alpha = 1;
+    if (e.onePart) {
+        alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+        key.alphaMultiplier = 1;
+    }
     bool sameDrawing = e.lastVersion == g.version() && sameTransform(e.lastCt, key);
     bool still = sameDrawing && e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d;
     // Turned only: the same scale both ways as last frame, no skew and no mirror.
@@ -36,7 +72,7 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     e.lc = m.c;
     e.ld = m.d;
     if (!still)
-        return drawTurning(e, g, m, ct, turnedOnly);
+        return drawTurning(e, g, m, key, alpha, turnedOnly);
     if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
         e.dropPictures();
         e.version = g.version();
@@ -69,7 +105,6 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
         return false;
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, e.phase[k], bx + e.ox[k], by + e.oy[k]);
-    double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
     if (alpha >= 1)
         cairo_paint(cr_);
     else
@@ -98,12 +133,10 @@ cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, c
     return pic;
 }
 
-bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& ct,
-                                 bool turnedOnly)
+bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
+                                 double alpha, bool turnedOnly)
 {
     double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    ColorTransform key = ct;
-    key.alphaMultiplier = 1;
     bool usable = e.turn && e.turnVersion == g.version() && e.turnSx == sx && e.turnSy == sy && sameTransform(e.turnCt, key);
     if (!usable) {
         if (!turnedOnly)
@@ -128,7 +161,6 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     }
     // From the picture's pixels to the screen: undo the scale it was drawn at, then m.
     Matrix through = m.after(Matrix::scaling(1 / sx, 1 / sy)).after(Matrix::translation(e.turnOx, e.turnOy));
-    double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
     if (blitDirect(e.turn, through, alpha, true))
         return true;
     if (!setMatrix(through))

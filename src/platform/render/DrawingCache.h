@@ -25,6 +25,8 @@ public:
         uint64_t lastVersion = ~0ull;
         double la = 0, lb = 0, lc = 0, ld = 0;
         ColorTransform lastCt;
+        uint64_t partsVersion = ~0ull;
+        bool onePart = false;
         // What the pictures show.
         uint64_t version = ~0ull;
         double a = 0, b = 0, c = 0, d = 0;

@@ -106,19 +106,25 @@ TEST(RendererFastPaths, TurnedPicturesMatchCairosDrawing)
 
 TEST(RendererFastPaths, DrawingsThatHoldStillLookTheSameFromTheirCache)
 {
-    Sprite root;
-    auto& star = root.addChild(std::make_unique<Sprite>());
-    drawStar(star.graphics, 0xFFD54F);
-    star.x = 50;
-    star.y = 40;
-    star.rotation = 10;
-    BitmapData first(100, 100, true, 0);
-    Renderer r;
-    r.render(root, first); // drawn directly
-    for (int frame = 0; frame < 3; ++frame) {
-        BitmapData later(100, 100, true, 0);
-        r.render(root, later); // from the cached picture
-        EXPECT_LE(worstChannelGap(first, later), 2) << frame;
+    // Half alpha too: where the outline lies over the fill, the fill must show through it on
+    // every frame, not only on the first.
+    for (double alpha : {1.0, 0.5}) {
+        SCOPED_TRACE(alpha);
+        Sprite root;
+        auto& star = root.addChild(std::make_unique<Sprite>());
+        drawStar(star.graphics, 0xFFD54F);
+        star.x = 50;
+        star.y = 40;
+        star.rotation = 10;
+        star.alpha = alpha;
+        BitmapData first(100, 100, true, 0);
+        Renderer r;
+        r.render(root, first); // drawn directly
+        for (int frame = 0; frame < 3; ++frame) {
+            BitmapData later(100, 100, true, 0);
+            r.render(root, later); // from the cached picture
+            EXPECT_LE(worstChannelGap(first, later), 2) << frame;
+        }
     }
 }
 
