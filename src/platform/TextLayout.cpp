@@ -10,7 +10,10 @@
 
 namespace rt {
 
-std::unique_ptr<TextLayout> TextLayout::build(const TextField& tf) { return std::make_unique<render::PangoTextLayout>(tf); }
+std::unique_ptr<TextLayout> TextLayout::build(const TextField& tf)
+{
+    return std::make_unique<render::PangoTextLayout>(tf);
+}
 
 namespace render {
 

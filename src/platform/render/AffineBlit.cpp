@@ -213,7 +213,8 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
         lo = std::min(lo, sx);
         hi = std::max(hi, ex);
         double off = smooth ? 0.5 : 0;
-        spans.push_back({sx, ex, std::llround((u0 + inv.a * sx - off) * ONE), std::llround((v0 + inv.b * sx - off) * ONE)});
+        spans.push_back(
+            {sx, ex, std::llround((u0 + inv.a * sx - off) * ONE), std::llround((v0 + inv.b * sx - off) * ONE)});
     }
     // Walked in tiles, so that the part of the picture a tile reads stays in the nearest cache
     // (a turned picture's rows run across the source's rows).
@@ -248,7 +249,8 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
                 if (a >= b)
                     continue;
                 int64_t k = a - sp.sx;
-                sampler.run(dst.pixels + size_t(y) * size_t(dst.width), a, b, sp.u + sampler.dU * k, sp.v + sampler.dV * k);
+                uint32_t* row = dst.pixels + size_t(y) * size_t(dst.width);
+                sampler.run(row, a, b, sp.u + sampler.dU * k, sp.v + sampler.dV * k);
             }
         }
     }

@@ -232,7 +232,8 @@ void DisplayPainter::drawContent(const DisplayObject& o, const Matrix& m, const 
     }
 }
 
-void DisplayPainter::drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct)
+void DisplayPainter::drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
+                                  const ColorTransform& ct)
 {
     if (g.empty() || !invertible(m))
         return;

@@ -36,8 +36,8 @@ private:
     void drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
     void replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct);
     bool drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
-    bool drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key, double alpha,
-                     bool turnedOnly);
+    bool drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
+                     double alpha, bool turnedOnly);
     // A picture of `g` drawn through `m` into a new surface whose origin sits at (ox, oy) of m's space.
     cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy);
     bool blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth);

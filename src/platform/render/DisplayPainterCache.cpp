@@ -113,7 +113,8 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     return true;
 }
 
-cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy)
+cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox,
+                                           int& oy)
 {
     Rectangle b = m.applyBounds(g.bounds());
     double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
@@ -137,7 +138,8 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
                                  double alpha, bool turnedOnly)
 {
     double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    bool usable = e.turn && e.turnVersion == g.version() && e.turnSx == sx && e.turnSy == sy && sameTransform(e.turnCt, key);
+    bool usable = e.turn && e.turnVersion == g.version() && e.turnSx == sx && e.turnSy == sy &&
+                  sameTransform(e.turnCt, key);
     if (!usable) {
         if (!turnedOnly)
             return false;
@@ -192,10 +194,11 @@ bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double al
     cairo_surface_flush(src);
     cairo_surface_flush(targetSurface_);
     int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
-    if (cairo_image_surface_get_stride(src) != sw * 4 || cairo_image_surface_get_stride(targetSurface_) != cairo_image_surface_get_width(targetSurface_) * 4)
+    int tw = cairo_image_surface_get_width(targetSurface_);
+    if (cairo_image_surface_get_stride(src) != sw * 4 || cairo_image_surface_get_stride(targetSurface_) != tw * 4)
         return false;
-    PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)),
-                  cairo_image_surface_get_width(targetSurface_), cairo_image_surface_get_height(targetSurface_)};
+    PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)), tw,
+                  cairo_image_surface_get_height(targetSurface_)};
     auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
     // Only the inked part of the picture is walked; past it everything is clear anyway.
     InkBox ink{0, 0, sw, sh};

@@ -71,7 +71,9 @@ void PaintSink::gradient(const Graphics::Command& s)
                                ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
                                : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
     for (size_t i = 0; i < s.colors.size(); ++i) {
-        double ratio = i < s.ratios.size() ? s.ratios[i] : (s.colors.size() > 1 ? 255.0 * double(i) / double(s.colors.size() - 1) : 0);
+        // Missing ratios spread the colours evenly.
+        double even = s.colors.size() > 1 ? 255.0 * double(i) / double(s.colors.size() - 1) : 0;
+        double ratio = i < s.ratios.size() ? s.ratios[i] : even;
         double a = i < s.alphas.size() ? s.alphas[i] : 1;
         Rgba c = transformColor(s.colors[i], a, ct_);
         cairo_pattern_add_color_stop_rgba(pat, std::clamp(ratio / 255.0, 0.0, 1.0), c.r, c.g, c.b, c.a);
