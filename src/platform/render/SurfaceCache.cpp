@@ -11,6 +11,8 @@ namespace rt::render {
 namespace {
 // Frames an unused entry survives before it is dropped.
 constexpr uint64_t KEEP_FRAMES = 120;
+// Colour-transformed copies kept per picture.
+constexpr size_t MAX_VARIANTS = 3;
 
 const cairo_user_data_key_t INK_KEY{};
 
@@ -92,15 +94,23 @@ cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd
 {
     auto [lo, hi] = transformed_.equal_range(bd.get());
     Entry* hit = nullptr;
-    for (auto it = lo; it != hi; ++it)
+    Entry* oldest = nullptr;
+    size_t variants = 0;
+    for (auto it = lo; it != hi; ++it) {
+        ++variants;
+        if (!oldest || it->second.lastUse < oldest->lastUse)
+            oldest = &it->second;
         if (sameTransform(it->second.ct, ct)) {
             hit = &it->second;
             break;
         }
+    }
+    // A colour that keeps changing (a fade through a tint) would otherwise leave one copy of
+    // the picture behind per frame until they age out.
     if (!hit)
-        hit = &transformed_.emplace(bd.get(), Entry{})->second;
+        hit = variants >= MAX_VARIANTS ? oldest : &transformed_.emplace(bd.get(), Entry{})->second;
     Entry& e = *hit;
-    if (!e.pattern || !current(e, bd)) {
+    if (!e.pattern || !current(e, bd) || !sameTransform(e.ct, ct)) {
         e.release();
         e.owner = bd;
         e.version = bd->version();

@@ -223,3 +223,19 @@ TEST(RendererFastPaths, TurningDrawingsStayWhereTheirDirectDrawingIs)
         EXPECT_TRUE(near(kept.getPixel32(50, 48), fresh.getPixel32(50, 48), 4)) << frame;
     }
 }
+
+TEST(RendererFastPaths, APictureFadingThroughTintsShowsEachTint)
+{
+    auto pic = std::make_shared<BitmapData>(20, 20, true, 0xFF808080);
+    Sprite root;
+    auto& bm = root.addChild(std::make_unique<Bitmap>(pic));
+    Renderer r;
+    BitmapData out(20, 20, true, 0);
+    // More tints than the cache keeps copies of, then back to the first ones.
+    for (int step : {0, 1, 2, 3, 4, 5, 0, 1, 5}) {
+        bm.colorTransform.redOffset = step * 20;
+        r.render(root, out);
+        EXPECT_NEAR(redOf(out.getPixel32(10, 10)), 0x80 + step * 20, 1) << step;
+        EXPECT_NEAR(greenOf(out.getPixel32(10, 10)), 0x80, 1) << step;
+    }
+}
