@@ -150,8 +150,6 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
         cairo_surface_t* pic = pictureOf(g, Matrix::scaling(sx, sy), key, ox, oy);
         if (!pic)
             return false;
-        recordInk(pic, reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(pic)),
-                  cairo_image_surface_get_width(pic), cairo_image_surface_get_height(pic));
         e.turn = cairo_pattern_create_for_surface(pic);
         cairo_surface_destroy(pic);
         e.turnVersion = g.version();
@@ -201,8 +199,7 @@ bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double al
                   cairo_image_surface_get_height(targetSurface_)};
     auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
     // Only the inked part of the picture is walked; past it everything is clear anyway.
-    InkBox ink{0, 0, sw, sh};
-    surfaceInk(src, ink);
+    InkBox ink = surfaceInk(src, pixels, sw, sh);
     if (ink.width > 0) {
         ConstPixelView from{pixels + size_t(ink.y) * size_t(sw) + size_t(ink.x), ink.width, ink.height, sw};
         blitAffine(dst, clip_, from, m.after(Matrix::translation(ink.x, ink.y)), alpha, smooth);

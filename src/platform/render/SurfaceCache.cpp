@@ -36,19 +36,14 @@ cairo_surface_t* wrapPixels(const BitmapData& bd)
     return wrapPixels(const_cast<BitmapData&>(bd));
 }
 
-void recordInk(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
-{
-    auto* box = new InkBox(findInk(pixels, w, h));
-    cairo_surface_set_user_data(s, &INK_KEY, box, [](void* p) { delete static_cast<InkBox*>(p); });
-}
-
-bool surfaceInk(cairo_surface_t* s, InkBox& out)
+InkBox surfaceInk(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
 {
     auto* box = static_cast<InkBox*>(cairo_surface_get_user_data(s, &INK_KEY));
-    if (!box)
-        return false;
-    out = *box;
-    return true;
+    if (!box) {
+        box = new InkBox(findInk(pixels, w, h));
+        cairo_surface_set_user_data(s, &INK_KEY, box, [](void* p) { delete static_cast<InkBox*>(p); });
+    }
+    return *box;
 }
 
 void SurfaceCache::Entry::release()
@@ -83,7 +78,6 @@ cairo_pattern_t* SurfaceCache::plain(const std::shared_ptr<BitmapData>& bd)
         e.owner = bd;
         e.version = bd->version();
         e.surface = wrapPixels(*bd);
-        recordInk(e.surface, bd->pixels(), bd->width(), bd->height());
         e.pattern = patternFor(e.surface);
     }
     e.lastUse = frame_;
@@ -122,7 +116,6 @@ cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd
             e.pixels[i] = transformPremultiplied(src[i], ct);
         e.surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(e.pixels.data()),
                                                         CAIRO_FORMAT_ARGB32, bd->width(), bd->height(), bd->stride());
-        recordInk(e.surface, e.pixels.data(), bd->width(), bd->height());
         e.pattern = patternFor(e.surface);
     }
     e.lastUse = frame_;
