@@ -100,6 +100,34 @@ inline uint32_t bilinearOverSse2(const uint32_t* r0, int stride, uint32_t fx, ui
     }
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
 }
+
+// Two neighbouring pixels at once, both samples inside the picture: a and b point at their
+// top-left source pixels, dst at the pair on the target.
+inline void bilinearOverPairSse2(const uint32_t* a, const uint32_t* b, int stride, uint32_t fxa, uint32_t fya,
+                                 uint32_t fxb, uint32_t fyb, uint32_t a8, uint32_t* dst)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i ta = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    __m128i ba = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + stride));
+    __m128i tb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+    __m128i bb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + stride));
+    if (_mm_cvtsi128_si64(_mm_or_si128(_mm_or_si128(ta, ba), _mm_or_si128(tb, bb))) == 0)
+        return;
+    auto down = [&](__m128i t8, __m128i b8, uint32_t fy) {
+        __m128i t = _mm_unpacklo_epi8(t8, zero), bo = _mm_unpacklo_epi8(b8, zero);
+        return _mm_add_epi16(t, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bo, t), WEIGHTS.w[fy]), 6));
+    };
+    __m128i va = down(ta, ba, fya), vb = down(tb, bb, fyb);
+    __m128i left = _mm_unpacklo_epi64(va, vb), right = _mm_unpackhi_epi64(va, vb);
+    __m128i wx = _mm_unpacklo_epi64(WEIGHTS.w[fxa], WEIGHTS.w[fxb]);
+    __m128i h = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), wx), 6));
+    if (a8 < 255)
+        h = div255(_mm_mullo_epi16(h, _mm_set1_epi16(short(a8))));
+    __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(h, 0xFF), 0xFF));
+    __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), zero);
+    h = _mm_add_epi16(h, div255(_mm_mullo_epi16(d, ia)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(h, h));
+}
 #endif
 } // namespace
 
@@ -138,11 +166,30 @@ struct Sampler {
     uint32_t a8;
     bool smooth;
 
+    // Both bilinear rows and columns of a sample lie inside the picture.
+    bool inside(int ix, int iy) const { return ix >= 0 && iy >= 0 && ix + 1 < src.width && iy + 1 < src.height; }
+
     void run(uint32_t* row, int x, int end, int64_t U, int64_t V) const
     {
         const int64_t ONE = 1 << 16;
         for (; x < end; ++x, U += dU, V += dV) {
             uint32_t s;
+#if defined(__SSE2__)
+            if (smooth && x + 1 < end) {
+                int64_t U1 = U + dU, V1 = V + dV;
+                int ix = int(U >> 16), iy = int(V >> 16), jx = int(U1 >> 16), jy = int(V1 >> 16);
+                if (inside(ix, iy) && inside(jx, jy)) {
+                    const uint32_t* a = src.pixels + size_t(iy) * size_t(src.stride) + size_t(ix);
+                    const uint32_t* b = src.pixels + size_t(jy) * size_t(src.stride) + size_t(jx);
+                    bilinearOverPairSse2(a, b, src.stride, uint32_t((U >> 10) & 63), uint32_t((V >> 10) & 63),
+                                         uint32_t((U1 >> 10) & 63), uint32_t((V1 >> 10) & 63), a8, row + x);
+                    ++x;
+                    U = U1;
+                    V = V1;
+                    continue;
+                }
+            }
+#endif
             if (smooth) {
                 if (U < -ONE || V < -ONE || U >= maxU || V >= maxV)
                     continue;

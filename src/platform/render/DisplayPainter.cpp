@@ -241,11 +241,11 @@ void DisplayPainter::drawGraphics(const DisplayObject& owner, const Graphics& g,
         replayGraphics(g, m, ct);
 }
 
-void DisplayPainter::replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct)
+void DisplayPainter::replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct, int part)
 {
     if (!setMatrix(m))
         return;
-    PaintSink sink(*this, ct);
+    PaintSink sink(*this, ct, part);
     replay_.run(g, sink);
 }
 

@@ -34,12 +34,15 @@ private:
     void drawMasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
     void drawContent(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
     void drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
-    void replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct);
+    // `part` >= 0 paints only that fill or outline (counted in painting order).
+    void replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct, int part = -1);
     bool drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
     bool drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
                      double alpha, bool turnedOnly);
-    // A picture of `g` drawn through `m` into a new surface whose origin sits at (ox, oy) of m's space.
-    cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy);
+    // A picture of `g` (or of one part) drawn through `m` into a new surface whose origin sits
+    // at (ox, oy) of m's space; null when the drawing is too big to be worth a copy.
+    cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy,
+                               int part = -1);
     bool blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth);
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);

@@ -14,28 +14,21 @@
 namespace rt::render {
 
 namespace {
-// One fill and no outline: nothing in the drawing paints over another part of it.
-bool onePart(const Graphics& g)
-{
-    int fills = 0;
-    for (const auto& c : g.commands()) {
-        switch (c.op) {
-        case Graphics::Op::LineStyle:
-            if (c.v[0] >= 0)
-                return false;
-            break;
-        case Graphics::Op::BeginFill:
-        case Graphics::Op::BeginGradientFill:
-        case Graphics::Op::BeginBitmapFill:
-            if (++fills > 1)
-                return false;
-            break;
-        default:
-            break;
-        }
+// How many fills and outlines a drawing paints.
+class PartCounter final : public GraphicsSink {
+public:
+    bool fill(const PathBuf&, const Graphics::Command&) override
+    {
+        ++parts;
+        return false;
     }
-    return true;
-}
+    bool stroke(const PathBuf&, const Graphics::Command&) override
+    {
+        ++parts;
+        return false;
+    }
+    int parts = 0;
+};
 } // namespace
 
 bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
@@ -45,18 +38,15 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
         return false;
     DrawingCache::Entry& e = drawings_.entryFor(owner);
     if (e.partsVersion != g.version()) {
+        PartCounter counter;
+        replay_.run(g, counter);
         e.partsVersion = g.version();
-        e.onePart = onePart(g);
+        e.parts = counter.parts;
     }
-    // Alpha reaches each fill and outline of a drawing on its own, so an outline over its fill
-    // lets the fill show through. Only a drawing of one part can take its alpha as a whole,
-    // painted with; any other has it drawn into its pictures.
+    // Alpha is painted with, so a fade keeps its pictures.
     ColorTransform key = ct;
-    double alpha = 1;
-    if (e.onePart) {
-        alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
-        key.alphaMultiplier = 1;
-    }
+    key.alphaMultiplier = 1;
+    double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
     bool sameDrawing = e.lastVersion == g.version() && sameTransform(e.lastCt, key);
     bool still = sameDrawing && e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d;
     // Turned only: the same scale both ways as last frame, no skew and no mirror.
@@ -71,8 +61,11 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     e.lb = m.b;
     e.lc = m.c;
     e.ld = m.d;
+    // Alpha reaches each fill and outline on its own (an outline lets the fill below show
+    // through), so a see-through drawing of several parts paints one picture per part.
+    bool perPart = alpha < 1 && e.parts > 1;
     if (!still)
-        return drawTurning(e, g, m, key, alpha, turnedOnly);
+        return !perPart && drawTurning(e, g, m, key, alpha, turnedOnly);
     if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
         e.dropPictures();
         e.version = g.version();
@@ -82,7 +75,7 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
         e.d = m.d;
         e.ct = key;
     }
-    // Positions are kept to the nearest half pixel, one picture per phase.
+    // Positions are kept to the nearest half pixel, one picture (or set of parts) per phase.
     double bx = std::floor(m.tx), by = std::floor(m.ty);
     int qx = int(std::floor((m.tx - bx) * 2 + 0.5)), qy = int(std::floor((m.ty - by) * 2 + 0.5));
     if (qx == 2) {
@@ -94,27 +87,39 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
         by += 1;
     }
     int k = qy * 2 + qx;
-    if (!e.phase[k]) {
-        Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
-        int px = 0, py = 0;
-        e.phase[k] = pictureOf(g, local, key, px, py);
-        e.ox[k] = px;
-        e.oy[k] = py;
+    Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
+    if (!perPart && !e.phase[k])
+        e.phase[k] = pictureOf(g, local, key, e.ox[k], e.oy[k]);
+    if (perPart && e.partPhase[k].empty()) {
+        for (int part = 0; part < e.parts; ++part) {
+            cairo_surface_t* pic = pictureOf(g, local, key, e.ox[k], e.oy[k], part);
+            if (!pic)
+                break;
+            e.partPhase[k].push_back(pic);
+        }
     }
-    if (!e.phase[k])
+    if (perPart ? int(e.partPhase[k].size()) != e.parts : !e.phase[k])
         return false;
     cairo_identity_matrix(cr_);
-    cairo_set_source_surface(cr_, e.phase[k], bx + e.ox[k], by + e.oy[k]);
-    if (alpha >= 1)
-        cairo_paint(cr_);
-    else
-        cairo_paint_with_alpha(cr_, alpha);
+    auto show = [&](cairo_surface_t* pic) {
+        cairo_set_source_surface(cr_, pic, bx + e.ox[k], by + e.oy[k]);
+        if (alpha >= 1)
+            cairo_paint(cr_);
+        else
+            cairo_paint_with_alpha(cr_, alpha);
+    };
+    if (perPart) {
+        for (cairo_surface_t* pic : e.partPhase[k])
+            show(pic);
+    } else {
+        show(e.phase[k]);
+    }
     cairo_set_source_rgb(cr_, 0, 0, 0);
     return true;
 }
 
 cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox,
-                                           int& oy)
+                                           int& oy, int part)
 {
     Rectangle b = m.applyBounds(g.bounds());
     double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
@@ -125,7 +130,7 @@ cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, c
     cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
     cairo_t* outer = cr_;
     cr_ = cairo_create(pic);
-    replayGraphics(g, {m.a, m.b, m.c, m.d, m.tx - l, m.ty - t}, ct);
+    replayGraphics(g, {m.a, m.b, m.c, m.d, m.tx - l, m.ty - t}, ct, part);
     cairo_destroy(cr_);
     cr_ = outer;
     cairo_surface_flush(pic);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace rt {
 class DisplayObject;
@@ -26,13 +27,15 @@ public:
         double la = 0, lb = 0, lc = 0, ld = 0;
         ColorTransform lastCt;
         uint64_t partsVersion = ~0ull;
-        bool onePart = false;
+        int parts = 0;
         // What the pictures show.
         uint64_t version = ~0ull;
         double a = 0, b = 0, c = 0, d = 0;
         ColorTransform ct;
         cairo_surface_t* phase[4] = {nullptr, nullptr, nullptr, nullptr};
         int ox[4] = {0, 0, 0, 0}, oy[4] = {0, 0, 0, 0};
+        // The same, one picture per fill or outline, for a see-through drawing of several.
+        std::vector<cairo_surface_t*> partPhase[4];
         // A drawing that keeps turning at one scale: its picture upright at that scale.
         uint64_t turnVersion = ~0ull;
         double turnSx = 0, turnSy = 0;

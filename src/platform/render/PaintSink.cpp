@@ -12,10 +12,14 @@
 
 namespace rt::render {
 
-PaintSink::PaintSink(DisplayPainter& p, const ColorTransform& ct) : p_(p), cr_(p.cr_), ct_(ct) {}
+PaintSink::PaintSink(DisplayPainter& p, const ColorTransform& ct, int only) : p_(p), cr_(p.cr_), ct_(ct), only_(only)
+{
+}
 
 bool PaintSink::fill(const PathBuf& path, const Graphics::Command& s)
 {
+    if (skipped())
+        return false;
     path.emit(cr_);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
     if (p_.maskMode_) {
@@ -42,6 +46,8 @@ bool PaintSink::fill(const PathBuf& path, const Graphics::Command& s)
 
 bool PaintSink::stroke(const PathBuf& path, const Graphics::Command& s)
 {
+    if (skipped())
+        return false;
     path.emit(cr_);
     double w = s.v[0];
     if (w <= 0) {

@@ -11,7 +11,8 @@ class DisplayPainter;
 // (in a mask, every area opaque).
 class PaintSink final : public GraphicsSink {
 public:
-    PaintSink(DisplayPainter& p, const ColorTransform& ct);
+    // With `only` >= 0, paints that one part (fill or outline, in painting order) alone.
+    PaintSink(DisplayPainter& p, const ColorTransform& ct, int only = -1);
 
     bool fill(const PathBuf& path, const Graphics::Command& s) override;
     bool stroke(const PathBuf& path, const Graphics::Command& s) override;
@@ -19,10 +20,13 @@ public:
 private:
     void gradient(const Graphics::Command& s);
     void bitmapFill(const Graphics::Command& s);
+    bool skipped() { return only_ >= 0 && index_++ != only_; }
 
     DisplayPainter& p_;
     cairo_t* cr_;
     const ColorTransform& ct_;
+    int only_;
+    int index_ = 0;
 };
 
 } // namespace rt::render
