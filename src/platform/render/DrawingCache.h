@@ -15,9 +15,10 @@ namespace rt::render {
 
 // Pictures of vector drawings that hold still. A drawing whose version, scale, rotation and
 // colour stayed as they were the frame before is painted once into a picture per half-pixel
-// phase of its position and blitted from then on; one that keeps turning or growing is painted
-// directly, since its picture would never be used twice, unless it only turns: then its upright
-// picture at its scale is turned as it is blitted.
+// phase of its position and blitted from then on, its alpha applied as it is blitted (per fill
+// and outline, from one picture each, when it has several). One that keeps turning or growing
+// is painted directly, since its picture would never be used twice, unless it only turns: then
+// its upright picture at its scale is turned as it is blitted.
 class DrawingCache {
 public:
     struct Entry {
@@ -26,6 +27,7 @@ public:
         uint64_t lastVersion = ~0ull;
         double la = 0, lb = 0, lc = 0, ld = 0;
         ColorTransform lastCt;
+        // How many fills and outlines the drawing paints.
         uint64_t partsVersion = ~0ull;
         int parts = 0;
         // What the pictures show.
