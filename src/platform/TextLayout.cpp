@@ -39,6 +39,8 @@ PangoContext* sharedPangoContext()
         g_object_unref(map); // the context keeps it
         pango_cairo_context_set_resolution(c, 72);
         pango_context_set_round_glyph_positions(c, FALSE);
+        // The game's text is Japanese: shared Han characters take their Japanese forms.
+        pango_context_set_language(c, pango_language_from_string("ja"));
         cairo_font_options_t* o = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);

@@ -53,6 +53,7 @@ inline void narrow(double start, double step, double lo, double hi, double& xs, 
     xs = std::max(xs, a);
     xe = std::min(xe, b);
 }
+
 #if defined(__SSE2__)
 // Bilinear weights kept to 6 bits (a 64th of a pixel), as 8 equal 16-bit lanes each.
 struct WeightTable {
