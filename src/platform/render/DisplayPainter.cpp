@@ -88,6 +88,13 @@ void DisplayPainter::paint(const DisplayObject& root, BitmapData& target, const 
     target.touch();
 }
 
+bool DisplayPainter::offTarget(const Rectangle& local, const Matrix& m) const
+{
+    Rectangle b = m.applyBounds(local);
+    // Hairlines and antialiased edges reach a little past the bounds.
+    return b.right() + 2 < clip_.x || b.x - 2 > clip_.right() || b.bottom() + 2 < clip_.y || b.y - 2 > clip_.bottom();
+}
+
 bool DisplayPainter::setMatrix(const Matrix& m)
 {
     if (!invertible(m))
@@ -235,7 +242,7 @@ void DisplayPainter::drawContent(const DisplayObject& o, const Matrix& m, const 
 void DisplayPainter::drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
                                   const ColorTransform& ct)
 {
-    if (g.empty() || !invertible(m))
+    if (g.empty() || !invertible(m) || offTarget(g.bounds(), m))
         return;
     if (!drawCachedGraphics(owner, g, m, ct))
         replayGraphics(g, m, ct);
@@ -314,7 +321,10 @@ void DisplayPainter::drawBitmap(const Bitmap& b, const Matrix& m, const ColorTra
 void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct)
 {
     auto* layout = dynamic_cast<const PangoTextLayout*>(tf.layout());
-    if (!layout || !setMatrix(m))
+    // Glyphs may overhang their box a little.
+    Rectangle reach = layout ? layout->box() : Rectangle{};
+    reach = {reach.x - 8, reach.y - 8, reach.width + 16, reach.height + 16};
+    if (!layout || offTarget(reach, m) || !setMatrix(m))
         return;
     auto colour = [&](uint32_t rgb) {
         if (maskMode_)

@@ -49,6 +49,8 @@ private:
 
     // Sets the user space; false (and nothing should be drawn) when it collapses.
     bool setMatrix(const Matrix& m);
+    // True when content within `local` cannot reach the clip through `m`.
+    bool offTarget(const Rectangle& local, const Matrix& m) const;
     // Pixel rectangle of the target covering the subtree, clipped; empty when nothing shows.
     Rectangle deviceRect(const DisplayObject& o, const Matrix& m) const;
     Matrix maskMatrix(const DisplayObject& mask) const;

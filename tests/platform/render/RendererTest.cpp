@@ -374,3 +374,19 @@ TEST(RendererSafety, CollapsedTransformsDrawNothingAndSpoilNothingAfter)
     EXPECT_EQ(out.getPixel32(0, 10), 0u);
     EXPECT_EQ(out.getPixel32(10, 110), 0xFF0000FFu);
 }
+
+TEST_F(Canvas, ObjectsReachingInFromOffTheTargetStillDrawTheirPart)
+{
+    auto& corner = root.addChild(rectShape(60, 60, 0xFF0000));
+    corner.x = corner.y = -50; // 10 x 10 of it on the target
+    auto& far = root.addChild(rectShape(60, 60, 0x00FF00));
+    far.x = 500; // wholly off
+    auto& arm = root.addChild(rectShape(300, 10, 0x0000FF));
+    arm.x = 250;
+    arm.y = 100;
+    arm.rotation = 180; // drawn leftwards from x = 250
+    draw();
+    EXPECT_TRUE(near(at(5, 5), 0xFFFF0000)) << hex(at(5, 5));
+    EXPECT_EQ(at(15, 15), 0u);
+    EXPECT_TRUE(near(at(100, 95), 0xFF0000FF)) << hex(at(100, 95));
+}
