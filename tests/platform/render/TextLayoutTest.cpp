@@ -211,3 +211,19 @@ TEST(TextRendering, FocusedInputFieldShowsACaret)
     EXPECT_LE(rr, 4);
     EXPECT_GT(inkPixels(out), 15);
 }
+
+TEST(TextRendering, BackgroundAndBorderFillTheFieldsBox)
+{
+    auto tf = field("", 24, 80, 30);
+    tf->background = true;
+    tf->backgroundColor = 0x00FF00;
+    tf->border = true;
+    tf->borderColor = 0xFF0000;
+    BitmapData out(100, 50, true, 0);
+    Renderer r;
+    r.render(*tf, out);
+    EXPECT_TRUE(near(out.getPixel32(40, 15), 0xFF00FF00)) << hex(out.getPixel32(40, 15));
+    EXPECT_TRUE(near(out.getPixel32(0, 15), 0xFFFF0000)) << hex(out.getPixel32(0, 15));
+    EXPECT_TRUE(near(out.getPixel32(79, 15), 0xFFFF0000)) << hex(out.getPixel32(79, 15));
+    EXPECT_EQ(out.getPixel32(85, 15), 0u);
+}
