@@ -154,6 +154,11 @@ PangoTextLayout::PangoTextLayout(const TextField& tf)
                 color = c.color;
                 break;
             }
+        PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+        const char* usedFamily = pango_font_description_get_family(used);
+        if (usedFamily && std::string(usedFamily).find("Emoji") != std::string::npos)
+            colourGlyphs_ = true;
+        pango_font_description_free(used);
         runs_.push_back({run->item->analysis.font, run->glyphs, originX + units(r.x),
                          originY + units(pango_layout_iter_get_baseline(it)), color});
     } while (pango_layout_iter_next_run(it));

@@ -345,10 +345,15 @@ void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorT
         cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
         cairo_clip(cr_);
     }
-    for (const auto& run : layout->glyphRuns()) {
-        colour(run.color);
-        cairo_move_to(cr_, run.x, run.baseline);
-        pango_cairo_show_glyph_string(cr_, run.font, run.glyphs);
+    bool plainColours = ct.alphaOffset == 0 && ct.alphaMultiplier >= 1 && rgbIdentity(ct);
+    if (layout->colourGlyphs() && !maskMode_ && !plainColours) {
+        drawColourGlyphs(*layout, m, ct, reach);
+    } else {
+        for (const auto& run : layout->glyphRuns()) {
+            colour(run.color);
+            cairo_move_to(cr_, run.x, run.baseline);
+            pango_cairo_show_glyph_string(cr_, run.font, run.glyphs);
+        }
     }
     if (tf.type == TextFieldType::Input) {
         Stage* st = tf.stage();
@@ -371,6 +376,51 @@ void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorT
         cairo_rectangle(cr_, box.x + w / 2, box.y + w / 2, box.width - w, box.height - w);
         cairo_stroke(cr_);
     }
+}
+
+// Colour glyphs ignore the source colour, so text holding them is drawn into a layer whose
+// pixels then go through the colour transform.
+void DisplayPainter::drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,
+                                      const Rectangle& reach)
+{
+    Rectangle b = m.applyBounds(reach);
+    double l = std::floor(b.x), t = std::floor(b.y);
+    Rectangle r = Rectangle{l, t, std::ceil(b.right()) - l, std::ceil(b.bottom()) - t}.intersection(clip_);
+    if (r.isEmpty())
+        return;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+    cairo_clip(cr_);
+    cairo_push_group_with_content(cr_, CAIRO_CONTENT_COLOR_ALPHA);
+    ++layerDepth_;
+    setMatrix(m);
+    for (const auto& run : layout.glyphRuns()) {
+        setSourceColor(cr_, transformColor(run.color, 1, ColorTransform{}));
+        cairo_move_to(cr_, run.x, run.baseline);
+        pango_cairo_show_glyph_string(cr_, run.font, run.glyphs);
+    }
+    --layerDepth_;
+    cairo_identity_matrix(cr_);
+    cairo_pattern_t* layer = cairo_pop_group(cr_);
+    cairo_surface_t* s = nullptr;
+    if (cairo_pattern_get_surface(layer, &s) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+            for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
+                if (row[x] >> 24) // the clear space between glyphs stays clear
+                    row[x] = transformPremultiplied(row[x], ct);
+        }
+        cairo_surface_mark_dirty(s);
+    }
+    cairo_set_source(cr_, layer);
+    cairo_paint(cr_);
+    cairo_pattern_destroy(layer);
+    cairo_restore(cr_);
 }
 
 } // namespace rt::render

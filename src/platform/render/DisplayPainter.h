@@ -17,6 +17,8 @@ class TextField;
 
 namespace rt::render {
 
+class PangoTextLayout;
+
 // Walks a display tree and paints it with cairo. Alpha and colour transforms are pushed down
 // to the colours of each drawing, picture and glyph run; only blend modes and masks that are not
 // a single filled path paint through an offscreen group, clipped to the object's bounds.
@@ -46,6 +48,8 @@ private:
     bool blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth);
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
+    void drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,
+                          const Rectangle& reach);
 
     // Sets the user space; false (and nothing should be drawn) when it collapses.
     bool setMatrix(const Matrix& m);

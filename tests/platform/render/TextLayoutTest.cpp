@@ -227,3 +227,17 @@ TEST(TextRendering, BackgroundAndBorderFillTheFieldsBox)
     EXPECT_TRUE(near(out.getPixel32(79, 15), 0xFFFF0000)) << hex(out.getPixel32(79, 15));
     EXPECT_EQ(out.getPixel32(85, 15), 0u);
 }
+
+TEST(TextRendering, ATintReachesColourGlyphsToo)
+{
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"))
+        GTEST_SKIP() << "no colour emoji font installed";
+    Stage stage;
+    auto& tf = stage.addChild(field("\xF0\x9F\x8D\xA3", 48));
+    tf.colorTransform.setColor(0x0000FF);
+    BitmapData out(300, 100, true, 0);
+    Renderer r;
+    r.render(stage, out);
+    EXPECT_GT(countPixels(out, 0, 0, 300, 100, bluish, 200), 200);
+    EXPECT_EQ(countPixels(out, 0, 0, 300, 100, [](uint32_t p) { return redOf(p) > 40 || greenOf(p) > 40; }, 10), 0);
+}
