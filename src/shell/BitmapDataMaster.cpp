@@ -1,0 +1,104 @@
+#include "shell/BitmapDataMaster.h"
+
+#include "lane/pieces/PieceArt.h"
+#include "platform/BitmapData.h"
+#include "platform/symbols/SymbolLibrary.h"
+#include "shell/SceneClass.h"
+#include "state/Pro.h"
+
+BitmapDataMaster::BitmapDataMaster(Pro& pro, rt::SymbolLibrary* library)
+    : pro_(pro), lib_(library ? library : &rt::SymbolLibrary::instance())
+{
+    PieceArt::registerAll(*lib_, pro_);
+    shari_ = load("IMG_SHARI");
+    effectKome_ = load("IMG_EFFECT_KOME");
+    shareDefault_ = load("IMG_SHARE_DEFAULT");
+    wasabi_ = load("IMG_WASABI");
+    for (int32_t i = 0; i < Pro::PLATE_TYPE_NUM; ++i)
+        _plates.push_back(load("IMG_PLATE_" + pro_.getPlateName(i)));
+    for (int32_t i = 0; i < pro_.ACHIEVEMENT_NUM(); ++i)
+        _achievements.push_back(load("IMG_ACHIEVEMENT_" + std::to_string(i)));
+    for (int32_t i = 0; i < pro_.TICKET_TYPE_NUM(); ++i)
+        _tickets.push_back(load("IMG_TICKET_" + pro_.getTicketId(i)));
+    _sushis.resize(Pro::MERGE_LV_MAX + 1);
+    _shiires.resize(Pro::MERGE_LV_MAX + 1);
+    _netas.resize(Pro::MERGE_LV_MAX + 1);
+}
+
+BitmapDataMaster::~BitmapDataMaster() = default;
+
+// The sushi table is read only now, so its pictures can be named only now.
+void BitmapDataMaster::_start() { PieceArt::registerAll(*lib_, pro_); }
+
+std::shared_ptr<rt::BitmapData> BitmapDataMaster::load(const std::string& name) const
+{
+    // NOTE: a name the library lacks (a damaged table) gives no picture rather than ending the
+    // game; the pieces show nothing in its place.
+    if (auto drawn = PieceArt::drawNamed(name))
+        return drawn;
+    if (!lib_->has(name))
+        return nullptr;
+    return lib_->picture(name);
+}
+
+std::shared_ptr<rt::BitmapData> BitmapDataMaster::cached(Cache& cache, const char* prefix, int32_t no)
+{
+    if (no < Pro::MERGE_LV_MIN || no > Pro::MERGE_LV_MAX)
+        return nullptr;
+    if (!cache[no]) {
+        const SushinetaPrm* prm = pro_.getSushinetaPrm(no);
+        if (!prm)
+            return nullptr;
+        cache[no] = load(prefix + prm->id());
+    }
+    return cache[no];
+}
+
+std::shared_ptr<rt::BitmapData> BitmapDataMaster::getSushiBd(int32_t no) { return cached(_sushis, "IMG_SUSHI_", no); }
+std::shared_ptr<rt::BitmapData> BitmapDataMaster::getShiireBd(int32_t no) { return cached(_shiires, "IMG_SHIIRE_", no); }
+std::shared_ptr<rt::BitmapData> BitmapDataMaster::getNetaBd(int32_t no) { return cached(_netas, "IMG_NETA_", no); }
+
+namespace {
+
+std::shared_ptr<rt::BitmapData> at(const std::vector<std::shared_ptr<rt::BitmapData>>& v, int32_t no)
+{
+    if (no < 0 || no >= static_cast<int32_t>(v.size()))
+        return nullptr;
+    return v[no];
+}
+
+} // namespace
+
+std::shared_ptr<rt::BitmapData> BitmapDataMaster::getPlateBd(int32_t no) const { return at(_plates, no); }
+std::shared_ptr<rt::BitmapData> BitmapDataMaster::getAchievementBd(int32_t no) const { return at(_achievements, no); }
+std::shared_ptr<rt::BitmapData> BitmapDataMaster::getTicketBd(int32_t no) const { return at(_tickets, no); }
+
+std::shared_ptr<rt::BitmapData> BitmapDataMaster::getHaikeiIconBd(int32_t no)
+{
+    if (no < 0 || no >= HAIKEI_ICON_NUM)
+        return nullptr;
+    if (!_haikeiIcons[no])
+        _haikeiIcons[no] = load("IMG_HAIKEI_ICON" + std::to_string(no));
+    return _haikeiIcons[no];
+}
+
+void BitmapDataMaster::initScene(const SceneClass& scene) { initScene(scene.name); }
+
+void BitmapDataMaster::initScene(const std::string& sceneName)
+{
+    if (sceneName != MAIN_SCENE_NAME)
+        return;
+    for (int32_t i = Pro::MERGE_LV_MIN; i <= Pro::MERGE_LV_MAX; ++i) {
+        _sushis[i].reset();
+        _shiires[i].reset();
+        _netas[i].reset();
+    }
+}
+
+int32_t BitmapDataMaster::cachedSushiPictures() const
+{
+    int32_t n = 0;
+    for (size_t i = 0; i < _sushis.size(); ++i)
+        n += (_sushis[i] != nullptr) + (_shiires[i] != nullptr) + (_netas[i] != nullptr);
+    return n;
+}

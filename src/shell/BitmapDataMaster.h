@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Pro;
+struct SceneClass;
+namespace rt {
+class BitmapData;
+class SymbolLibrary;
+}
+
+// The store of the named pictures: a few built at start-up, the per-sushi pictures built on first
+// use and cached until the next build of the main game scene. Users borrow the pictures.
+class BitmapDataMaster {
+public:
+    static constexpr int32_t HAIKEI_ICON_NUM = 5;
+    static inline const std::string MAIN_SCENE_NAME = "GameScene";
+
+    // Without a library, the game's library is used.
+    explicit BitmapDataMaster(Pro& pro, rt::SymbolLibrary* library = nullptr);
+    ~BitmapDataMaster();
+
+    void _start();
+
+    const std::shared_ptr<rt::BitmapData>& shari() const { return shari_; }
+    const std::shared_ptr<rt::BitmapData>& wasabi() const { return wasabi_; }
+    const std::shared_ptr<rt::BitmapData>& effect_kome() const { return effectKome_; }
+    const std::shared_ptr<rt::BitmapData>& share_default() const { return shareDefault_; }
+
+    std::shared_ptr<rt::BitmapData> getSushiBd(int32_t no);
+    std::shared_ptr<rt::BitmapData> getShiireBd(int32_t no);
+    std::shared_ptr<rt::BitmapData> getNetaBd(int32_t no);
+    std::shared_ptr<rt::BitmapData> getPlateBd(int32_t no) const;
+    std::shared_ptr<rt::BitmapData> getAchievementBd(int32_t no) const;
+    std::shared_ptr<rt::BitmapData> getTicketBd(int32_t no) const;
+    std::shared_ptr<rt::BitmapData> getHaikeiIconBd(int32_t no);
+
+    // Empties the sushi caches when the scene is the main game scene.
+    void initScene(const SceneClass& scene);
+    void initScene(const std::string& sceneName);
+
+    // How many sushi pictures of the three kinds are held now.
+    int32_t cachedSushiPictures() const;
+
+private:
+    using Cache = std::vector<std::shared_ptr<rt::BitmapData>>;
+    std::shared_ptr<rt::BitmapData> cached(Cache& cache, const char* prefix, int32_t no);
+    std::shared_ptr<rt::BitmapData> load(const std::string& name) const;
+
+    Pro& pro_;
+    rt::SymbolLibrary* lib_;
+    std::shared_ptr<rt::BitmapData> shari_, effectKome_, shareDefault_, wasabi_;
+    std::vector<std::shared_ptr<rt::BitmapData>> _plates, _achievements, _tickets;
+    Cache _sushis, _shiires, _netas;
+    std::array<std::shared_ptr<rt::BitmapData>, HAIKEI_ICON_NUM> _haikeiIcons{};
+};
