@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "save/MySqlLite.h"
+#include "shell/BitmapDataMaster.h"
 #include "shell/Main.h"
 #include "sound/SOUND_ID.h"
 #include "sound/SoundMaster_capsule.h"
@@ -11,6 +12,9 @@
 GameScene::GameScene()
     : StandInScene("Sushi Bar", 0xFBE3C0, {{"Title", &TitleScene::sceneClass()}, {"Kiwami", &KiwamiScene::sceneClass()}})
 {
+    // Every build of the main scene starts with empty sushi picture caches.
+    if (main_ && main_->bitmapDataMaster)
+        main_->bitmapDataMaster->initScene(sceneClass());
 }
 
 const SceneClass& GameScene::sceneClass()

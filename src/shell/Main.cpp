@@ -10,7 +10,9 @@
 #include "save/SaveConfig.h"
 #include "save/StorageErrorScreen.h"
 #include "shell/AppConfig.h"
+#include "shell/BitmapDataMaster.h"
 #include "shell/ButtonManager.h"
+#include "shell/MCFactory.h"
 #include "shell/MainShori.h"
 #include "shell/MyClickManager.h"
 #include "shell/SceneController.h"
@@ -40,6 +42,8 @@ struct Main::Services {
     std::unique_ptr<SoundMaster> soundMaster;
     std::unique_ptr<SoundMaster_capsule> soundMaster_capsule;
     std::unique_ptr<StatesManager> stm;
+    std::unique_ptr<MCFactory> mcFactory;
+    std::unique_ptr<BitmapDataMaster> bitmapDataMaster;
     rt::WeakRef<StorageErrorScreen> startupError;
 };
 
@@ -192,6 +196,10 @@ void Main::start()
     // 12. The game state manager on the game store.
     s.stm = std::make_unique<StatesManager>(*pro, MySqlLite::getLocal("gameMain"), [this] { return activateTime(); });
     stm = s.stm.get();
+    s.mcFactory = std::make_unique<MCFactory>(pro);
+    mcFactory = s.mcFactory.get();
+    s.bitmapDataMaster = std::make_unique<BitmapDataMaster>(*pro);
+    bitmapDataMaster = s.bitmapDataMaster.get();
 
     // 13. First-run keys; 14. the two sound switches.
     writeFirstRunKeys();
@@ -233,6 +241,8 @@ void Main::shutdownServices()
     if (!services_)
         return;
     stm = nullptr;
+    bitmapDataMaster = nullptr;
+    mcFactory = nullptr;
     soundMaster_capsule = nullptr;
     soundMaster = nullptr;
     pro = nullptr;
@@ -262,6 +272,8 @@ void Main::appStartCallback()
         stm->_init();
         stm->loadQuiz();
     }
+    if (bitmapDataMaster)
+        bitmapDataMaster->_start();
     if (buttonManager)
         buttonManager->_init();
 }
