@@ -1,16 +1,15 @@
 #include "game/GameScene.h"
 
-#include "ads/AdManager.h"
 #include "save/MySqlLite.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/Main.h"
 #include "sound/SOUND_ID.h"
-#include "sound/SoundMaster_capsule.h"
 #include "title/KiwamiScene.h"
 #include "title/TitleScene.h"
 
 GameScene::GameScene()
-    : StandInScene("Sushi Bar", 0xFBE3C0, {{"Title", &TitleScene::sceneClass()}, {"Kiwami", &KiwamiScene::sceneClass()}})
+    : StandInScene("Sushi Bar", 0xFBE3C0, {{"Title", &TitleScene::sceneClass()}, {"Kiwami", &KiwamiScene::sceneClass()}},
+                   SOUND_ID::BGM_MAIN, true)
 {
     // Every build of the main scene starts with empty sushi picture caches.
     if (main_ && main_->bitmapDataMaster)
@@ -26,17 +25,11 @@ const SceneClass& GameScene::sceneClass()
 void GameScene::_start()
 {
     if (main_) {
-        if (main_->adManager) {
-            main_->adManager->setHouchiOn(true);
-            main_->adManager->setChudanFukkiOn(true);
-        }
         if (main_->so) {
             main_->so->data["op"] = SaveValue(1);
             main_->so->flush();
         }
         main_->gameSceneInitFlg = true;
     }
-    if (main_->soundMaster_capsule)
-        main_->soundMaster_capsule->playFadeBGM(SOUND_ID::BGM_MAIN);
     StandInScene::_start();
 }

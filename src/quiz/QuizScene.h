@@ -6,5 +6,4 @@ class QuizScene : public StandInScene {
 public:
     QuizScene();
     static const SceneClass& sceneClass();
-    void _start() override;
 };

@@ -1,10 +1,12 @@
 #include "shell/StandInScene.h"
 
+#include "ads/AdManager.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "shell/ButtonManager.h"
 #include "shell/Main.h"
 #include "shell/SceneController.h"
+#include "sound/SoundMaster_capsule.h"
 
 namespace {
 std::unique_ptr<rt::TextField> label(const std::string& text, double size, uint32_t colour, double width)
@@ -23,7 +25,8 @@ std::unique_ptr<rt::TextField> label(const std::string& text, double size, uint3
 }
 } // namespace
 
-StandInScene::StandInScene(std::string heading, uint32_t colour, std::vector<Link> links) : main_(Main::getInstance())
+StandInScene::StandInScene(std::string heading, uint32_t colour, std::vector<Link> links, int musicId, bool interstitialsOn)
+    : main_(Main::getInstance()), musicId_(musicId), interstitialsOn_(interstitialsOn)
 {
     graphics.beginFill(colour);
     graphics.drawRect(-200, -200, 1040, 1520);
@@ -53,6 +56,12 @@ StandInScene::~StandInScene() { unsubscribe(); }
 
 void StandInScene::_start()
 {
+    if (main_ && main_->adManager) {
+        main_->adManager->setHouchiOn(interstitialsOn_);
+        main_->adManager->setChudanFukkiOn(interstitialsOn_);
+    }
+    if (main_ && main_->soundMaster_capsule)
+        main_->soundMaster_capsule->playFadeBGM(musicId_);
     if (main_ && main_->buttonManager)
         for (auto& [b, target] : buttons_) {
             const SceneClass* t = target;

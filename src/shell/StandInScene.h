@@ -18,7 +18,9 @@ public:
         std::string label;
         const SceneClass* target;
     };
-    StandInScene(std::string heading, uint32_t colour, std::vector<Link> links);
+    // `musicId` is the SOUND_ID track the scene starts; `interstitialsOn` switches the idle and the
+    // resume interstitial on (the main game) or off (title, quiz).
+    StandInScene(std::string heading, uint32_t colour, std::vector<Link> links, int musicId, bool interstitialsOn);
     ~StandInScene() override;
 
     void _start() override;
@@ -36,6 +38,8 @@ protected:
     const SceneClass* pending_ = nullptr;
 
 private:
+    int musicId_;
+    bool interstitialsOn_;
     void subscribe();
     void unsubscribe();
     void onFrame();

@@ -6,5 +6,4 @@ class KiwamiScene : public StandInScene {
 public:
     KiwamiScene();
     static const SceneClass& sceneClass();
-    void _start() override;
 };

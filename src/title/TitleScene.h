@@ -6,5 +6,4 @@ class TitleScene : public StandInScene {
 public:
     TitleScene();
     static const SceneClass& sceneClass();
-    void _start() override;
 };
