@@ -5,6 +5,7 @@
 #include "platform/symbols/SymbolLibrary.h"
 
 #include "platform/Paths.h"
+#include "shell/TextLoader.h"
 #include "state/TableText.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ std::string Pro::readTextFile(const std::string& fileName)
 {
     bool found = false;
     std::string raw = readWholeFile(rt::Paths::asset("textfile/" + fileName), found);
-    return TableText::normaliseLoadedText(raw);
+    return TextLoader::normalise(raw);
 }
 
 Pro::Pro(TextSource clipTables, TextSource textFiles)

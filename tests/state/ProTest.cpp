@@ -1,3 +1,4 @@
+#include "shell/TextLoader.h"
 #include "state/Pro.h"
 #include "state/TableText.h"
 
@@ -77,7 +78,7 @@ TEST(TableTextLines, EmptyLinesKeepTheirPositions)
 
 TEST(TableTextLines, LoadedTextHasCrLineEndsAndNoOuterBlanks)
 {
-    EXPECT_EQ(TableText::normaliseLoadedText("  \r\na\r\nb\nc\t\n\n "), "a\rb\rc\t");
+    EXPECT_EQ(TextLoader::normalise("  \r\na\r\nb\nc\t\n\n "), "a\rb\rc\t");
     EXPECT_EQ(TableText::normaliseClipText("a\nb\r\nc\n"), "a\rb\rc\r");
 }
 
