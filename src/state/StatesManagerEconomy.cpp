@@ -19,9 +19,6 @@ double slotNumber(const NumberVector& v, size_t i)
 {
     return v && i < v->size() ? (*v)[i] : 0;
 }
-
-// The weighted pick over weight texts: u uniform in 1..total, the first index whose weight takes
-// it. -1 for an empty row or one whose weights are all 0.
 } // namespace
 
 bool StatesManager::purchase(double price)
