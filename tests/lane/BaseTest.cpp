@@ -1,0 +1,258 @@
+#include "LaneFixture.h"
+
+#include "lane/Base.h"
+#include "lane/YokokuMC.h"
+#include "lane/pieces/MC_SUSHI_Container.h"
+#include "lane/pieces/MergeMC.h"
+#include "lane/pieces/Shari.h"
+
+#include <gtest/gtest.h>
+
+using namespace lanetest;
+
+namespace {
+
+class BaseTest : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        st().rank(30);
+    }
+    Base& build(const std::vector<int32_t>& cells = {})
+    {
+        for (size_t i = 0; i < 18; ++i)
+            (*st().sushisAtBase)[i] = i < cells.size() ? cells[i] : -1;
+        base = std::make_unique<Base>(*manager);
+        base->_init(*scene);
+        base->updatePosition();
+        return *base;
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            base->play_loop();
+            tick();
+        }
+    }
+    int32_t stat(int32_t i) const { return base->gridStats()[static_cast<size_t>(i)]; }
+    // Puts the pointer on a cell's centre, offset by (dx, dy).
+    void pointAt(int32_t cell, double dx = 0, double dy = 0)
+    {
+        MC_SUSHI_Container* h = base->getSushi(cell);
+        rt::Point p = base->localToGlobal({h->x + dx, h->y + dy});
+        scene->pointer = p;
+    }
+
+    std::unique_ptr<Base> base;
+};
+
+TEST_F(BaseTest, CellStatesComeFromTheSavedValues)
+{
+    Base& b = build({-1, 0, 7});
+    EXPECT_EQ(stat(0), Base::GRID_STAT_NONE);
+    EXPECT_EQ(stat(1), Base::GRID_STAT_SHARI);
+    EXPECT_EQ(stat(2), Base::GRID_STAT_SUSHI);
+    b.setGridSushiNo(0, 4);
+    EXPECT_EQ(stat(0), Base::GRID_STAT_SUSHI);
+    EXPECT_EQ((*st().sushisAtBase)[0], 4);
+    b.setGridSushiNo(18, 4);
+    b.setGridSushiNo(-1, 4);
+}
+
+TEST_F(BaseTest, RiceTapTopsTheCellAndCountsIt)
+{
+    rt::SeededRandom rnd(3);
+    rt::setRandom(&rnd);
+    Base& b = build({0});
+    SoundLog s;
+    b.onShariDown(0);
+    b.onShariDown(0); // a second tap waits for the first
+    frames(1);
+    EXPECT_EQ(stat(0), Base::GRID_STAT_SUSHI);
+    EXPECT_GT((*st().sushisAtBase)[0], 0);
+    EXPECT_EQ(st().log_putNetaCnt(), 1u);
+    EXPECT_EQ(s.count(LaneSound::SYSTEM_PUT), 1);
+    EXPECT_EQ(scene->bounces, 1);
+    ASSERT_EQ(scene->netaFlights.size(), 1u);
+}
+
+TEST_F(BaseTest, ToppedSushiIsDrawnAtOnceWhenNoFlightStarts)
+{
+    scene->flightsFree = false;
+    Base& b = build({0});
+    b.onShariDown(0);
+    frames(1);
+    EXPECT_TRUE(b.getSushi(0)->visible) << "the topped sushi stays hidden";
+    EXPECT_FALSE(b.getShari(0)->visible);
+}
+
+TEST_F(BaseTest, FestivalTapUsesItsToppingThenTheLottery)
+{
+    st().tairyouNokoriCnt(1);
+    st().tairyouNetaNo(42);
+    Base& b = build({0, 0});
+    b.onShariDown(0);
+    frames(1);
+    EXPECT_EQ((*st().sushisAtBase)[0], 42);
+    EXPECT_EQ(st().tairyouNokoriCnt(), 0);
+    b.onShariDown(1);
+    frames(1);
+    EXPECT_NE((*st().sushisAtBase)[1], 42);
+}
+
+TEST_F(BaseTest, FeverModeIgnoresTapsAndRice)
+{
+    Base& b = build({0, 5});
+    b.mode = Base::MODE_FEVER;
+    b.onShariDown(0);
+    b.onSushiOver(1);
+    frames(1);
+    EXPECT_EQ(stat(0), Base::GRID_STAT_SHARI);
+    EXPECT_TRUE(scene->baseDrags.empty());
+    EXPECT_FALSE(b.setShari(2));
+}
+
+TEST_F(BaseTest, MergeTargetIsStrictlyWithinSeventyOfThePointerLowestCellFirst)
+{
+    Base& b = build({5, 5, 5});
+    b.selectGridIndex = 0;
+    rt::Sprite holder;
+    pointAt(1, 69, 0);
+    EXPECT_EQ(b.getMergeTarget(5, holder), b.getSushi(1));
+    pointAt(1, 70, 0);
+    MC_SUSHI_Container* t = b.getMergeTarget(5, holder);
+    EXPECT_NE(t, b.getSushi(1));
+    pointAt(1);
+    EXPECT_EQ(b.getMergeTarget(4, holder), nullptr);
+}
+
+TEST_F(BaseTest, MergeAtTheCapChangesNothing)
+{
+    Base& b = build({96, 96});
+    EXPECT_FALSE(b.lvupSushi(1));
+    EXPECT_EQ((*st().sushisAtBase)[1], 96);
+    b.displayMergeTarget(1);
+    EXPECT_FALSE(b.newYokoku_mc->isActive());
+    EXPECT_FALSE(b.mergeYokoku_mc->isActive());
+}
+
+TEST_F(BaseTest, MergeAnimationEndsInASushiOfTheRaisedNumber)
+{
+    Base& b = build({5, 5});
+    b.selectGridIndex = 0;
+    ASSERT_TRUE(b.lvupSushi(1));
+    b.selectMerge(1);
+    EXPECT_EQ(stat(0), Base::GRID_STAT_NONE);
+    EXPECT_EQ(stat(1), Base::GRID_STAT_MERGE);
+    EXPECT_EQ((*st().sushisAtBase)[1], 6);
+    frames(40);
+    EXPECT_EQ(stat(1), Base::GRID_STAT_SUSHI);
+    EXPECT_EQ(scene->expEffects, 1);
+}
+
+TEST_F(BaseTest, AnEarlierMergeClipDoesNotCompleteACellAnotherMergeStillRunsOn)
+{
+    Base& b = build({5, 5, 6});
+    b.selectGridIndex = 0;
+    b.lvupSushi(1);
+    b.selectMerge(1);
+    frames(20);
+    b.selectGridIndex = 2; // a 6 dropped on the running merge
+    ASSERT_TRUE(b.lvupSushi(1));
+    b.selectMerge(1);
+    frames(20); // the first clip ends meanwhile
+    EXPECT_EQ(stat(1), Base::GRID_STAT_MERGE);
+    frames(20);
+    EXPECT_EQ(stat(1), Base::GRID_STAT_SUSHI);
+    EXPECT_EQ((*st().sushisAtBase)[1], 7);
+}
+
+TEST_F(BaseTest, ASixthMergeEndsTheClipFurthestAlong)
+{
+    Base& b = build({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6});
+    for (int32_t k = 0; k < 5; ++k) {
+        b.selectGridIndex = 2 * k;
+        b.lvupSushi(2 * k + 1);
+        b.selectMerge(2 * k + 1);
+        frames(1);
+    }
+    b.selectGridIndex = 10;
+    b.lvupSushi(11);
+    b.selectMerge(11);
+    EXPECT_EQ(stat(1), Base::GRID_STAT_SUSHI) << "the oldest merge was not ended at once";
+    EXPECT_EQ(stat(11), Base::GRID_STAT_MERGE);
+}
+
+TEST_F(BaseTest, TappingAMergeClipAfterItsMergeMomentPicksUpTheSushi)
+{
+    Base& b = build({5, 5});
+    b.selectGridIndex = 0;
+    b.lvupSushi(1);
+    b.selectMerge(1);
+    frames(2);
+    b.onMergeMCDown(0);
+    frames(1);
+    EXPECT_TRUE(scene->baseDrags.empty()) << "tapped before its merge moment";
+    frames(14);
+    b.onMergeMCDown(0);
+    frames(1);
+    ASSERT_EQ(scene->baseDrags.size(), 1u);
+    EXPECT_EQ(scene->baseDrags[0], (std::vector<int32_t>{6, 1}));
+}
+
+TEST_F(BaseTest, SecondRiceDropFinishesTheFirstFall)
+{
+    Base& b = build();
+    ASSERT_TRUE(b.setShari(0));
+    EXPECT_EQ(stat(0), Base::GRID_STAT_SHARI_FALL);
+    ASSERT_TRUE(b.setShari(1));
+    EXPECT_EQ(stat(0), Base::GRID_STAT_SHARI);
+    EXPECT_EQ(stat(1), Base::GRID_STAT_SHARI_FALL);
+    frames(20);
+    EXPECT_EQ(stat(1), Base::GRID_STAT_SHARI);
+}
+
+TEST_F(BaseTest, UndoPrefersTheSourceCellThenTheLowestFreeCellInUse)
+{
+    Base& b = build({5, 0, 6, -1});
+    EXPECT_TRUE(b.canGomiBack(1));
+    EXPECT_FALSE(b.canGomiBack(0));
+    EXPECT_FALSE(b.canGomiBack(18));
+    EXPECT_EQ(b.getCanGomiBackGridIndex(), 1);
+}
+
+TEST_F(BaseTest, TutorialRedrawsSetOneBitEach)
+{
+    st().tutoCount(0);
+    Base& b = build({5});
+    EXPECT_EQ(st().tutoCount(), 1u);
+    b.updateTarget(0);
+    EXPECT_EQ(st().tutoCount(), 3u);
+    b.updateTarget(0);
+    EXPECT_EQ(st().tutoCount(), 3u) << "TUTO_PUT2 needs TUTO_LANE";
+    st().tutoCount(3 | 16);
+    b.updateTarget(0);
+    EXPECT_EQ(st().tutoCount(), 3u | 16u | 32u);
+}
+
+TEST_F(BaseTest, RainingRiceCountdownBeepsAndTurnsRedInItsLastSeconds)
+{
+    st().shariHoudaiFrameCnt(100);
+    Base& b = build();
+    SoundLog s;
+    frames(1);
+    EXPECT_TRUE(b.sharihoudai_mc->visible);
+    EXPECT_EQ(b.time_text->text(), "4");
+    EXPECT_EQ(s.count(LaneSound::EFFECT_PI), 1);
+    scene->mouseEvent = false;
+    frames(30);
+    EXPECT_EQ(st().shariHoudaiFrameCnt(), 99) << "the countdown stands still while input is off";
+    scene->mouseEvent = true;
+    frames(99);
+    EXPECT_EQ(s.count(LaneSound::EFFECT_PI), 5);
+    frames(1);
+    EXPECT_FALSE(b.sharihoudai_mc->visible);
+}
+
+} // namespace

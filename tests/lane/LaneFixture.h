@@ -1,0 +1,159 @@
+#pragma once
+#include "lane/IGameScene.h"
+#include "lane/LaneSound.h"
+#include "lane/pieces/DragContainer.h"
+#include "lane/pieces/MC_SUSHI_Container.h"
+#include "platform/Sprite.h"
+#include "platform/Tween.h"
+#include "shell/BitmapDataMaster.h"
+#include "shell/MCFactory.h"
+#include "state/GameStateFixture.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lanetest {
+
+// The main game scene as the lane, the board and the bin see it: records what they ask of it.
+class FakeScene final : public IGameScene {
+public:
+    FakeScene(StatesManager& stm, MCFactory& factory) : stm_(stm), factory_(factory)
+    {
+        dragContainer_ = &owner.addChild(std::make_unique<DragContainer>(owner, &stm));
+    }
+
+    StatesManager& stm() override { return stm_; }
+    MCFactory& mcFactory() override { return factory_; }
+    MyClickManager* myClickManager() override { return nullptr; }
+
+    void addMoney(double amount) override { money.push_back(amount); }
+    void addExp(int32_t e) override { exp += e; }
+    bool addFeverPoint(double points) override
+    {
+        feverAsked.push_back(points);
+        return feverAccepts;
+    }
+    void checkSushiReleaseToDisp(int32_t n) override
+    {
+        released.push_back(n);
+        if (n > stm_.states().newestSushiNo())
+            stm_.states().newestSushiNo(n);
+    }
+    void dispMergeCombo(double, double, int32_t combo) override { combos.push_back(combo); }
+    void startCoinEffect() override { ++coinEffects; }
+    void displayIncome(double amount) override { incomes.push_back(amount); }
+    void displayBairitsu(int32_t b) override { bairitsu.push_back(b); }
+    void displayFeverBairitsu(int32_t b) override { feverBairitsu.push_back(b); }
+    void startFeverCapture() override { ++feverCaptures; }
+    void startExpGetEffect(rt::DisplayObject&) override { ++expEffects; }
+    void updateProduceBoard(double amount) override { produce = amount; }
+    void updateTuto() override { ++tutoCalls; }
+    bool dragLane_start(int32_t sushiNo, int32_t plateNo, int32_t index, double, double) override
+    {
+        laneDrags.push_back({sushiNo, plateNo, index});
+        if (!acceptDrag)
+            return false;
+        if (onLaneDrag)
+            onLaneDrag();
+        return true;
+    }
+    DragContainer& dragContainer() override { return *dragContainer_; }
+    bool isDragOnGomibako() override { return onBin; }
+    bool isDragOnPlateStock() override { return onStock; }
+    rt::Point pointerPosition() override { return pointer; }
+    bool dragBase_start(int32_t sushiNo, int32_t index) override
+    {
+        baseDrags.push_back({sushiNo, index});
+        return acceptDrag;
+    }
+    bool canMouseEvent() override { return mouseEvent; }
+    void bounceNetaBtn() override { ++bounces; }
+    bool displayNeta(MC_SUSHI_Container& holder, int32_t n) override
+    {
+        netaFlights.push_back({holder.no(), n});
+        return flightsFree;
+    }
+    void openShariRewardPop() override { ++rewardPops; }
+    void openOhitsuUsePop() override { ++ohitsuPops; }
+
+    rt::Sprite owner;
+    std::vector<double> money, feverAsked, incomes;
+    std::vector<int32_t> released, combos, bairitsu, feverBairitsu;
+    std::vector<std::vector<int32_t>> laneDrags, baseDrags, netaFlights;
+    int32_t exp = 0;
+    int coinEffects = 0, feverCaptures = 0, expEffects = 0, tutoCalls = 0, bounces = 0, rewardPops = 0,
+        ohitsuPops = 0;
+    double produce = 0;
+    bool feverAccepts = true, acceptDrag = true, onBin = false, onStock = false, mouseEvent = true,
+         flightsFree = true;
+    rt::Point pointer;
+    std::function<void()> onLaneDrag;
+
+private:
+    StatesManager& stm_;
+    MCFactory& factory_;
+    DragContainer* dragContainer_;
+};
+
+// Sounds played and stopped, in order.
+struct SoundLog {
+    std::vector<std::pair<int32_t, bool>> calls;
+    SoundLog()
+    {
+        LaneSound::setListener([this](int32_t id, bool play) { calls.emplace_back(id, play); });
+    }
+    ~SoundLog() { LaneSound::setListener(nullptr); }
+    int count(int32_t id, bool play = true) const
+    {
+        int n = 0;
+        for (auto [i, p] : calls)
+            n += i == id && p == play ? 1 : 0;
+        return n;
+    }
+};
+
+class SceneFixture : public statetest::GameStateFixture {
+protected:
+    void SetUp() override
+    {
+        GameStateFixture::SetUp();
+        start();
+        st().tutoCount(127);
+        bitmaps = std::make_unique<BitmapDataMaster>(*pro);
+        factory = std::make_unique<MCFactory>(pro.get(), bitmaps.get());
+        scene = std::make_unique<FakeScene>(*manager, *factory);
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        factory.reset();
+        bitmaps.reset();
+        GameStateFixture::TearDown();
+    }
+    void setLane(const std::vector<std::pair<int32_t, int32_t>>& slots)
+    {
+        for (size_t i = 0; i < 18; ++i) {
+            (*st().sushisAtLane)[i] = -1;
+            (*st().platesAtLane)[i] = -1;
+            (*st().platesRarePutTimeAtLane)[i] = 0;
+        }
+        for (auto [slot, no] : slots) {
+            (*st().sushisAtLane)[static_cast<size_t>(slot)] = no;
+            (*st().platesAtLane)[static_cast<size_t>(slot)] = 0;
+        }
+    }
+    void tick()
+    {
+        rt::TweenRunner::instance().step();
+        clock.advance(1000.0 / 24);
+    }
+
+    std::unique_ptr<BitmapDataMaster> bitmaps;
+    std::unique_ptr<MCFactory> factory;
+    std::unique_ptr<FakeScene> scene;
+    SoundLog sounds;
+};
+
+} // namespace lanetest
