@@ -1,10 +1,17 @@
+#include "platform/OpenUrl.h"
 #include "platform/Stage.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/runner/Runner.h"
+#include "shell/Main.h"
+#include "shell/UrlOpener.h"
 
 int main(int argc, char** argv)
 {
     rt::Runner runner;
-    // FIXME: the application object is built here once the shell lands.
-    runner.startApp = [](rt::Stage&) {};
+    rt::AudioDevice::addOptions(runner.options());
+    runner.startApp = [](rt::Stage& stage) {
+        UrlOpener::set([](const std::string& url) { return rt::openUrl(url); });
+        stage.addChild(std::make_unique<Main>()).start();
+    };
     return runner.run(argc, argv);
 }

@@ -25,7 +25,11 @@ void BM_BusyStageFrame(benchmark::State& state)
     }
     state.counters["peak_rss_MiB"] = peakRssMiB();
 }
-BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyStageFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // The drawing alone, with nothing changing between frames.
 void BM_BusyStageDrawOnly(benchmark::State& state)
@@ -38,5 +42,9 @@ void BM_BusyStageDrawOnly(benchmark::State& state)
     }
     state.counters["peak_rss_MiB"] = peakRssMiB();
 }
-BENCHMARK(BM_BusyStageDrawOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyStageDrawOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 } // namespace

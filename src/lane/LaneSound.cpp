@@ -1,7 +1,7 @@
 #include "lane/LaneSound.h"
 
 #include "shell/Main.h"
-#include "sound/SoundMaster.h"
+#include "sound/SoundMaster_capsule.h"
 
 namespace LaneSound {
 namespace {

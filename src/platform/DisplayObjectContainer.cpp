@@ -7,7 +7,9 @@
 
 namespace rt {
 
-DisplayObjectContainer::~DisplayObjectContainer()
+DisplayObjectContainer::~DisplayObjectContainer() { destroyChildren(); }
+
+void DisplayObjectContainer::destroyChildren()
 {
     // Children die first, each with its parent pointer cut, so no child destructor reaches a
     // half-destroyed parent.

@@ -56,6 +56,11 @@ public:
     // Called after the child list changed (timelines keep their own bookkeeping in step).
     virtual void childrenChanged() {}
 
+protected:
+    // Frees every child, each with its parent pointer cut first. A subclass whose own members
+    // its children may still use calls it from its destructor, before those members go.
+    void destroyChildren();
+
 private:
     void insertChild(std::unique_ptr<DisplayObject> child, int index);
     std::vector<std::unique_ptr<DisplayObject>> children_;

@@ -167,6 +167,14 @@ int MovieClip::resolveLabel(const std::string& label) const
 void MovieClip::gotoFrame(int frame, bool play)
 {
     frame = std::clamp(frame, 1, totalFrames());
+    if (frame != currentFrame_ && scriptsDue_ && !inScripts_) {
+        // The frame being left has not run its scripts yet (a new clip's frame 1): no frame
+        // entered loses its scripts, so they come first.
+        auto life = lifeToken();
+        runDueScripts();
+        if (life.expired())
+            return;
+    }
     playing_ = play && totalFrames() > 1;
     if (frame != currentFrame_)
         enterFrame(frame);

@@ -21,7 +21,8 @@ namespace rt {
 // running script returns, and the scripts left on the frame that moved the playhead are
 // skipped. A go-to to the frame already shown changes only the play state. On the stage a
 // playing clip advances one frame a pass (timeline phase) and the new frame's scripts run in
-// the script phase of the same pass.
+// the script phase of the same pass. Every frame entered runs its scripts once, before the
+// playhead leaves it, unless a script on it moved the playhead first.
 class MovieClip : public Sprite {
 public:
     MovieClip();

@@ -81,6 +81,8 @@ Stage::Stage()
 
 Stage::~Stage()
 {
+    // The game's objects may still use the stage (frame handlers, focus) while they die.
+    destroyChildren();
     if (g_current == this)
         g_current = nullptr;
 }

@@ -10,7 +10,10 @@
 
 namespace rt {
 
-std::unique_ptr<TextLayout> TextLayout::build(const TextField& tf) { return std::make_unique<render::PangoTextLayout>(tf); }
+std::unique_ptr<TextLayout> TextLayout::build(const TextField& tf)
+{
+    return std::make_unique<render::PangoTextLayout>(tf);
+}
 
 namespace render {
 
@@ -36,6 +39,8 @@ PangoContext* sharedPangoContext()
         g_object_unref(map); // the context keeps it
         pango_cairo_context_set_resolution(c, 72);
         pango_context_set_round_glyph_positions(c, FALSE);
+        // The game's text is Japanese: shared Han characters take their Japanese forms.
+        pango_context_set_language(c, pango_language_from_string("ja"));
         cairo_font_options_t* o = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
@@ -149,6 +154,11 @@ PangoTextLayout::PangoTextLayout(const TextField& tf)
                 color = c.color;
                 break;
             }
+        PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+        const char* usedFamily = pango_font_description_get_family(used);
+        if (usedFamily && std::string(usedFamily).find("Emoji") != std::string::npos)
+            colourGlyphs_ = true;
+        pango_font_description_free(used);
         runs_.push_back({run->item->analysis.font, run->glyphs, originX + units(r.x),
                          originY + units(pango_layout_iter_get_baseline(it)), color});
     } while (pango_layout_iter_next_run(it));

@@ -36,12 +36,6 @@ bool copyFile(const std::string& from, const std::string& to)
 }
 } // namespace
 
-SaveConfig& SaveConfig::instance()
-{
-    static SaveConfig c;
-    return c;
-}
-
 OneSQL* OneSQL::instance() { return owner().get(); }
 
 OneSQL& OneSQL::create(const std::string& prefix)

@@ -1,5 +1,7 @@
 #include "save/OneSQL.h"
 
+#include "shell/IntConv.h"
+
 #include <cmath>
 
 // Text forms of arrays and vectors: one line per element, nested rows with a tab after each inner
@@ -146,8 +148,8 @@ SaveValue textOrBool(const std::string& s)
     return SaveValue(s);
 }
 
-int32_t toI(const std::string& s) { return static_cast<int32_t>(savenum::wrap32(savenum::readNumber(s))); }
-uint32_t toUI(const std::string& s) { return savenum::wrap32(savenum::readNumber(s)); }
+int32_t toI(const std::string& s) { return static_cast<int32_t>(toUint32(savenum::readNumber(s))); }
+uint32_t toUI(const std::string& s) { return toUint32(savenum::readNumber(s)); }
 double toN(const std::string& s) { return savenum::readNumber(s); }
 bool toB(const std::string& s) { return !(s == "false" || s.empty() || s == "null" || s == "undefined"); }
 std::optional<std::string> toS(const std::string& s)

@@ -1,7 +1,8 @@
 #include "save/SaveTransfer.h"
 
+#include "platform/Base64.h"
+
 #include "platform/Random.h"
-#include "save/Base64.h"
 #include "save/MySqlLite.h"
 #include "save/OneSQL.h"
 #include "save/SaveConfig.h"
@@ -17,6 +18,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The save file as the server sends it back. A form decoder turns an unescaped "+" into a blank,
+// so blanks are read as "+"; anything else outside the alphabet fails.
+std::optional<std::string> decodeSaveText(std::string text)
+{
+    for (char& c : text)
+        if (c == ' ')
+            c = '+';
+    std::vector<unsigned char> out;
+    if (!rt::Base64::decode(text, out))
+        return std::nullopt;
+    return std::string(out.begin(), out.end());
+}
+
 std::optional<std::string> readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -128,7 +142,7 @@ void SaveTransfer::afterKey(const MyHTTPReply& r)
         return endSend(0);
     setState(State::Uploading);
     if (!request(PATH_UPLOAD,
-                 {{"jsonStr", Base64::encode(*bytes)}, {"savekey", savekey_}, {"rand_id", randId_}, {"app_id", appId()}},
+                 {{"jsonStr", rt::Base64::encode(*bytes)}, {"savekey", savekey_}, {"rand_id", randId_}, {"app_id", appId()}},
                  [this](const MyHTTPReply& r2) { endSend(MyHTTP::succeeded(r2) ? 1 : 0); }))
         endSend(0);
 }
@@ -195,7 +209,7 @@ void SaveTransfer::afterDownload(const MyHTTPReply& r)
     randId_ = MyHTTP::field(r, "rand_id");
     if (!store_.backupEXE())
         return endOk(0);
-    auto bytes = Base64::decode(MyHTTP::field(r, "jsonStr"));
+    auto bytes = decodeSaveText(MyHTTP::field(r, "jsonStr"));
     if (!bytes || !writeFile(db->tmpFile(), *bytes))
         return endOk(0);
     sqlite3* probe = OneSQL::openForeign(db->tmpFile());
@@ -210,7 +224,7 @@ void SaveTransfer::afterDownload(const MyHTTPReply& r)
         return endOk(0);
     setState(State::Checking);
     if (!request(PATH_CHECK,
-                 {{"jsonStr", Base64::encode(*written)}, {"savekey", savekey_}, {"rand_id", randId_}, {"app_id", appId()}},
+                 {{"jsonStr", rt::Base64::encode(*written)}, {"savekey", savekey_}, {"rand_id", randId_}, {"app_id", appId()}},
                  [this](const MyHTTPReply& r2) { afterCheck(r2); }))
         endOk(0);
 }

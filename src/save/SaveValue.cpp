@@ -1,5 +1,7 @@
 #include "save/SaveValue.h"
 
+#include "shell/IntConv.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -94,17 +96,6 @@ std::string numberText(double d)
     return sign + out;
 }
 
-uint32_t wrap32(double d)
-{
-    if (!std::isfinite(d))
-        return 0;
-    double t = std::trunc(d);
-    double m = std::fmod(t, 4294967296.0);
-    if (m < 0)
-        m += 4294967296.0;
-    return static_cast<uint32_t>(m);
-}
-
 } // namespace savenum
 
 double SaveValue::toNumber() const
@@ -123,8 +114,8 @@ double SaveValue::toNumber() const
     }
 }
 
-int32_t SaveValue::toInt() const { return static_cast<int32_t>(savenum::wrap32(toNumber())); }
-uint32_t SaveValue::toUint() const { return savenum::wrap32(toNumber()); }
+int32_t SaveValue::toInt() const { return static_cast<int32_t>(toUint32(toNumber())); }
+uint32_t SaveValue::toUint() const { return toUint32(toNumber()); }
 
 namespace {
 template <class T>

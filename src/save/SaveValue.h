@@ -112,8 +112,6 @@ double readNumber(const std::string& s);
 // The shortest text that reads back to the same double: integers as digits, exponent form
 // ("1e+21", "1e-7") from 1e21 up and below 1e-6, "NaN", "Infinity", "-Infinity".
 std::string numberText(double d);
-// Truncate toward zero and wrap modulo 2^32; NaN and infinities give 0.
-uint32_t wrap32(double d);
 } // namespace savenum
 
 // The change test of a flush. Scalars: loose equality (two texts must be identical, a number

@@ -23,7 +23,7 @@ public:
     explicit BitmapDataMaster(Pro& pro, rt::SymbolLibrary* library = nullptr);
     ~BitmapDataMaster();
 
-    void _start() {}
+    void _start();
 
     const std::shared_ptr<rt::BitmapData>& shari() const { return shari_; }
     const std::shared_ptr<rt::BitmapData>& wasabi() const { return wasabi_; }

@@ -6,8 +6,8 @@ class DisplayObject;
 }
 
 // The few timeline operations the framework needs from editor clips (frame of a tab or a press
-// button, recursive play and stop). They go through these hooks so that the framework does not
-// depend on the timeline clip class; the application connects them to it at start-up.
+// button, recursive play and stop). They act on timeline clips; tests may swap them for
+// recorders and put the previous hook back afterwards.
 struct ClipControl {
     static std::function<bool(rt::DisplayObject&)> isTimelineClip;
     static std::function<void(rt::DisplayObject&, int)> gotoAndStop;

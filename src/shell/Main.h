@@ -42,6 +42,11 @@ public:
     Main();
     ~Main() override;
 
+    // The start-up: builds every service in its fixed order and makes the first scene change, to
+    // the title. A Main that is never started is a bare service locator (tests use that).
+    void start();
+    bool started() const { return services_ != nullptr; }
+
     // The first application object built; a second one registers nothing.
     static Main* getInstance();
 
@@ -85,6 +90,20 @@ public:
 
     // Runs once, just before the first scene object is built.
     void appStartCallback();
+    // Back to the title (the consent flow, after the player refuses).
+    void sceneControlToTitleScene();
+    // Hooks of the advert screens and the lifecycle; only the own-ad ones act (they show the
+    // adverts hidden meanwhile again).
+    void interAdStartCallback(bool, const std::string&) {}
+    void interAdEndCallback(bool, const std::string&) {}
+    void call_zengamen_ok() {}
+    void call_zengamen_ng();
+    void call_zengamen_stop(bool flg = false);
+    void call_appJisha_stop(bool flg = false);
+    void activateCallback() {}
+    void deactivateCallback() {}
+    void rebootCallback() {}
+    void exitCallback() {}
     // The pacing rule for scene-change interstitials (the scene left may be none).
     bool interAdCheckCallback(const SceneClass* before, const SceneClass* next);
     int interDispCnt() const { return interDispCnt_; }
@@ -104,7 +123,15 @@ public:
     // 0 when the maker text names iOS, else 1 for Android, else it stays as it is.
     void setOsTypeFromManufacturer(const std::string& manufacturer);
 
+    static constexpr double BUTTON_DOWN_MEIDO = 0;
+    static constexpr int INTERAD_QUIZ_EVERY = 6;
+
 private:
+    struct Services;
+    void writeFirstRunKeys();
+    void shutdownServices();
+    void showStartupError(const std::string& message);
+    std::unique_ptr<Services> services_;
     int interDispCnt_ = 0;
     double activateTime_ = 0;
     std::uint32_t osType_ = OS_TYPE_OTHER;

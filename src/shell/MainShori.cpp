@@ -6,10 +6,12 @@
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Stage.h"
+#include "platform/services/ShareService.h"
 #include "save/MySqlLite.h"
 #include "shell/BaseLoading.h"
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
+#include "shell/MyShare.h"
 #include "shell/OSInfo.h"
 #include "shell/SceneController.h"
 #include "sound/SoundMaster.h"
@@ -36,6 +38,8 @@ MainShori::MainShori() : BaseClass("MainShori")
 
 MainShori::~MainShori()
 {
+    if (Main* m = Main::getInstance(); m && m->share == static_cast<ShareService*>(share.get()))
+        m->share = nullptr;
     auto& app = rt::Application::instance();
     app.removeEventListener(onActivate_);
     app.removeEventListener(onDeactivate_);
@@ -87,6 +91,38 @@ void MainShori::init(bool enableDebugLog)
             s->visibleArea = {(640.0 - v.displayWidth) / 2, (1120.0 - v.displayHeight) / 2, double(v.displayWidth),
                               double(v.displayHeight)};
     }
+    // FIXME: the attribution, analytics and tracking-permission services join here with adverts.
+    rt::WeakRef<MainShori> self(this);
+    share = std::make_unique<MyShare>(
+        [self] {
+            if (auto* s = self.get())
+                s->deactivate();
+        },
+        [self] {
+            if (auto* s = self.get())
+                s->activate();
+        },
+        [](const std::string& message, std::shared_ptr<rt::BitmapData> picture, const std::string& link,
+           std::function<void()> onClosed) {
+            auto& sheet = rt::ShareService::instance();
+            if (!sheet.isSupported())
+                return false;
+            // The sheet reports its close once; the listener goes with it.
+            auto id = std::make_shared<rt::ListenerId>(0);
+            *id = sheet.addEventListener(rt::ShareService::CLOSED, [id, onClosed](rt::Event&) {
+                rt::ShareService::instance().removeEventListener(*id);
+                if (onClosed)
+                    onClosed();
+            });
+            if (!sheet.shareStrImage(message, picture, link)) {
+                sheet.removeEventListener(*id);
+                return false;
+            }
+            return true;
+        });
+    if (main)
+        main->share = share.get();
+
     auto& app = rt::Application::instance();
     onActivate_ = app.addEventListener(rt::Event::ACTIVATE, [this](rt::Event&) { activate(false); }, *this);
     onDeactivate_ = app.addEventListener(rt::Event::DEACTIVATE, [this](rt::Event&) { deactivate(false); }, *this);
@@ -118,6 +154,7 @@ void MainShori::deactivate(bool fromSystem)
     }
     if (m->adManager)
         m->adManager->hideAllAds();
+    m->deactivateCallback();
     if (m->soundMaster)
         m->soundMaster->stopAllOutput();
     if (!silenceWatcher_)
@@ -152,7 +189,9 @@ void MainShori::activate(bool fromSystem)
         silenceWatcher_ = 0;
         s->setFrameRate(m->fps);
     }
+    m->activateCallback();
     if (m->soundMaster) {
+        m->soundMaster->startAllOutput();
         m->soundMaster->rePlayBGM();
         m->soundMaster->rePlaySEAll();
     }
@@ -187,6 +226,7 @@ bool MainShori::shouldReboot() const
 
 void MainShori::reboot(Main& m)
 {
+    m.rebootCallback();
     chudanSystemFlg = false;
     if (m.adManager) {
         m.adManager->closeAllAdsAndJisha();
@@ -221,6 +261,8 @@ void MainShori::offerResumeInterstitial()
 
 void MainShori::exit()
 {
+    if (Main* m = Main::getInstance())
+        m->exitCallback();
     BaseClass::exit();
     rt::Application::instance().exit(0);
 }

@@ -3,6 +3,9 @@
 #include "shell/BaseClass.h"
 
 #include <functional>
+#include <memory>
+
+class MyShare;
 
 // The lifecycle service: platform set-up and the visible area at start-up; suspend and resume of
 // the whole application (scene, sound, adverts), the reboot to the title after a long absence,
@@ -23,6 +26,8 @@ public:
     void reboot(Main& main);
 
     bool chudanSystemFlg = false;
+    // The share service; its sheet pauses the game as one of the program's own pauses.
+    std::unique_ptr<MyShare> share;
 
     // Screen metrics of the set-up, read by the placement of native views.
     static double STAGE_WIDTH;

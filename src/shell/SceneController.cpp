@@ -9,6 +9,7 @@
 #include "shell/IFScene.h"
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
+#include "sound/MySoundManager.h"
 #include "sound/SoundMaster.h"
 
 #include <cmath>
@@ -84,8 +85,8 @@ void SceneController::sceneChange()
         loading_->changeToLoading();
     main_.setChildIndex(*loading_, main_.numChildren() - 1);
     loading_->startFadeOut();
-    if (main_.soundMaster)
-        main_.soundMaster->no_play_del_all();
+    if (main_.soundMaster && main_.soundMaster->sm)
+        main_.soundMaster->sm->no_play_del_all();
 }
 
 bool SceneController::cm_hairimasu_check()

@@ -1,51 +1,76 @@
 #pragma once
+#include "sound/MySoundManager.h"
+#include "sound/SoundSettings.h"
 
-class MySoundManager;
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-// The sound catalogue as the shell drives it: the on/off switches and the pause, resume and stop
-// of the whole app. Silent until the sound engine is wired in; every call is safe at any time.
+namespace rt {
+class AudioDevice;
+}
+class SoundLibrary;
+
+// The sound catalogue: builds the engine, registers every music track and effect under the
+// decimal text of its SOUND_ID number with its volume, start offset and laps, and forwards the
+// game's calls by name. The shell pauses, resumes and stops sound through it, the start-up and
+// the settings switch effects and music on and off.
 class SoundMaster {
 public:
-    SoundMaster();
-    ~SoundMaster();
+    struct Entry {
+        std::int32_t id;
+        const char* asset; // the constant's own name
+        double volume;
+        double startMs;
+    };
+    static constexpr int SE_LOOPS = 1;
+    static constexpr int BGM_LOOPS = 30000;
+    static constexpr int COPIES = 5; // of EFFECT_KACHI and EFFECT_JUMP
+    static const std::vector<Entry>& musicTable();
+    static const std::vector<Entry>& effectTable();
 
-    // The app-wide key soundNg: 1 switches music and effects off, anything else on.
-    void muteSet(int soundNg);
-    void volOnSE() { seOn_ = true; }
-    void volOffSE() { seOn_ = false; }
-    void volOnBGM() { bgmOn_ = true; }
-    void volOffBGM() { bgmOn_ = false; }
-    bool seOn() const { return seOn_; }
-    bool bgmOn() const { return bgmOn_; }
+    // A null library means the game's own synthesised sounds; a null device, silence.
+    explicit SoundMaster(rt::AudioDevice* device, std::shared_ptr<SoundLibrary> library = nullptr,
+                         SoundSettings settings = {});
 
-    void chudanBGM() {}
-    void chudanSEAll() {}
-    void rePlayBGM() {}
-    void rePlaySEAll() {}
-    void stopBGM() {}
-    void stopSEAll() {}
-    // Every output at once (the device pause while the app is away).
-    void stopAllOutput() {}
-    // Releases what is not playing (every scene change).
-    void no_play_del_all() {}
+    std::unique_ptr<MySoundManager> sm;
+    SoundSettings settings;
+
+    // `soundNg` 1 switches music and effects off, anything else on.
+    void muteSet();
+    // Once (while `ini2` is 0): sets `ini2` to 1 and copies `soundNg` into `seNg` and `bgmNg`.
+    // Then `seNg` and `bgmNg` (0 on, 1 off, other values change nothing) set the two switches.
+    void applyStartSwitches();
+
+    void playSE(const std::string& name) { sm->playSE(name); }
+    void stopSE(const std::string& name) { sm->stopSE(name); }
+    void stopSEAll() { sm->stopSEAll(); }
+    void playBGM(const std::string& name) { sm->playBGM(name); }
+    void playFadeBGM(const std::string& name, double msec = 1000) { sm->playFadeBGM(name, msec); }
+    void stopBGM() { sm->stopBGM(); }
+    void stopFadeBGM(double msec = 1000) { sm->stopFadeBGM(msec); }
+    void chudanBGM() { sm->chudanBGM(); }
+    void chudanSEAll() { sm->chudanSEAll(); }
+    void rePlayBGM() { sm->rePlayBGM(); }
+    void rePlaySEAll() { sm->rePlaySEAll(); }
+    void volOffBGM() { sm->volOffBGM(); }
+    void volOnBGM() { sm->volOnBGM(); }
+    void volOffSE() { sm->volOffSE(); }
+    void volOnSE() { sm->volOnSE(); }
+    void clearSE(const std::string& name) { sm->clearSE(name); }
+    void clearBGM(const std::string& name) { sm->clearBGM(name); }
+    void clearSEAll() { sm->clearSEAll(); }
+    void clearBGMAll() { sm->clearBGMAll(); }
+
+    // Makes every asset ahead of its first play on a worker thread (our synthesised sounds only).
+    void prepareAssets();
+
+    // All sound output of the platform: a device pause while the app is away.
+    void stopAllOutput();
+    void startAllOutput();
 
 private:
-    bool seOn_ = true;
-    bool bgmOn_ = true;
-};
-
-// The game-facing sound calls, by SOUND_ID number.
-class SoundMaster_capsule {
-public:
-    explicit SoundMaster_capsule(SoundMaster& sm) : sm_(sm) {}
-    void playSE(int) {}
-    void stopSE(int) {}
-    void playFadeBGM(int, double = 0) {}
-    void stopFadeBGM(double msec = 0);
-    int fadeOutRequests() const { return fadeOuts_; }
-    SoundMaster& master() { return sm_; }
-
-private:
-    SoundMaster& sm_;
-    int fadeOuts_ = 0;
+    rt::AudioDevice* device_;
+    std::shared_ptr<SoundLibrary> library_;
 };

@@ -1,6 +1,11 @@
 #include "state/Pro.h"
 
+#include "platform/TextField.h"
+#include "platform/symbols/ChildLookup.h"
+#include "platform/symbols/SymbolLibrary.h"
+
 #include "platform/Paths.h"
+#include "shell/TextLoader.h"
 #include "state/TableText.h"
 
 #include <algorithm>
@@ -45,16 +50,20 @@ const std::vector<std::string> kNoWeights;
 
 std::string Pro::readClipTable(const std::string& name)
 {
-    bool found = false;
-    std::string raw = readWholeFile(rt::Paths::asset("tables/" + name + ".txt"), found);
-    return TableText::normaliseClipText(raw);
+    // The table is the text of the clip's `_text` field; the clip itself is only read and dropped.
+    try {
+        auto clip = rt::SymbolLibrary::instance().create(name);
+        return TableText::normaliseClipText(rt::child<rt::TextField>(*clip, "_text").text());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 std::string Pro::readTextFile(const std::string& fileName)
 {
     bool found = false;
     std::string raw = readWholeFile(rt::Paths::asset("textfile/" + fileName), found);
-    return TableText::normaliseLoadedText(raw);
+    return TextLoader::normalise(raw);
 }
 
 Pro::Pro(TextSource clipTables, TextSource textFiles)
@@ -107,6 +116,8 @@ void Pro::parseRankTable(const std::string& text)
         markPresent(rankPresent_, i);
     }
     reportGaps("RankTable", rankPresent_, 1);
+    if (rankExps_.size() < static_cast<size_t>(RANK_MAX) + 1)
+        error("RankTable: " + std::to_string(rankExps_.size() - 1) + " rows, " + std::to_string(RANK_MAX) + " expected");
 }
 
 void Pro::parseNetaKakuritsuTable(const std::string& text)
@@ -232,6 +243,9 @@ void Pro::parseSushinetaTable(const std::string& text)
         markPresent(present, pos);
     }
     reportGaps(FILENAME_SUSHINETA_TABLE, present, 0);
+    if (present.size() < static_cast<size_t>(MERGE_LV_MAX))
+        error(FILENAME_SUSHINETA_TABLE + ": " + std::to_string(present.size()) + " rows, " +
+              std::to_string(MERGE_LV_MAX) + " expected");
     buildZokuseiLists();
 }
 
@@ -251,6 +265,9 @@ void Pro::parseLvTable(const std::string& text)
         markPresent(lvPresent_, i);
     }
     reportGaps(FILENAME_LV_TABLE, lvPresent_, 1);
+    if (lvPresent_.size() < static_cast<size_t>(MERGE_LV_MAX) + 1)
+        error(FILENAME_LV_TABLE + ": " + std::to_string(lvPresent_.size() - 1) + " rows, " +
+              std::to_string(MERGE_LV_MAX) + " expected");
 }
 
 void Pro::buildZokuseiLists()

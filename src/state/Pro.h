@@ -129,7 +129,8 @@ public:
     static inline const std::string FILENAME_SUSHINETA_TABLE = "SushinetaTable.txt";
     static inline const std::string FILENAME_LV_TABLE = "LvTable.txt";
 
-    // Empty sources read the shipped files: assets/tables/<name>.txt and assets/textfile/<file>.
+    // Empty sources read the shipped tables: the `_text` of the library's table clips and
+    // assets/textfile/<file>.
     explicit Pro(TextSource clipTables = {}, TextSource textFiles = {});
 
     // Parses the sushi and level tables from the texts read at construction, then drops the texts.

@@ -1,5 +1,5 @@
 #pragma once
-#include "state/Int32.h"
+#include "shell/IntConv.h"
 
 #include <cstdint>
 #include <memory>

@@ -29,6 +29,11 @@ StatesManager::StatesManager(Pro& p, MySqlLite& store, std::function<double()> a
         instanceSlot() = this;
 }
 
+StatesManager::StatesManager(Pro& p, std::function<double()> activateTime)
+    : StatesManager(p, MySqlLite::getLocal(STORE_NAME), std::move(activateTime))
+{
+}
+
 StatesManager::~StatesManager()
 {
     if (instanceSlot() == this)

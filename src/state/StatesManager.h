@@ -22,6 +22,8 @@ public:
     // activateTime gives the base of the game clock (the application's activation time); without
     // it the game clock is the device clock at construction plus the monotonic time since.
     StatesManager(Pro& pro, MySqlLite& store, std::function<double()> activateTime = {});
+    // Over the game store of the process's database.
+    explicit StatesManager(Pro& pro, std::function<double()> activateTime = {});
     ~StatesManager();
     StatesManager(const StatesManager&) = delete;
     StatesManager& operator=(const StatesManager&) = delete;

@@ -1,5 +1,7 @@
 #include "state/StatesManager.h"
 
+#include "shell/MyFuncs.h"
+
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "state/TableText.h"
@@ -16,23 +18,6 @@ int32_t slotValue(const IntVector& v, size_t i, int32_t absent)
 double slotNumber(const NumberVector& v, size_t i)
 {
     return v && i < v->size() ? (*v)[i] : 0;
-}
-
-// The weighted pick over weight texts: u uniform in 1..total, the first index whose weight takes
-// it. -1 for an empty row or one whose weights are all 0.
-int32_t randomIndex(const std::vector<std::string>& weights)
-{
-    double total = 0;
-    for (const auto& w : weights)
-        total += std::trunc(TableText::toFloat(w));
-    double r = std::floor(rt::randomDouble() * total) + 1;
-    for (size_t i = 0; i < weights.size(); ++i) {
-        double w = std::trunc(TableText::toFloat(weights[i]));
-        if (r <= w)
-            return static_cast<int32_t>(i);
-        r -= w;
-    }
-    return -1;
 }
 } // namespace
 
@@ -159,7 +144,7 @@ int32_t StatesManager::chusenNeta() const
     const int32_t min = std::max(netaChusenMin_, Pro::MERGE_LV_MIN);
     const int64_t k = static_cast<int64_t>(netaChusenMax_) + 1 - min;
     const auto width = static_cast<int32_t>(std::clamp<int64_t>(k, 1, Pro::NETA_CHUSEN_AREA));
-    int32_t j = randomIndex(pro.getNetaKakuritsuArray(width));
+    int32_t j = MyFuncs::getRandomIndex(pro.getNetaKakuritsuArray(width));
     // NOTE: the tables reject unsound weight rows at start-up; should a row still be missing the
     // draw is even over the range, so it never gives plain rice or a topping outside the range.
     if (j < 0)

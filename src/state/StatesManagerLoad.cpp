@@ -8,11 +8,14 @@
 namespace {
 bool isSushiNo(int32_t v) { return v >= Pro::MERGE_LV_MIN && v <= Pro::MERGE_LV_MAX; }
 
+enum class Cut { Yes, No };
+
 // The stored vector of a key when it is one of that kind, brought to the required length and
 // shared from now on; otherwise (absent, or stored as something else) the record's vector is
 // given to the store. Entries added by lengthening hold `fill`.
 template <class Vec, class Elem>
-void takeVector(SaveData& d, const std::string& key, std::shared_ptr<Vec>& field, size_t length, Elem fill)
+void takeVector(SaveData& d, const std::string& key, std::shared_ptr<Vec>& field, size_t length, Elem fill,
+                Cut cut = Cut::Yes)
 {
     auto it = d.find(key);
     std::shared_ptr<Vec> stored = it != d.end() ? it->second.template get<Vec>() : nullptr;
@@ -20,7 +23,7 @@ void takeVector(SaveData& d, const std::string& key, std::shared_ptr<Vec>& field
         d[key] = field;
         return;
     }
-    if (stored->size() != length)
+    if (stored->size() < length || (cut == Cut::Yes && stored->size() > length))
         stored->resize(length, fill);
     field = stored;
 }
@@ -146,9 +149,11 @@ void StatesManager::load()
     takeVector(d, "tanniDispFlgs", s.tanniDispFlgs, States::TANNI_NUM, 0);
     takeVector(d, "plateStocks", s.plateStocks, States::PLATE_NUM_MAX, 0);
     takeVector(d, "plateStocksNokoriTime", s.plateStocksNokoriTime, States::PLATE_NUM_MAX, 0.0);
-    takeVector(d, "achievementReleaseFlgs", s.achievementReleaseFlgs, achievements, 0);
-    takeVector(d, "achievementCheckDetailFlgs", s.achievementCheckDetailFlgs, achievements, 0);
-    takeVector(d, "achievementNoticeFlgs", s.achievementNoticeFlgs, achievements, 0);
+    // NOTE: the flag vectors follow the achievement table and are never cut: a damaged table
+    // must not cost the player flags. Entries beyond the table are never read.
+    takeVector(d, "achievementReleaseFlgs", s.achievementReleaseFlgs, achievements, 0, Cut::No);
+    takeVector(d, "achievementCheckDetailFlgs", s.achievementCheckDetailFlgs, achievements, 0, Cut::No);
+    takeVector(d, "achievementNoticeFlgs", s.achievementNoticeFlgs, achievements, 0, Cut::No);
     takeVector(d, "ticketsNum", s.ticketsNum, s.ticketsNum->size(), 0);
     auto titleNo = d.find("titlePutSushiNo");
     if (titleNo == d.end() || !titleNo->second.get<VecI>()) {

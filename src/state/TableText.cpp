@@ -1,6 +1,6 @@
 #include "state/TableText.h"
 
-#include "state/Int32.h"
+#include "shell/IntConv.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -123,18 +123,6 @@ int32_t TableText::integerPrefix(std::string_view field)
     if (!any)
         return 0;
     return toInt32(negative ? -v : v);
-}
-
-std::string TableText::normaliseLoadedText(std::string_view raw)
-{
-    std::string t = crLineEnds(raw);
-    size_t b = 0;
-    while (b < t.size() && (t[b] == ' ' || t[b] == '\r'))
-        ++b;
-    size_t e = t.size();
-    while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\r'))
-        --e;
-    return t.substr(b, e - b);
 }
 
 std::string TableText::normaliseClipText(std::string_view raw) { return crLineEnds(raw); }

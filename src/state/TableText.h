@@ -24,9 +24,6 @@ struct TableText {
     // Optional sign and leading digits after leading white space; no digits gives 0.
     static int32_t integerPrefix(std::string_view field);
 
-    // What the text loader hands out: CR LF and LF turned into CR, then spaces, CR and LF trimmed
-    // from both ends.
-    static std::string normaliseLoadedText(std::string_view raw);
     // A clip's text as typed: only the line ends are made CR.
     static std::string normaliseClipText(std::string_view raw);
 };

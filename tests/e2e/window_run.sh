@@ -14,13 +14,12 @@ timeout 60 xvfb-run -a "$bin" --frames 48 --data-dir "$tmp/data" --screenshot "$
 rc=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 cat "$tmp/err" >&2
-if [ -f "$tmp/last.png" ] && [ "$rc" -eq 0 ]; then
-    echo "ok: exit 0, screenshot written"
-elif [ "$rc" -eq 3 ] && grep -q "PNG output is not available" "$tmp/err"; then
-    # FIXME: tighten to "exit 0 and the PNG exists" once the renderer writes PNG files.
-    echo "note: PNG output is not available in this build; the screenshot check is skipped"
+stats="$("$2/tests/nl_png_stats" "$tmp/last.png" 2>&1)"
+colours="${stats##* }"
+if [ "$rc" -eq 0 ] && [ "${stats% *}" = "640 1120" ] && [ "$colours" -gt 16 ] 2>/dev/null; then
+    echo "ok: exit 0, a 640 x 1120 screenshot with $colours colours"
 else
-    echo "FAIL: exit $rc, screenshot $( [ -f "$tmp/last.png" ] && echo present || echo missing )"
+    echo "FAIL: exit $rc, screenshot: $stats"
     exit 1
 fi
 # 48 frames at 24 per second: the window paces itself instead of rushing.

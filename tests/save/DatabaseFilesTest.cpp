@@ -34,13 +34,12 @@ protected:
 
 TEST_F(DatabaseFilesTest, FirstRunCreatesTheDatabaseAndCopiesItToTheBackup)
 {
-    auto& so = MySqlLite::getLocal(PREFIX);
+    MySqlLite::getLocal(PREFIX);
     EXPECT_TRUE(fs::exists(dbFile()));
     EXPECT_TRUE(fs::exists(backupFile()));
     EXPECT_EQ(screen(), nullptr);
     EXPECT_TRUE(OneSQL::instance()->writeOpen() && OneSQL::instance()->readOpen() && OneSQL::instance()->masterOpen());
     EXPECT_EQ(OneSQL::instance()->tmpFile(), dbFile() + "tmp");
-    (void)so;
 }
 
 TEST_F(DatabaseFilesTest, BackupCopiesOnlyWhenSomethingWasWritten)

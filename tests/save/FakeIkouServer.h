@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/Http.h"
-#include "save/Base64.h"
+#include "platform/Base64.h"
+
+#include <optional>
+#include <vector>
 
 #include <httplib.h>
 
@@ -17,6 +20,15 @@ namespace savetest {
 // A loopback stand-in for the makers' transfer server: it speaks the six requests under
 // "ikou_ver2/", keeps uploaded files by key and id, and can be told, per request, to refuse, fail,
 // answer badly, or never answer.
+// The server's reading of an uploaded save file; nullopt for text that is not Base64.
+inline std::optional<std::string> decode64(const std::string& text)
+{
+    std::vector<unsigned char> out;
+    if (!rt::Base64::decode(text, out))
+        return std::nullopt;
+    return std::string(out.begin(), out.end());
+}
+
 class FakeIkouServer {
 public:
     enum class Mode { Ok, Refuse, HttpError, Garbage, EmptyBody, Hang };
@@ -135,7 +147,7 @@ private:
             return reply(res, "res_stat=ok&savekey=" + issueKey + "&rand_id=" + issueId);
         }
         if (name == "save_json.php") {
-            auto bytes = Base64::decode(f["jsonStr"]);
+            auto bytes = decode64(f["jsonStr"]);
             if (!bytes)
                 return reply(res, "res_stat=ng");
             files_[slot] = *bytes;
@@ -148,13 +160,13 @@ private:
             auto it = files_.find(slot);
             if (it == files_.end() && !downloadOverride)
                 return reply(res, "res_stat=ng");
-            std::string b64 = Base64::encode(downloadOverride ? *downloadOverride : it->second);
+            std::string b64 = rt::Base64::encode(downloadOverride ? *downloadOverride : it->second);
             std::string enc = rawPlus ? b64 : rt::urlEncode(b64);
             return reply(res, "res_stat=ok&savekey=" + f["savekey"] + "&rand_id=" + f["rand_id"] + "&jsonStr=" + enc);
         }
         if (name == "save_check.php") {
             auto it = files_.find(slot);
-            auto bytes = Base64::decode(f["jsonStr"]);
+            auto bytes = decode64(f["jsonStr"]);
             std::string expected = downloadOverride ? *downloadOverride : it != files_.end() ? it->second : "";
             return reply(res, bytes && *bytes == expected ? "res_stat=ok" : "res_stat=ng");
         }

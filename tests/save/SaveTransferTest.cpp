@@ -1,120 +1,9 @@
-#include "FakeIkouServer.h"
-#include "SaveFixture.h"
-
-#include "platform/Clock.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Scheduler.h"
-#include "platform/net/HttpWorker.h"
-#include "save/SaveTransfer.h"
-
-#include <chrono>
-#include <fstream>
-#include <iterator>
-#include <thread>
+#include "TransferFixture.h"
 
 using namespace savetest;
 using Mode = FakeIkouServer::Mode;
 
-namespace {
-std::string readAll(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-} // namespace
-
-class SaveTransferTest : public SaveFixture {
-protected:
-    void SetUp() override
-    {
-        SaveFixture::SetUp();
-        rt::setClock(&clock_);
-        SaveConfig::instance().domain = server_.host();
-        SaveConfig::instance().appID = 77;
-        so_ = &MySqlLite::getLocal(PREFIX);
-    }
-
-    void TearDown() override
-    {
-        server_.release();
-        SaveFixture::TearDown();
-        rt::net::shutdownHttpClient();
-        rt::Scheduler::instance().clearAll();
-        rt::MainThreadQueue::instance().drain();
-        rt::setClock(nullptr);
-    }
-
-    // Runs the frame thread's hand-over and timers until `done` holds (a few real seconds at most).
-    bool pump(const std::function<bool()>& done)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            rt::MainThreadQueue::instance().drain();
-            rt::Scheduler::instance().runDue(clock_.monotonicMs());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    // Waits until the server has seen `n` requests of that name.
-    bool waitForRequest(const std::string& name, int n = 1)
-    {
-        return pump([&] { return server_.count(name) >= n; });
-    }
-
-    struct SendOutcome {
-        bool done = false;
-        int ok = -1;
-        std::string key, id;
-    };
-    SendOutcome send()
-    {
-        SendOutcome out;
-        EXPECT_TRUE(so_->sendSaveData([&](int ok, const std::string& k, const std::string& i) {
-            out = {true, ok, k, i};
-        }));
-        EXPECT_TRUE(pump([&] { return out.done; }));
-        return out;
-    }
-    int okOf(const std::function<bool(std::function<void(int)>)>& start)
-    {
-        int result = -1;
-        EXPECT_TRUE(start([&](int ok) { result = ok; }));
-        EXPECT_TRUE(pump([&] { return result >= 0; }));
-        return result;
-    }
-    int import(const std::string& key, const std::string& id)
-    {
-        return okOf([&](auto cb) { return so_->getSaveData(key, id, cb); });
-    }
-
-    // Moves the game to a second device: another private folder, a fresh process.
-    void otherDevice()
-    {
-        MySqlLite::shutdown();
-        std::string other = (root_ / "other").string();
-        fs::create_directories(other);
-        rt::Paths::setAppStorageDir(other);
-        storage_ = other;
-        so_ = &MySqlLite::getLocal(PREFIX);
-    }
-
-    // A save made on the first device and sent; returns its key and id.
-    std::pair<std::string, std::string> sendFromFirstDevice()
-    {
-        so_->data["money"] = "12345";
-        so_->flush();
-        auto out = send();
-        EXPECT_EQ(out.ok, 1);
-        return {out.key, out.id};
-    }
-
-    rt::VirtualClock clock_;
-    FakeIkouServer server_;
-    MySqlLite* so_ = nullptr;
-};
+class SaveTransferTest : public TransferFixture {};
 
 TEST_F(SaveTransferTest, SendUploadsTheBackupWithTheIssuedKeyAndReportsTheStoredKeyAndId)
 {
@@ -253,6 +142,7 @@ TEST_F(SaveTransferTest, ImportInstallsTheSentSaveAndStopsSavingUntilRestart)
     so_->flush();
     ASSERT_EQ(import(key, id), 1);
     EXPECT_TRUE(so_->torikomiSaikidou);
+    EXPECT_EQ(so_->data.count("qv_user_id"), 0u); // an import makes no user id
     EXPECT_EQ(readAll(OneSQL::instance()->dbFile()), *server_.stored(key, id));
     EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
     ASSERT_TRUE(waitForRequest("save_comp.php"));
@@ -405,89 +295,4 @@ TEST_F(SaveTransferTest, ResultIsDroppedWhenItsGuardDied)
     guard.reset();
     ASSERT_TRUE(pump([&] { return !so_->transfer().busy(); }));
     EXPECT_FALSE(ran);
-}
-
-class MyHTTPTest : public SaveTransferTest {
-protected:
-    MyHTTPReply request(MyHTTP& http, const std::string& path)
-    {
-        MyHTTPReply out;
-        bool done = false;
-        EXPECT_TRUE(http._request(path, {{"a", "1"}}, [&](const MyHTTPReply& r) {
-            out = r;
-            done = true;
-        }));
-        EXPECT_TRUE(pump([&] { return done; }));
-        return out;
-    }
-};
-
-TEST_F(MyHTTPTest, ReplyObjectCarriesTheStatusAndTheReplysVariables)
-{
-    MyHTTP http(server_.host());
-    auto r = request(http, "ikou_ver2/save_comp.php?");
-    EXPECT_EQ(r.at("as_stat"), "1");
-    EXPECT_EQ(r.at("http_stat"), "complete");
-    EXPECT_TRUE(MyHTTP::succeeded(r));
-
-    server_.setMode("save_comp.php", Mode::EmptyBody);
-    r = request(http, "ikou_ver2/save_comp.php?");
-    EXPECT_EQ(r.at("as_stat"), "1");
-    EXPECT_EQ(r.count("res_stat"), 0u);
-    EXPECT_FALSE(MyHTTP::succeeded(r));
-
-    server_.setMode("save_comp.php", Mode::HttpError);
-    EXPECT_EQ(request(http, "ikou_ver2/save_comp.php?").at("http_stat"), "error");
-}
-
-TEST_F(MyHTTPTest, AReplyVariableNamedAsStatReplacesTheClients)
-{
-    httplib::Server own;
-    own.set_keep_alive_max_count(1);
-    own.Post("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("as_stat=8&res_stat=ok", "text/plain"); });
-    int port = own.bind_to_any_port("127.0.0.1");
-    std::thread t([&] { own.listen_after_bind(); });
-    MyHTTP http("127.0.0.1:" + std::to_string(port));
-    auto r = request(http, "x");
-    own.stop();
-    t.join();
-    EXPECT_EQ(r.at("as_stat"), "8");
-    EXPECT_FALSE(MyHTTP::succeeded(r));
-}
-
-TEST_F(MyHTTPTest, OneRequestAtATimeEachWithItsFullFiveSeconds)
-{
-    MyHTTP http(server_.host());
-    request(http, "ikou_ver2/save_comp.php?");
-    clock_.advance(4000);
-    server_.setMode("save_can.php", Mode::Hang);
-    MyHTTPReply out;
-    bool done = false;
-    ASSERT_TRUE(http._request("ikou_ver2/save_can.php?", {}, [&](const MyHTTPReply& r) {
-        out = r;
-        done = true;
-    }));
-    bool secondCalled = false;
-    EXPECT_FALSE(http._request("ikou_ver2/save_comp.php?", {}, [&](const MyHTTPReply&) { secondCalled = true; }));
-    ASSERT_TRUE(waitForRequest("save_can.php"));
-    clock_.advance(4999);
-    rt::Scheduler::instance().runDue(clock_.monotonicMs());
-    rt::MainThreadQueue::instance().drain();
-    EXPECT_FALSE(done);
-    clock_.advance(1);
-    ASSERT_TRUE(pump([&] { return done; }));
-    EXPECT_EQ(out.at("as_stat"), "8");
-    EXPECT_EQ(out.at("http_stat"), "timeout");
-    EXPECT_FALSE(http.busy());
-    server_.release();
-    pump([] { return true; });
-    EXPECT_FALSE(secondCalled);
-}
-
-TEST_F(MyHTTPTest, UnreachableServerIsAnError)
-{
-    MyHTTP http("127.0.0.1:1"); // nothing listens there
-    auto r = request(http, "ikou_ver2/save_get.php");
-    EXPECT_EQ(r.at("as_stat"), "9");
-    EXPECT_EQ(r.at("http_stat"), "error");
 }

@@ -137,6 +137,7 @@ namespace {
 struct Tabs : PointerFixture {
     MyClickManager mcm{0};
     std::vector<std::pair<std::string, int>> frames;
+    std::function<void(rt::DisplayObject&, int)> kept = ClipControl::gotoAndStop;
     void SetUp() override
     {
         PointerFixture::SetUp();
@@ -144,7 +145,7 @@ struct Tabs : PointerFixture {
     }
     void TearDown() override
     {
-        ClipControl::gotoAndStop = nullptr;
+        ClipControl::gotoAndStop = kept;
         PointerFixture::TearDown();
     }
 };

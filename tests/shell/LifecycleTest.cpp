@@ -9,6 +9,7 @@
 #include "shell/Main.h"
 #include "shell/IFScene.h"
 #include "shell/OSInfo.h"
+#include "shell/ShareService.h"
 #include "shell/SceneController.h"
 #include "platform/Sprite.h"
 
@@ -168,4 +169,18 @@ TEST_F(Lifecycle, RebootNeedsFifteenMinutesAwayAfterAPlatformSuspend)
         EXPECT_FALSE(shori->chudanSystemFlg);
     }
     main->sceneController = nullptr;
+}
+
+TEST_F(Lifecycle, TheShareSheetPausesTheGameAsItsOwnPauseUntilItCloses)
+{
+    ASSERT_NE(main->share, nullptr);
+    main->share->shareStrImage("hello\nNabelune", nullptr, "https://example.invalid/app");
+    EXPECT_EQ(main->chudanFlg, 1);
+    EXPECT_TRUE(shori->chudanSystemFlg);
+    clock.advance(3600000); // however long the sheet stays up, its close never reboots
+    for (int i = 0; i < 3; ++i)
+        stage->runFrame();
+    EXPECT_EQ(main->chudanFlg, 0);
+    EXPECT_FALSE(shori->chudanSystemFlg);
+    EXPECT_TRUE(std::filesystem::exists(dir / "shares"));
 }

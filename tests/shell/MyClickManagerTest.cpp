@@ -256,13 +256,14 @@ TEST_F(Clicks, DisabledRecordIgnoresPressesAndDownCancelEndsAPressQuietly)
 TEST_F(Clicks, Click2ShowsFrameTwoWhilePressed)
 {
     std::vector<int> frames;
+    auto kept = ClipControl::gotoAndStop;
     ClipControl::gotoAndStop = [&](rt::DisplayObject&, int f) { frames.push_back(f); };
     auto& b = stage->addChild(box(0, 0, 100, 100, "b"));
     mcm.addEventListener2(b, rec("click"));
     down(10, 10);
     up(10, 10);
     frame(2);
-    ClipControl::gotoAndStop = nullptr;
+    ClipControl::gotoAndStop = kept;
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 1}));
     EXPECT_EQ(log, (std::vector<std::string>{"click"}));
 }

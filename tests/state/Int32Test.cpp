@@ -1,4 +1,4 @@
-#include "state/Int32.h"
+#include "shell/IntConv.h"
 
 #include <gtest/gtest.h>
 

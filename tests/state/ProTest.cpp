@@ -1,3 +1,4 @@
+#include "shell/TextLoader.h"
 #include "state/Pro.h"
 #include "state/TableText.h"
 
@@ -13,7 +14,7 @@ std::map<std::string, std::string> soundClips()
 {
     std::string rank;
     for (int r = 1; r <= 99; ++r)
-        rank += std::to_string(r * 10) + "," + std::to_string(4 + r / 10) + "," + std::to_string(20 + r) + "\r";
+        rank += std::to_string(r * 10) + "," + std::to_string(5 + r / 10) + "," + std::to_string(20 + r) + "\r";
     std::string neta;
     for (int k = 1; k <= 10; ++k) {
         for (int j = 0; j < k; ++j)
@@ -77,7 +78,7 @@ TEST(TableTextLines, EmptyLinesKeepTheirPositions)
 
 TEST(TableTextLines, LoadedTextHasCrLineEndsAndNoOuterBlanks)
 {
-    EXPECT_EQ(TableText::normaliseLoadedText("  \r\na\r\nb\nc\t\n\n "), "a\rb\rc\t");
+    EXPECT_EQ(TextLoader::normalise("  \r\na\r\nb\nc\t\n\n "), "a\rb\rc\t");
     EXPECT_EQ(TableText::normaliseClipText("a\nb\r\nc\n"), "a\rb\rc\r");
 }
 
@@ -97,8 +98,8 @@ TEST(ProLookups, OutOfRangeValuesOfEveryLookup)
     EXPECT_EQ(pro.getRankExp(0), 1);
     EXPECT_EQ(pro.getRankExp(100), 1);
     EXPECT_EQ(pro.getRankExp(1), 10);
-    EXPECT_EQ(pro.getRankShariNo(0), pro.getRankShariNo(1));
-    EXPECT_EQ(pro.getRankShariNo(150), pro.getRankShariNo(99));
+    EXPECT_EQ(pro.getRankShariNo(0), 5) << "rank 1's value, never the rank-0 entry";
+    EXPECT_EQ(pro.getRankShariNo(150), 14);
     EXPECT_EQ(pro.getRankShariSupplyNum(-3), 21);
     EXPECT_EQ(pro.getRankShariSupplyNum(1000), 119);
 
@@ -123,7 +124,8 @@ TEST(ProLookups, OutOfRangeValuesOfEveryLookup)
     EXPECT_EQ(Pro::getMergeLvMaxAtMode(1), 252u);
     EXPECT_EQ(Pro::getMergeLvMaxAtMode(2), 252u);
     EXPECT_EQ(Pro::getMergeLvMaxAtMode(77), 252u);
-    EXPECT_TRUE(pro.loadErrors().empty());
+    for (const auto& e : pro.loadErrors())
+        EXPECT_NE(e.find(" expected"), std::string::npos) << "only the short sushi and level tables: " << e;
 }
 
 TEST(ProLookups, AchievementDetailTurnsOnlyItsFirstSemicolonIntoAComma)
@@ -151,8 +153,9 @@ TEST(ProSushiTable, RowsNeedExactly38Fields)
     EXPECT_FALSE(pro.getZokuseiSushiNoArray(35).has_value());
     EXPECT_TRUE(pro.isZokusei(Pro::SUSHI_ZOKUSEI_FISHROE, 4));
     EXPECT_FALSE(pro.isZokusei(Pro::SUSHI_ZOKUSEI_FISHROE, 1));
-    // The two skipped lines between rows leave a gap, which is reported (besides the missing level table).
-    EXPECT_EQ(pro.loadErrors().size(), 3u);
+    // The two skipped lines between rows leave a gap, which is reported (besides the short sushi
+    // table and the missing level table).
+    EXPECT_EQ(pro.loadErrors().size(), 4u);
 }
 
 TEST(ProSushiTable, ParsesOnlyOnce)
@@ -191,8 +194,9 @@ TEST(ProRankTable, AMissingRankRowFallsBackOnTheSmallestBoard)
     EXPECT_EQ(pro.getRankExp(2), 1);
     EXPECT_EQ(pro.getRankShariNo(3), 7);
     EXPECT_EQ(pro.getRankShariNo(50), 4);
-    ASSERT_EQ(pro.loadErrors().size(), 1u);
+    ASSERT_EQ(pro.loadErrors().size(), 2u);
     EXPECT_NE(pro.loadErrors()[0].find("RankTable: line 2"), std::string::npos);
+    EXPECT_EQ(pro.loadErrors()[1], "RankTable: 3 rows, 99 expected");
 }
 
 struct BadWeightRow {

@@ -276,6 +276,7 @@ struct RepairCase {
     int32_t newest;
     std::function<void(States&)> arrange;
     std::function<void(const States&)> expect;
+    friend void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GameStateLostSushi : public GameStateFixture, public ::testing::WithParamInterface<RepairCase> {};
@@ -361,7 +362,7 @@ TEST_F(GameStateStore, DamagedVectorsAreBroughtToTheirLengthsAndRanges)
     EXPECT_EQ(*st().plateStocks, (VecI{0, 0, 1, 0}));
     EXPECT_EQ(*st().darkmatterSushiNo, (VecI{-1, -1, 0, 252, -1, 7, 7, 7, 7, 7}));
     EXPECT_EQ(*st().ticketsNum, (VecI{1, 0, 0}));
-    EXPECT_EQ(st().achievementReleaseFlgs->size(), 87u);
+    EXPECT_EQ(st().achievementReleaseFlgs->size(), 200u) << "flag vectors are only lengthened";
     EXPECT_EQ(st().newestSushiNo(), 252);
     EXPECT_EQ(st().newestNetaNo(), 1);
     EXPECT_EQ(st().stockOnSushiNo(), -1);
@@ -373,6 +374,23 @@ TEST_F(GameStateStore, DamagedVectorsAreBroughtToTheirLengthsAndRanges)
     restartGame();
     EXPECT_EQ(st().sushisAtLane->size(), 18u) << "the repaired vectors are the store's and reach the disk";
     EXPECT_EQ(st().sushisAtBase.get(), gameStore().data["sushisAtBase"].get<VecI>().get());
+}
+
+TEST_F(GameStateStore, DamagedAchievementTableCostsNoFlags)
+{
+    start();
+    (*st().achievementReleaseFlgs)[80] = 1;
+    manager->save();
+    manager.reset();
+    auto full = std::move(pro);
+    pro = std::make_unique<Pro>([](const std::string& n) { return n == "AchievementTable" ? std::string() : Pro::readClipTable(n); });
+    pro->_start();
+    restartGame();
+    manager->save();
+    manager.reset();
+    pro = std::move(full);
+    restartGame();
+    EXPECT_TRUE(manager->isReleasedAchievement(80));
 }
 
 TEST_F(GameStateStore, QuizProgressLoadsOnlyOnceSaved)

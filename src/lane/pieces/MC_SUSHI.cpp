@@ -1,5 +1,6 @@
 #include "lane/pieces/MC_SUSHI.h"
 
+#include "lane/pieces/PieceLibrary.h"
 #include "platform/Bitmap.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/Main.h"
@@ -7,8 +8,7 @@
 MC_SUSHI::MC_SUSHI(int32_t no, BitmapDataMaster* bitmapDataMaster) : no_(no)
 {
     if (!bitmapDataMaster)
-        if (Main* m = Main::getInstance())
-            bitmapDataMaster = m->bitmapDataMaster;
+        bitmapDataMaster = PieceLibrary::pictures();
     if (!bitmapDataMaster)
         return;
     auto bd = bitmapDataMaster->getSushiBd(no);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -453,33 +455,55 @@ std::shared_ptr<rt::BitmapData> drawSushi(const Pro& pro, int32_t no) { return s
 std::shared_ptr<rt::BitmapData> drawNeta(const Pro& pro, int32_t no) { return netaPicture(rowOf(pro, no)); }
 std::shared_ptr<rt::BitmapData> drawShiire(const Pro& pro, int32_t no) { return shiirePicture(rowOf(pro, no)); }
 
+namespace {
+std::map<std::string, std::function<std::shared_ptr<rt::BitmapData>()>>& drawers()
+{
+    static std::map<std::string, std::function<std::shared_ptr<rt::BitmapData>()>> m;
+    return m;
+}
+} // namespace
+
+std::shared_ptr<rt::BitmapData> drawNamed(const std::string& name)
+{
+    auto it = drawers().find(name);
+    return it == drawers().end() ? nullptr : it->second();
+}
+
 void registerAll(rt::SymbolLibrary& lib, const Pro& pro)
 {
-    lib.registerPicture("IMG_SHARI", &shariPicture);
-    lib.registerPicture("IMG_EFFECT_KOME", &komePicture);
-    lib.registerPicture("IMG_SHARE_DEFAULT", &sharePicture);
-    lib.registerPicture("IMG_WASABI", &wasabiPicture);
+    struct Registrar {
+        rt::SymbolLibrary& lib;
+        void registerPicture(const std::string& name, std::function<std::shared_ptr<rt::BitmapData>()> fn)
+        {
+            drawers()[name] = fn;
+            lib.registerPicture(name, std::move(fn));
+        }
+    } reg{lib};
+    reg.registerPicture("IMG_SHARI", &shariPicture);
+    reg.registerPicture("IMG_EFFECT_KOME", &komePicture);
+    reg.registerPicture("IMG_SHARE_DEFAULT", &sharePicture);
+    reg.registerPicture("IMG_WASABI", &wasabiPicture);
     for (int32_t i = 0; i < Pro::PLATE_TYPE_NUM; ++i)
-        lib.registerPicture("IMG_PLATE_" + pro.getPlateName(i), [i] { return drawPlate(i); });
+        reg.registerPicture("IMG_PLATE_" + pro.getPlateName(i), [i] { return drawPlate(i); });
     for (int32_t i = 0; i < pro.ACHIEVEMENT_NUM(); ++i) {
         static const uint32_t medals[] = {0xF2C48D, 0xC9D3DD, 0xF7D56A};
-        lib.registerPicture("IMG_ACHIEVEMENT_" + std::to_string(i),
+        reg.registerPicture("IMG_ACHIEVEMENT_" + std::to_string(i),
                             [i] { return iconDisc(medals[i % 3], 1 + i % 6, 0xFFFFFF); });
     }
     for (int32_t i = 0; i < pro.TICKET_TYPE_NUM(); ++i) {
         std::string id = pro.getTicketId(i);
-        lib.registerPicture("IMG_TICKET_" + id, [id] { return ticketPicture(id); });
+        reg.registerPicture("IMG_TICKET_" + id, [id] { return ticketPicture(id); });
     }
     for (int32_t no = Pro::MERGE_LV_MIN; no <= Pro::MERGE_LV_MAX; ++no) {
         if (!pro.getSushinetaPrm(no))
             continue;
         Row row = rowOf(pro, no);
-        lib.registerPicture("IMG_SUSHI_" + row.id, [row] { return sushiPicture(row); });
-        lib.registerPicture("IMG_SHIIRE_" + row.id, [row] { return shiirePicture(row); });
-        lib.registerPicture("IMG_NETA_" + row.id, [row] { return netaPicture(row); });
+        reg.registerPicture("IMG_SUSHI_" + row.id, [row] { return sushiPicture(row); });
+        reg.registerPicture("IMG_SHIIRE_" + row.id, [row] { return shiirePicture(row); });
+        reg.registerPicture("IMG_NETA_" + row.id, [row] { return netaPicture(row); });
     }
     for (int n = 0; n < 5; ++n)
-        lib.registerPicture("IMG_HAIKEI_ICON" + std::to_string(n), [n] { return haikeiIcon(n); });
+        reg.registerPicture("IMG_HAIKEI_ICON" + std::to_string(n), [n] { return haikeiIcon(n); });
     std::set<int32_t> counts;
     for (int32_t rank = Pro::RANK_MIN; rank <= Pro::RANK_MAX; ++rank)
         counts.insert(pro.getRankShariNo(rank));

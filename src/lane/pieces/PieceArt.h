@@ -17,6 +17,11 @@ namespace PieceArt {
 // Registers every name the tables can form; safe to call again.
 void registerAll(rt::SymbolLibrary& lib, const Pro& pro);
 
+// A new drawing of a name registered by `registerAll`, not kept anywhere (the library keeps
+// the pictures it draws for good; the picture store must be able to let go of sushi pictures).
+// Null for a name never registered.
+std::shared_ptr<rt::BitmapData> drawNamed(const std::string& name);
+
 // The drawings themselves (sizes in pixels).
 std::shared_ptr<rt::BitmapData> drawSushi(const Pro& pro, int32_t no);
 std::shared_ptr<rt::BitmapData> drawNeta(const Pro& pro, int32_t no);

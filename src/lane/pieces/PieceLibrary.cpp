@@ -4,6 +4,7 @@
 #include "lane/pieces/SushiNoPlate.h"
 #include "lane/pieces/SushiPlate.h"
 #include "platform/symbols/SymbolLibrary.h"
+#include "shell/MCFactory.h"
 
 namespace PieceLibrary {
 
@@ -17,10 +18,18 @@ void registerClasses(rt::SymbolLibrary& lib)
 rt::SymbolLibrary& get()
 {
     rt::SymbolLibrary& lib = rt::SymbolLibrary::instance();
-    // NOTE: registered on every use: the library can be cleared at any time (tests do), and
-    // three map entries cost nothing beside building a piece from its symbol.
-    registerClasses(lib);
+    static bool registered = false;
+    if (!registered) {
+        registerClasses(lib);
+        registered = true;
+    }
     return lib;
+}
+
+BitmapDataMaster* pictures()
+{
+    MCFactory* f = MCFactory::getInstance();
+    return f ? f->bitmapDataMaster() : nullptr;
 }
 
 } // namespace PieceLibrary

@@ -1,5 +1,6 @@
 #pragma once
 
+class BitmapDataMaster;
 namespace rt {
 class SymbolLibrary;
 }
@@ -10,5 +11,7 @@ namespace PieceLibrary {
 
 rt::SymbolLibrary& get();
 void registerClasses(rt::SymbolLibrary& lib);
+// The picture store the pieces draw from: the factory's.
+BitmapDataMaster* pictures();
 
 } // namespace PieceLibrary

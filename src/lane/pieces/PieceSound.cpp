@@ -1,7 +1,7 @@
 #include "lane/pieces/PieceSound.h"
 
 #include "shell/Main.h"
-#include "sound/SoundMaster.h"
+#include "sound/SoundMaster_capsule.h"
 
 namespace PieceSound {
 namespace {

@@ -11,8 +11,7 @@
 PlateEffectMC::PlateEffectMC(BitmapDataMaster* bitmapDataMaster) : bdm_(bitmapDataMaster)
 {
     if (!bdm_)
-        if (Main* m = Main::getInstance())
-            bdm_ = m->bitmapDataMaster;
+        bdm_ = PieceLibrary::pictures();
     PieceLibrary::get().populate(*this, "PlateEffectMC");
     auto& in = rt::child<rt::DisplayObjectContainer>(*this, "_in");
     double px = 0, py = 0;

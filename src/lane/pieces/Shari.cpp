@@ -1,5 +1,6 @@
 #include "lane/pieces/Shari.h"
 
+#include "lane/pieces/PieceLibrary.h"
 #include "platform/Bitmap.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/Main.h"
@@ -7,8 +8,7 @@
 Shari::Shari(int32_t index, BitmapDataMaster* bitmapDataMaster) : index_(index)
 {
     if (!bitmapDataMaster)
-        if (Main* m = Main::getInstance())
-            bitmapDataMaster = m->bitmapDataMaster;
+        bitmapDataMaster = PieceLibrary::pictures();
     removeChildren();
     if (bitmapDataMaster && bitmapDataMaster->shari()) {
         auto bd = bitmapDataMaster->shari();

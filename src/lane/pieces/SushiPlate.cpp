@@ -13,8 +13,7 @@
 SushiPlate::SushiPlate(BitmapDataMaster* bitmapDataMaster) : bdm_(bitmapDataMaster)
 {
     if (!bdm_)
-        if (Main* m = Main::getInstance())
-            bdm_ = m->bitmapDataMaster;
+        bdm_ = PieceLibrary::pictures();
     PieceLibrary::get().populate(*this, "SushiPlate");
     plate_mc = &rt::child<rt::MovieClip>(*this, "plate_mc");
     number_mc = &rt::child<SushiNoPlate>(*this, "number_mc");

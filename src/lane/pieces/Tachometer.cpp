@@ -8,6 +8,21 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// A rotation as the display list keeps it: -180 (excluded) to 180 degrees.
+int32_t normalised(int32_t a)
+{
+    a %= 360;
+    if (a > 180)
+        a -= 360;
+    if (a <= -180)
+        a += 360;
+    return a;
+}
+
+} // namespace
+
 Tachometer::Tachometer()
 {
     PieceLibrary::get().populate(*this, "Tachometer");
@@ -22,8 +37,6 @@ Tachometer::Tachometer()
     removeChild(max1);
     removeChild(max2);
     sweep_ = MyFuncs::getCircleDefLonger(360, minAngle_, maxAngle_);
-    // The over-speed stop lies past the maximum along the sweep.
-    overAngle_ = minAngle_ + sweep_ + MyFuncs::getCircleDefShorter(360, maxAngle_, overAngle_);
     needleAngle_ = minAngle_;
     visible = false;
     mouseEnabled = false;
@@ -58,7 +71,7 @@ void Tachometer::_update(double speed, bool overFlg)
     average_ = (average_ * (INPUT_AVERAGE_LENGTH - 1) + speed) / INPUT_AVERAGE_LENGTH;
     double target = minAngle_ + average_ / speedMax_ * sweep_;
     int32_t diff = MyFuncs::getCircleDefShorter(360, needleAngle_, static_cast<int32_t>(std::trunc(target)));
-    int32_t next = needleAngle_ + diff / 2;
+    int32_t next = normalised(needleAngle_ + diff / 2);
     if (average_ <= 0 && next < minAngle_)
         next = minAngle_;
     needleAngle_ = next;
@@ -75,7 +88,7 @@ void Tachometer::_update(double speed, bool overFlg)
     rpm_board->colorTransform = ct;
     if (overFlg) {
         if (needleAngle_ < overAngle_)
-            needleAngle_ += 5;
+            needleAngle_ = normalised(needleAngle_ + 5);
         rpm_text->setText("OVER");
     } else {
         char buf[32];

@@ -27,6 +27,7 @@ bool httpAddress(const std::string& url)
     return scheme == "http" || scheme == "https";
 }
 
+// A time-out of zero or less means none, as curl has it.
 long wholeMs(double ms)
 {
     if (!(ms > 0))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -52,9 +53,27 @@ inline void narrow(double start, double step, double lo, double hi, double& xs, 
     xs = std::max(xs, a);
     xe = std::min(xe, b);
 }
+
 #if defined(__SSE2__)
+// Bilinear weights kept to 6 bits (a 64th of a pixel), as 8 equal 16-bit lanes each.
+struct WeightTable {
+    __m128i w[65];
+    WeightTable()
+    {
+        for (int i = 0; i <= 64; ++i)
+            w[i] = _mm_set1_epi16(short(i));
+    }
+};
+const WeightTable WEIGHTS;
+
+inline __m128i div255(__m128i t)
+{
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
 // Source-over of a bilinear sample whose four pixels lie inside the picture: r0 points at the
-// top-left one, `stride` pixels above the bottom row.
+// top-left one, `stride` pixels above the bottom row; fx and fy are 0..63.
 inline uint32_t bilinearOverSse2(const uint32_t* r0, int stride, uint32_t fx, uint32_t fy, uint32_t a8, uint32_t d)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -64,28 +83,51 @@ inline uint32_t bilinearOverSse2(const uint32_t* r0, int stride, uint32_t fx, ui
         return d;
     __m128i top = _mm_unpacklo_epi8(t8, zero);
     __m128i bot = _mm_unpacklo_epi8(b8, zero);
-    __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))), _mm_mullo_epi16(bot, _mm_set1_epi16(short(fy))));
-    v = _mm_srli_epi16(v, 8);
-    __m128i w = _mm_cvtsi32_si128(int((fx << 16) | (256 - fx)));
-    __m128i wx = _mm_unpacklo_epi64(_mm_shufflelo_epi16(w, 0x00), _mm_shufflelo_epi16(w, 0x55));
-    __m128i h = _mm_mullo_epi16(v, wx);
-    h = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
-    const __m128i half = _mm_set1_epi16(128);
-    auto div255 = [&](__m128i t) {
-        t = _mm_add_epi16(t, half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
+    // top + (bottom - top) * fy, then the same across.
+    __m128i v = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bot, top), WEIGHTS.w[fy]), 6));
+    __m128i right = _mm_srli_si128(v, 8);
+    __m128i h = _mm_add_epi16(v, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, v), WEIGHTS.w[fx]), 6));
     if (a8 < 255)
         h = div255(_mm_mullo_epi16(h, _mm_set1_epi16(short(a8))));
+    // The alpha is spread across the lanes without a trip through a general register, which
+    // would sit on every pixel's critical path.
     uint32_t sa = uint32_t(_mm_extract_epi16(h, 3));
     if (sa == 0)
         return d;
     if (sa < 255) {
         __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
-        __m128i ia = _mm_set1_epi16(short(255 - sa));
+        __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(h, 0xFF));
         h = _mm_add_epi16(h, div255(_mm_mullo_epi16(dd, ia)));
     }
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+}
+
+// Two neighbouring pixels at once, both samples inside the picture: a and b point at their
+// top-left source pixels, dst at the pair on the target.
+inline void bilinearOverPairSse2(const uint32_t* a, const uint32_t* b, int stride, uint32_t fxa, uint32_t fya,
+                                 uint32_t fxb, uint32_t fyb, uint32_t a8, uint32_t* dst)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i ta = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    __m128i ba = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + stride));
+    __m128i tb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+    __m128i bb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + stride));
+    if (_mm_cvtsi128_si64(_mm_or_si128(_mm_or_si128(ta, ba), _mm_or_si128(tb, bb))) == 0)
+        return;
+    auto down = [&](__m128i t8, __m128i b8, uint32_t fy) {
+        __m128i t = _mm_unpacklo_epi8(t8, zero), bo = _mm_unpacklo_epi8(b8, zero);
+        return _mm_add_epi16(t, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bo, t), WEIGHTS.w[fy]), 6));
+    };
+    __m128i va = down(ta, ba, fya), vb = down(tb, bb, fyb);
+    __m128i left = _mm_unpacklo_epi64(va, vb), right = _mm_unpackhi_epi64(va, vb);
+    __m128i wx = _mm_unpacklo_epi64(WEIGHTS.w[fxa], WEIGHTS.w[fxb]);
+    __m128i h = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), wx), 6));
+    if (a8 < 255)
+        h = div255(_mm_mullo_epi16(h, _mm_set1_epi16(short(a8))));
+    __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(h, 0xFF), 0xFF));
+    __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), zero);
+    h = _mm_add_epi16(h, div255(_mm_mullo_epi16(d, ia)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(h, h));
 }
 #endif
 } // namespace
@@ -113,38 +155,42 @@ InkBox findInk(const uint32_t* pixels, int width, int height)
     return {l, t, r - l + 1, b - t + 1};
 }
 
-void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const Matrix& m, double alpha, bool smooth)
-{
-    if (src.width <= 0 || src.height <= 0 || alpha <= 0)
-        return;
-    Matrix inv = m.inverted();
-    Rectangle area = m.applyBounds({0, 0, double(src.width), double(src.height)}).intersection(clip);
-    if (area.isEmpty())
-        return;
-    int x0 = std::max(0, int(std::floor(area.x))), x1 = std::min(dst.width, int(std::ceil(area.right())));
-    int y0 = std::max(0, int(std::floor(area.y))), y1 = std::min(dst.height, int(std::ceil(area.bottom())));
-    uint32_t a8 = uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
-    // Bilinear samples reach half a pixel past the picture's edge, fading out.
-    double margin = smooth ? 0.5 : 0;
-    double ulo = -margin, uhi = src.width + margin, vlo = -margin, vhi = src.height + margin;
-    const int64_t ONE = 1 << 16;
-    const int64_t maxU = int64_t(src.width) << 16, maxV = int64_t(src.height) << 16;
+namespace {
+struct Span {
+    int sx, ex;
+    int64_t u, v; // at sx, 16.16
+};
 
-    for (int y = y0; y < y1; ++y) {
-        double cy = y + 0.5;
-        double u0 = inv.a * 0.5 + inv.c * cy + inv.tx, v0 = inv.b * 0.5 + inv.d * cy + inv.ty;
-        double xs = x0, xe = x1;
-        narrow(u0, inv.a, ulo, uhi, xs, xe);
-        narrow(v0, inv.b, vlo, vhi, xs, xe);
-        int sx = std::max(x0, int(std::floor(xs)) - 1), ex = std::min(x1, int(std::ceil(xe)) + 1);
-        if (sx >= ex)
-            continue;
-        double off = smooth ? 0.5 : 0;
-        int64_t U = std::llround((u0 + inv.a * sx - off) * ONE), V = std::llround((v0 + inv.b * sx - off) * ONE);
-        int64_t dU = std::llround(inv.a * ONE), dV = std::llround(inv.b * ONE);
-        uint32_t* row = dst.pixels + size_t(y) * size_t(dst.width);
-        for (int x = sx; x < ex; ++x, U += dU, V += dV) {
+struct Sampler {
+    ConstPixelView src;
+    int64_t dU, dV, maxU, maxV;
+    uint32_t a8;
+    bool smooth;
+
+    // Both bilinear rows and columns of a sample lie inside the picture.
+    bool inside(int ix, int iy) const { return ix >= 0 && iy >= 0 && ix + 1 < src.width && iy + 1 < src.height; }
+
+    void run(uint32_t* row, int x, int end, int64_t U, int64_t V) const
+    {
+        const int64_t ONE = 1 << 16;
+        for (; x < end; ++x, U += dU, V += dV) {
             uint32_t s;
+#if defined(__SSE2__)
+            if (smooth && x + 1 < end) {
+                int64_t U1 = U + dU, V1 = V + dV;
+                int ix = int(U >> 16), iy = int(V >> 16), jx = int(U1 >> 16), jy = int(V1 >> 16);
+                if (inside(ix, iy) && inside(jx, jy)) {
+                    const uint32_t* a = src.pixels + size_t(iy) * size_t(src.stride) + size_t(ix);
+                    const uint32_t* b = src.pixels + size_t(jy) * size_t(src.stride) + size_t(jx);
+                    bilinearOverPairSse2(a, b, src.stride, uint32_t((U >> 10) & 63), uint32_t((V >> 10) & 63),
+                                         uint32_t((U1 >> 10) & 63), uint32_t((V1 >> 10) & 63), a8, row + x);
+                    ++x;
+                    U = U1;
+                    V = V1;
+                    continue;
+                }
+            }
+#endif
             if (smooth) {
                 if (U < -ONE || V < -ONE || U >= maxU || V >= maxV)
                     continue;
@@ -153,7 +199,7 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
 #if defined(__SSE2__)
                 if (ix >= 0 && iy >= 0 && ix + 1 < src.width && iy + 1 < src.height) {
                     row[x] = bilinearOverSse2(src.pixels + size_t(iy) * size_t(src.stride) + size_t(ix), src.stride,
-                                              fx, fy, a8, row[x]);
+                                              fx >> 2, fy >> 2, a8, row[x]);
                     continue;
                 }
 #endif
@@ -176,6 +222,84 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
             if (a8 < 255)
                 s = scale(s, a8);
             row[x] = over(s, row[x]);
+        }
+    }
+};
+} // namespace
+
+void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const Matrix& m, double alpha, bool smooth)
+{
+    if (src.width <= 0 || src.height <= 0 || alpha <= 0)
+        return;
+    Matrix inv = m.inverted();
+    Rectangle area = m.applyBounds({0, 0, double(src.width), double(src.height)}).intersection(clip);
+    if (area.isEmpty())
+        return;
+    int x0 = std::max(0, int(std::floor(area.x))), x1 = std::min(dst.width, int(std::ceil(area.right())));
+    int y0 = std::max(0, int(std::floor(area.y))), y1 = std::min(dst.height, int(std::ceil(area.bottom())));
+    // Bilinear samples reach half a pixel past the picture's edge, fading out.
+    double margin = smooth ? 0.5 : 0;
+    double ulo = -margin, uhi = src.width + margin, vlo = -margin, vhi = src.height + margin;
+    const double ONE = 65536.0;
+    Sampler sampler{src, std::llround(inv.a * ONE), std::llround(inv.b * ONE), int64_t(src.width) << 16,
+                    int64_t(src.height) << 16, uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)), smooth};
+
+    thread_local std::vector<Span> spans;
+    spans.clear();
+    int lo = x1, hi = x0;
+    for (int y = y0; y < y1; ++y) {
+        double cy = y + 0.5;
+        double u0 = inv.a * 0.5 + inv.c * cy + inv.tx, v0 = inv.b * 0.5 + inv.d * cy + inv.ty;
+        double xs = x0, xe = x1;
+        narrow(u0, inv.a, ulo, uhi, xs, xe);
+        narrow(v0, inv.b, vlo, vhi, xs, xe);
+        int sx = std::max(x0, int(std::floor(xs)) - 1), ex = std::min(x1, int(std::ceil(xe)) + 1);
+        if (sx >= ex) {
+            spans.push_back({0, 0, 0, 0});
+            continue;
+        }
+        lo = std::min(lo, sx);
+        hi = std::max(hi, ex);
+        double off = smooth ? 0.5 : 0;
+        spans.push_back(
+            {sx, ex, std::llround((u0 + inv.a * sx - off) * ONE), std::llround((v0 + inv.b * sx - off) * ONE)});
+    }
+    // Walked in tiles, so that the part of the picture a tile reads stays in the nearest cache
+    // (a turned picture's rows run across the source's rows).
+    constexpr int TILE_W = 32, TILE_H = 16;
+    // The source lines a tile reads are asked for one tile ahead: a turned walk defeats the
+    // hardware's own prefetching, and pictures drawn once a frame are rarely in cache.
+    auto prefetch = [&](int tx, int ty) {
+        Rectangle b = inv.applyBounds({double(tx), double(ty), double(TILE_W), double(TILE_H)});
+        int u0 = std::max(0, int(b.x) - 1), u1 = std::min(src.width - 1, int(b.right()) + 1);
+        int v0 = std::max(0, int(b.y) - 1), v1 = std::min(src.height - 1, int(b.bottom()) + 1);
+        for (int v = v0; v <= v1; ++v) {
+            const uint32_t* r = src.pixels + size_t(v) * size_t(src.stride);
+            for (int u = u0; u <= u1; u += 16)
+                __builtin_prefetch(r + u);
+            __builtin_prefetch(r + u1);
+        }
+    };
+    // The first tile's lines are asked for before any work starts.
+    prefetch(lo, y0);
+    prefetch(lo + TILE_W, y0);
+    for (int ty = y0; ty < y1; ty += TILE_H) {
+        int tyEnd = std::min(y1, ty + TILE_H);
+        for (int tx = lo; tx < hi; tx += TILE_W) {
+            int txEnd = std::min(hi, tx + TILE_W);
+            if (txEnd < hi)
+                prefetch(txEnd, ty);
+            else if (tyEnd < y1)
+                prefetch(lo, tyEnd);
+            for (int y = ty; y < tyEnd; ++y) {
+                const Span& sp = spans[size_t(y - y0)];
+                int a = std::max(sp.sx, tx), b = std::min(sp.ex, txEnd);
+                if (a >= b)
+                    continue;
+                int64_t k = a - sp.sx;
+                uint32_t* row = dst.pixels + size_t(y) * size_t(dst.width);
+                sampler.run(row, a, b, sp.u + sampler.dU * k, sp.v + sampler.dV * k);
+            }
         }
     }
 }

@@ -6,49 +6,19 @@
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
-#include "platform/render/AffineBlit.h"
+#include "platform/render/CairoUtil.h"
 #include "platform/render/ColorMath.h"
+#include "platform/render/PaintSink.h"
 #include "platform/render/PangoTextLayout.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace rt::render {
 
 namespace {
-cairo_operator_t operatorFor(BlendMode b)
-{
-    switch (b) {
-    case BlendMode::Multiply:
-        return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::Add:
-        return CAIRO_OPERATOR_ADD;
-    case BlendMode::Screen:
-        return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::Normal:
-        break;
-    }
-    return CAIRO_OPERATOR_OVER;
-}
-
-bool invertible(const Matrix& m)
-{
-    double det = m.a * m.d - m.b * m.c;
-    return std::isfinite(det) && det != 0 && std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
-cairo_matrix_t toCairo(const Matrix& m)
-{
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    return cm;
-}
-
-void setSource(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-
 // The first fill of a drawing, when it is the drawing's only painted part.
 class SingleFill final : public GraphicsSink {
 public:
@@ -70,119 +40,6 @@ private:
     PathBuf& out_;
 };
 } // namespace
-
-// Paints the filled areas and outlines of one drawing through the colour transform in effect.
-class PaintSink final : public GraphicsSink {
-public:
-    PaintSink(DisplayPainter& p, const ColorTransform& ct) : p_(p), cr_(p.cr_), ct_(ct) {}
-
-    bool fill(const PathBuf& path, const Graphics::Command& s) override
-    {
-        path.emit(cr_);
-        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-        if (p_.maskMode_) {
-            cairo_set_source_rgba(cr_, 0, 0, 0, 1);
-            cairo_fill(cr_);
-            return false;
-        }
-        switch (s.op) {
-        case Graphics::Op::BeginFill:
-            setSource(cr_, transformColor(s.color, s.alpha, ct_));
-            cairo_fill(cr_);
-            break;
-        case Graphics::Op::BeginGradientFill:
-            gradient(s);
-            break;
-        case Graphics::Op::BeginBitmapFill:
-            bitmapFill(s);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-    bool stroke(const PathBuf& path, const Graphics::Command& s) override
-    {
-        path.emit(cr_);
-        double w = s.v[0];
-        if (w <= 0) {
-            // A hairline stays one pixel wide at any scale.
-            double dx = 1, dy = 0;
-            cairo_device_to_user_distance(cr_, &dx, &dy);
-            w = std::hypot(dx, dy);
-        }
-        cairo_set_line_width(cr_, w);
-        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-        if (p_.maskMode_)
-            cairo_set_source_rgba(cr_, 0, 0, 0, 1);
-        else
-            setSource(cr_, transformColor(s.color, s.alpha, ct_));
-        cairo_stroke(cr_);
-        return false;
-    }
-
-private:
-    void gradient(const Graphics::Command& s)
-    {
-        if (s.colors.empty() || !invertible(s.matrix)) {
-            cairo_new_path(cr_);
-            return;
-        }
-        cairo_pattern_t* pat = s.gradient == GradientType::Radial
-                                   ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
-                                   : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
-        for (size_t i = 0; i < s.colors.size(); ++i) {
-            double ratio = i < s.ratios.size() ? s.ratios[i] : (s.colors.size() > 1 ? 255.0 * double(i) / double(s.colors.size() - 1) : 0);
-            double a = i < s.alphas.size() ? s.alphas[i] : 1;
-            Rgba c = transformColor(s.colors[i], a, ct_);
-            cairo_pattern_add_color_stop_rgba(pat, std::clamp(ratio / 255.0, 0.0, 1.0), c.r, c.g, c.b, c.a);
-        }
-        cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-        cairo_matrix_t pm = toCairo(s.matrix.inverted());
-        cairo_pattern_set_matrix(pat, &pm);
-        cairo_set_source(cr_, pat);
-        cairo_fill(cr_);
-        cairo_pattern_destroy(pat);
-    }
-
-    void bitmapFill(const Graphics::Command& s)
-    {
-        if (!s.bitmap || s.bitmap->width() == 0 || s.bitmap->height() == 0 || !invertible(s.matrix)) {
-            cairo_new_path(cr_);
-            return;
-        }
-        double alpha = 1;
-        cairo_surface_t* scratch = nullptr;
-        cairo_pattern_t* pat = p_.pictureSource(s.bitmap, ct_, alpha, scratch);
-        cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(pat, s.smooth && p_.smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_matrix_t pm = toCairo(s.matrix.inverted());
-        cairo_pattern_set_matrix(pat, &pm);
-        cairo_set_source(cr_, pat);
-        if (alpha >= 1) {
-            cairo_fill(cr_);
-        } else {
-            cairo_save(cr_);
-            cairo_clip(cr_);
-            cairo_paint_with_alpha(cr_, alpha);
-            cairo_restore(cr_);
-        }
-        cairo_matrix_t id;
-        cairo_matrix_init_identity(&id);
-        cairo_pattern_set_matrix(pat, &id);
-        cairo_set_source_rgb(cr_, 0, 0, 0);
-        if (scratch) {
-            cairo_pattern_destroy(pat);
-            cairo_surface_destroy(scratch);
-        }
-    }
-
-    DisplayPainter& p_;
-    cairo_t* cr_;
-    const ColorTransform& ct_;
-};
 
 void DisplayPainter::paint(const DisplayObject& root, BitmapData& target, const Matrix& m, const ColorTransform* ct,
                            const Rectangle* clip, bool smoothing, bool applyRootTransform)
@@ -231,12 +88,18 @@ void DisplayPainter::paint(const DisplayObject& root, BitmapData& target, const 
     target.touch();
 }
 
+bool DisplayPainter::offTarget(const Rectangle& local, const Matrix& m) const
+{
+    Rectangle b = m.applyBounds(local);
+    // Hairlines and antialiased edges reach a little past the bounds.
+    return b.right() + 2 < clip_.x || b.x - 2 > clip_.right() || b.bottom() + 2 < clip_.y || b.y - 2 > clip_.bottom();
+}
+
 bool DisplayPainter::setMatrix(const Matrix& m)
 {
     if (!invertible(m))
         return false;
-    cairo_matrix_t cm = toCairo(m);
-    cairo_set_matrix(cr_, &cm);
+    setCairoMatrix(cr_, m);
     return true;
 }
 
@@ -296,7 +159,7 @@ void DisplayPainter::drawUnmasked(const DisplayObject& o, const Matrix& m, const
     --layerDepth_;
     cairo_identity_matrix(cr_);
     cairo_pop_group_to_source(cr_);
-    cairo_set_operator(cr_, operatorFor(o.blendMode));
+    setBlendOperator(cr_, o.blendMode);
     cairo_paint(cr_);
     cairo_restore(cr_);
 }
@@ -314,8 +177,10 @@ void DisplayPainter::drawMasked(const DisplayObject& o, const Matrix& m, const C
     Matrix mm = maskMatrix(mask);
     if (!invertible(mm))
         return;
-    Rectangle r = deviceRect(o, m);
     Rectangle mr = mask.boundsThrough(mm);
+    if (mr.isEmpty())
+        return; // an empty mask shows nothing
+    Rectangle r = deviceRect(o, m);
     r = r.intersection({std::floor(mr.x) - 1, std::floor(mr.y) - 1, std::ceil(mr.width) + 3, std::ceil(mr.height) + 3});
     if (r.isEmpty())
         return;
@@ -374,120 +239,21 @@ void DisplayPainter::drawContent(const DisplayObject& o, const Matrix& m, const 
     }
 }
 
-void DisplayPainter::drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct)
+void DisplayPainter::drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
+                                  const ColorTransform& ct)
 {
-    if (g.empty() || !invertible(m))
+    if (g.empty() || !invertible(m) || offTarget(g.bounds(), m))
         return;
     if (!drawCachedGraphics(owner, g, m, ct))
         replayGraphics(g, m, ct);
 }
 
-void DisplayPainter::replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct)
+void DisplayPainter::replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct, int part)
 {
     if (!setMatrix(m))
         return;
-    PaintSink sink(*this, ct);
+    PaintSink sink(*this, ct, part);
     replay_.run(g, sink);
-}
-
-bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
-                                        const ColorTransform& ct)
-{
-    if (maskMode_ || ct.alphaOffset != 0)
-        return false;
-    DrawingCache::Entry& e = drawings_.entryFor(owner);
-    bool still = e.lastVersion == g.version() && e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d;
-    e.lastVersion = g.version();
-    e.la = m.a;
-    e.lb = m.b;
-    e.lc = m.c;
-    e.ld = m.d;
-    if (!still)
-        return false;
-    ColorTransform key = ct;
-    key.alphaMultiplier = 1;
-    if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
-        e.dropPictures();
-        e.version = g.version();
-        e.a = m.a;
-        e.b = m.b;
-        e.c = m.c;
-        e.d = m.d;
-        e.ct = key;
-    }
-    // Positions are kept to the nearest half pixel, one picture per phase.
-    double bx = std::floor(m.tx), by = std::floor(m.ty);
-    int qx = int(std::floor((m.tx - bx) * 2 + 0.5)), qy = int(std::floor((m.ty - by) * 2 + 0.5));
-    if (qx == 2) {
-        qx = 0;
-        bx += 1;
-    }
-    if (qy == 2) {
-        qy = 0;
-        by += 1;
-    }
-    int k = qy * 2 + qx;
-    if (!e.phase[k]) {
-        Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
-        Rectangle b = local.applyBounds(g.bounds());
-        double ox = std::floor(b.x) - 2, oy = std::floor(b.y) - 2;
-        double w = std::ceil(b.right()) + 2 - ox, h = std::ceil(b.bottom()) + 2 - oy;
-        // Huge drawings (backgrounds) gain nothing from a copy of themselves.
-        if (!(w > 0 && h > 0 && w * h <= 384.0 * 384.0))
-            return false;
-        cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
-        cairo_t* outer = cr_;
-        cr_ = cairo_create(pic);
-        local.tx -= ox;
-        local.ty -= oy;
-        replayGraphics(g, local, key);
-        cairo_destroy(cr_);
-        cr_ = outer;
-        e.phase[k] = pic;
-        e.ox[k] = int(ox);
-        e.oy[k] = int(oy);
-    }
-    cairo_identity_matrix(cr_);
-    cairo_set_source_surface(cr_, e.phase[k], bx + e.ox[k], by + e.oy[k]);
-    double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
-    if (alpha >= 1)
-        cairo_paint(cr_);
-    else
-        cairo_paint_with_alpha(cr_, alpha);
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    return true;
-}
-
-bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth)
-{
-    if (layerDepth_ > 0 || maskMode_ || cairo_get_target(cr_) != targetSurface_)
-        return false;
-    // Whole-pixel moves are pixman's fast path; strong shrinking wants its filtering.
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty))
-        return false;
-    double det = std::abs(m.a * m.d - m.b * m.c);
-    if (smooth && (det < 0.5 || det > 4))
-        return false;
-    cairo_surface_t* src = nullptr;
-    if (cairo_pattern_get_surface(pat, &src) != CAIRO_STATUS_SUCCESS || !src)
-        return false;
-    cairo_surface_flush(src);
-    cairo_surface_flush(targetSurface_);
-    int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
-    if (cairo_image_surface_get_stride(src) != sw * 4 || cairo_image_surface_get_stride(targetSurface_) != cairo_image_surface_get_width(targetSurface_) * 4)
-        return false;
-    PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)),
-                  cairo_image_surface_get_width(targetSurface_), cairo_image_surface_get_height(targetSurface_)};
-    auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
-    // Only the inked part of the picture is walked; past it everything is clear anyway.
-    InkBox ink{0, 0, sw, sh};
-    surfaceInk(src, ink);
-    if (ink.width > 0) {
-        ConstPixelView from{pixels + size_t(ink.y) * size_t(sw) + size_t(ink.x), ink.width, ink.height, sw};
-        blitAffine(dst, clip_, from, m.after(Matrix::translation(ink.x, ink.y)), alpha, smooth);
-    }
-    cairo_surface_mark_dirty(targetSurface_);
-    return true;
 }
 
 cairo_pattern_t* DisplayPainter::pictureSource(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct,
@@ -533,25 +299,18 @@ void DisplayPainter::drawBitmap(const Bitmap& b, const Matrix& m, const ColorTra
     bool smooth = b.smoothing && smoothing_;
     if (!scratch && b.blendMode == BlendMode::Normal && blitDirect(pat, m, alpha, smooth))
         return;
-    cairo_matrix_t id;
-    cairo_matrix_init_identity(&id);
-    cairo_pattern_set_matrix(pat, &id);
+    setPatternMatrix(pat, Matrix{});
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);
     cairo_pattern_set_filter(pat, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     cairo_set_source(cr_, pat);
-    cairo_operator_t op = maskMode_ ? CAIRO_OPERATOR_OVER : operatorFor(b.blendMode);
-    cairo_set_operator(cr_, op);
-    cairo_rectangle(cr_, 0, 0, bd->width(), bd->height());
-    if (alpha >= 1) {
-        cairo_fill(cr_);
-    } else {
-        cairo_save(cr_);
-        cairo_clip(cr_);
+    setBlendOperator(cr_, maskMode_ ? BlendMode::Normal : b.blendMode);
+    // Outside the picture the source is clear, which leaves the target as it was under every
+    // operator used here; cairo bounds the paint by the picture's extent.
+    if (alpha >= 1)
+        cairo_paint(cr_);
+    else
         cairo_paint_with_alpha(cr_, alpha);
-        cairo_restore(cr_);
-    }
-    if (op != CAIRO_OPERATOR_OVER)
-        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     cairo_set_source_rgb(cr_, 0, 0, 0);
     if (scratch) {
         cairo_pattern_destroy(pat);
@@ -562,13 +321,16 @@ void DisplayPainter::drawBitmap(const Bitmap& b, const Matrix& m, const ColorTra
 void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct)
 {
     auto* layout = dynamic_cast<const PangoTextLayout*>(tf.layout());
-    if (!layout || !setMatrix(m))
+    // Glyphs may overhang their box a little.
+    Rectangle reach = layout ? layout->box() : Rectangle{};
+    reach = {reach.x - 8, reach.y - 8, reach.width + 16, reach.height + 16};
+    if (!layout || offTarget(reach, m) || !setMatrix(m))
         return;
     auto colour = [&](uint32_t rgb) {
         if (maskMode_)
             cairo_set_source_rgba(cr_, 0, 0, 0, 1);
         else
-            setSource(cr_, transformColor(rgb, 1, ct));
+            setSourceColor(cr_, transformColor(rgb, 1, ct));
     };
     Rectangle box = layout->box();
     if (tf.background) {
@@ -583,10 +345,15 @@ void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorT
         cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
         cairo_clip(cr_);
     }
-    for (const auto& run : layout->glyphRuns()) {
-        colour(run.color);
-        cairo_move_to(cr_, run.x, run.baseline);
-        pango_cairo_show_glyph_string(cr_, run.font, run.glyphs);
+    bool plainColours = ct.alphaOffset == 0 && ct.alphaMultiplier >= 1 && rgbIdentity(ct);
+    if (layout->colourGlyphs() && !maskMode_ && !plainColours) {
+        drawColourGlyphs(*layout, m, ct, reach);
+    } else {
+        for (const auto& run : layout->glyphRuns()) {
+            colour(run.color);
+            cairo_move_to(cr_, run.x, run.baseline);
+            pango_cairo_show_glyph_string(cr_, run.font, run.glyphs);
+        }
     }
     if (tf.type == TextFieldType::Input) {
         Stage* st = tf.stage();
@@ -609,6 +376,51 @@ void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorT
         cairo_rectangle(cr_, box.x + w / 2, box.y + w / 2, box.width - w, box.height - w);
         cairo_stroke(cr_);
     }
+}
+
+// Colour glyphs ignore the source colour, so text holding them is drawn into a layer whose
+// pixels then go through the colour transform.
+void DisplayPainter::drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,
+                                      const Rectangle& reach)
+{
+    Rectangle b = m.applyBounds(reach);
+    double l = std::floor(b.x), t = std::floor(b.y);
+    Rectangle r = Rectangle{l, t, std::ceil(b.right()) - l, std::ceil(b.bottom()) - t}.intersection(clip_);
+    if (r.isEmpty())
+        return;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+    cairo_clip(cr_);
+    cairo_push_group_with_content(cr_, CAIRO_CONTENT_COLOR_ALPHA);
+    ++layerDepth_;
+    setMatrix(m);
+    for (const auto& run : layout.glyphRuns()) {
+        setSourceColor(cr_, transformColor(run.color, 1, ColorTransform{}));
+        cairo_move_to(cr_, run.x, run.baseline);
+        pango_cairo_show_glyph_string(cr_, run.font, run.glyphs);
+    }
+    --layerDepth_;
+    cairo_identity_matrix(cr_);
+    cairo_pattern_t* layer = cairo_pop_group(cr_);
+    cairo_surface_t* s = nullptr;
+    if (cairo_pattern_get_surface(layer, &s) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+            for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
+                if (row[x] >> 24) // the clear space between glyphs stays clear
+                    row[x] = transformPremultiplied(row[x], ct);
+        }
+        cairo_surface_mark_dirty(s);
+    }
+    cairo_set_source(cr_, layer);
+    cairo_paint(cr_);
+    cairo_pattern_destroy(layer);
+    cairo_restore(cr_);
 }
 
 } // namespace rt::render

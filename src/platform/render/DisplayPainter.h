@@ -17,6 +17,8 @@ class TextField;
 
 namespace rt::render {
 
+class PangoTextLayout;
+
 // Walks a display tree and paints it with cairo. Alpha and colour transforms are pushed down
 // to the colours of each drawing, picture and glyph run; only blend modes and masks that are not
 // a single filled path paint through an offscreen group, clipped to the object's bounds.
@@ -26,8 +28,6 @@ class DisplayPainter {
 public:
     void paint(const DisplayObject& root, BitmapData& target, const Matrix& m, const ColorTransform* ct,
                const Rectangle* clip, bool smoothing, bool applyRootTransform);
-    size_t cachedSurfaces() const { return surfaces_.size(); }
-    size_t cachedDrawings() const { return drawings_.size(); }
 
 private:
     friend class PaintSink;
@@ -36,14 +36,25 @@ private:
     void drawMasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
     void drawContent(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
     void drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
-    void replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct);
+    // `part` >= 0 paints only that fill or outline (counted in painting order).
+    void replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct, int part = -1);
     bool drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
+    bool drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
+                     double alpha, bool turnedOnly);
+    // A picture of `g` (or of one part) drawn through `m` into a new surface whose origin sits
+    // at (ox, oy) of m's space; null when the drawing is too big to be worth a copy.
+    cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy,
+                               int part = -1);
     bool blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth);
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
+    void drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,
+                          const Rectangle& reach);
 
     // Sets the user space; false (and nothing should be drawn) when it collapses.
     bool setMatrix(const Matrix& m);
+    // True when content within `local` cannot reach the clip through `m`.
+    bool offTarget(const Rectangle& local, const Matrix& m) const;
     // Pixel rectangle of the target covering the subtree, clipped; empty when nothing shows.
     Rectangle deviceRect(const DisplayObject& o, const Matrix& m) const;
     Matrix maskMatrix(const DisplayObject& mask) const;

@@ -17,6 +17,14 @@ void DrawingCache::Entry::dropPictures()
             cairo_surface_destroy(s);
         s = nullptr;
     }
+    for (auto& parts : partPhase) {
+        for (cairo_surface_t* s : parts)
+            cairo_surface_destroy(s);
+        parts.clear();
+    }
+    if (turn)
+        cairo_pattern_destroy(turn);
+    turn = nullptr;
 }
 
 DrawingCache::~DrawingCache()

@@ -36,6 +36,8 @@ public:
         uint32_t color;
     };
     const std::vector<GlyphRun>& glyphRuns() const { return runs_; }
+    // True when some glyphs come from a colour font (emoji), which paints its own colours.
+    bool colourGlyphs() const { return colourGlyphs_; }
     // Where an input caret stands after the last character, in field space.
     Rectangle caret() const { return caret_; }
     // The field's own box (its size after auto-sizing), in field space.
@@ -45,6 +47,7 @@ private:
     PangoLayout* layout_ = nullptr;
     double width_ = 0, height_ = 0;
     int lines_ = 1;
+    bool colourGlyphs_ = false;
     std::vector<GlyphRun> runs_;
     Rectangle caret_;
     Rectangle box_;

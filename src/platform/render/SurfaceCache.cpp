@@ -11,14 +11,10 @@ namespace rt::render {
 namespace {
 // Frames an unused entry survives before it is dropped.
 constexpr uint64_t KEEP_FRAMES = 120;
+// Colour-transformed copies kept per picture.
+constexpr size_t MAX_VARIANTS = 3;
 
 const cairo_user_data_key_t INK_KEY{};
-
-void recordInk(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
-{
-    auto* box = new InkBox(findInk(pixels, w, h));
-    cairo_surface_set_user_data(s, &INK_KEY, box, [](void* p) { delete static_cast<InkBox*>(p); });
-}
 
 cairo_pattern_t* patternFor(cairo_surface_t* s)
 {
@@ -40,13 +36,14 @@ cairo_surface_t* wrapPixels(const BitmapData& bd)
     return wrapPixels(const_cast<BitmapData&>(bd));
 }
 
-bool surfaceInk(cairo_surface_t* s, InkBox& out)
+InkBox surfaceInk(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
 {
     auto* box = static_cast<InkBox*>(cairo_surface_get_user_data(s, &INK_KEY));
-    if (!box)
-        return false;
-    out = *box;
-    return true;
+    if (!box) {
+        box = new InkBox(findInk(pixels, w, h));
+        cairo_surface_set_user_data(s, &INK_KEY, box, [](void* p) { delete static_cast<InkBox*>(p); });
+    }
+    return *box;
 }
 
 void SurfaceCache::Entry::release()
@@ -81,7 +78,6 @@ cairo_pattern_t* SurfaceCache::plain(const std::shared_ptr<BitmapData>& bd)
         e.owner = bd;
         e.version = bd->version();
         e.surface = wrapPixels(*bd);
-        recordInk(e.surface, bd->pixels(), bd->width(), bd->height());
         e.pattern = patternFor(e.surface);
     }
     e.lastUse = frame_;
@@ -92,15 +88,23 @@ cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd
 {
     auto [lo, hi] = transformed_.equal_range(bd.get());
     Entry* hit = nullptr;
-    for (auto it = lo; it != hi; ++it)
+    Entry* oldest = nullptr;
+    size_t variants = 0;
+    for (auto it = lo; it != hi; ++it) {
+        ++variants;
+        if (!oldest || it->second.lastUse < oldest->lastUse)
+            oldest = &it->second;
         if (sameTransform(it->second.ct, ct)) {
             hit = &it->second;
             break;
         }
+    }
+    // A colour that keeps changing (a fade through a tint) would otherwise leave one copy of
+    // the picture behind per frame until they age out.
     if (!hit)
-        hit = &transformed_.emplace(bd.get(), Entry{})->second;
+        hit = variants >= MAX_VARIANTS ? oldest : &transformed_.emplace(bd.get(), Entry{})->second;
     Entry& e = *hit;
-    if (!e.pattern || !current(e, bd)) {
+    if (!e.pattern || !current(e, bd) || !sameTransform(e.ct, ct)) {
         e.release();
         e.owner = bd;
         e.version = bd->version();
@@ -112,7 +116,6 @@ cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd
             e.pixels[i] = transformPremultiplied(src[i], ct);
         e.surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(e.pixels.data()),
                                                         CAIRO_FORMAT_ARGB32, bd->width(), bd->height(), bd->stride());
-        recordInk(e.surface, e.pixels.data(), bd->width(), bd->height());
         e.pattern = patternFor(e.surface);
     }
     e.lastUse = frame_;

@@ -47,9 +47,10 @@ private:
     uint64_t frame_ = 0;
 };
 
-// The ink box recorded on a cached surface (the whole surface when none was recorded).
+// The ink box of a surface's pixels (rows `width` pixels apart), found on first need and
+// kept on the surface.
 struct InkBox;
-bool surfaceInk(cairo_surface_t* s, InkBox& out);
+InkBox surfaceInk(cairo_surface_t* s, const uint32_t* pixels, int width, int height);
 
 // A surface over a picture's pixels (no copy); the caller destroys it.
 cairo_surface_t* wrapPixels(BitmapData& bd);

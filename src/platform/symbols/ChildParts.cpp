@@ -121,7 +121,7 @@ TextAutoSize parseAutoSize(const std::string& s, const std::string& where)
     fail(where, "autoSize must be none, left, center or right");
 }
 
-struct TextSpec {
+struct TextLook {
     std::string text;
     bool html = false;
     TextFormat format;
@@ -130,12 +130,12 @@ struct TextSpec {
     TextAutoSize autoSize = TextAutoSize::None;
 };
 
-TextSpec parseText(const json& j, const std::string& baseDir, const std::string& where)
+TextLook parseText(const json& j, const std::string& baseDir, const std::string& where)
 {
     allowOnly(object(j, where), {"text", "file", "html", "font", "size", "color", "bold", "align", "width", "height",
                                  "wrap", "multiline", "autoSize", "leading", "letterSpacing", "selectable"},
               where);
-    TextSpec t;
+    TextLook t;
     if (j.contains("text") && j.contains("file"))
         fail(where, "give text or file, not both");
     if (j.contains("text"))
@@ -191,19 +191,19 @@ BlendMode parseBlendMode(const std::string& s, const std::string& where)
 std::function<std::unique_ptr<DisplayObject>()> textMaker(const json& j, const std::string& baseDir,
                                                           const std::string& where)
 {
-    auto spec = std::make_shared<const TextSpec>(parseText(j, baseDir, where));
-    return [spec]() -> std::unique_ptr<DisplayObject> {
+    auto look = std::make_shared<const TextLook>(parseText(j, baseDir, where));
+    return [look]() -> std::unique_ptr<DisplayObject> {
         auto tf = std::make_unique<TextField>();
-        tf->setDefaultTextFormat(spec->format);
-        tf->setFieldSize(spec->width, spec->height);
-        tf->setWordWrap(spec->wrap);
-        tf->multiline = spec->multiline;
-        tf->selectable = spec->selectable;
-        tf->setAutoSize(spec->autoSize);
-        if (spec->html)
-            tf->setHtmlText(spec->text);
+        tf->setDefaultTextFormat(look->format);
+        tf->setFieldSize(look->width, look->height);
+        tf->setWordWrap(look->wrap);
+        tf->multiline = look->multiline;
+        tf->selectable = look->selectable;
+        tf->setAutoSize(look->autoSize);
+        if (look->html)
+            tf->setHtmlText(look->text);
         else
-            tf->setText(spec->text);
+            tf->setText(look->text);
         return tf;
     };
 }

@@ -65,7 +65,9 @@ TEST(GraphicsHitTest, RotatedAndScaledShapesHitWhereTheyAreDrawn)
     bar.graphics.beginFill(0);
     bar.graphics.drawRect(0, -5, 100, 10);
     bar.scaleX = 2;
-    EXPECT_TRUE(holder.hitTestPoint(200 + 141 * 0.7071 * 1.0, 200 + 141 * 0.7071, true));
+    // The bar is 200 long after scaling and points down-right.
+    EXPECT_TRUE(holder.hitTestPoint(300, 300, true));
+    EXPECT_TRUE(holder.hitTestPoint(335, 335, true));
     EXPECT_FALSE(holder.hitTestPoint(300, 200, true));
-    EXPECT_FALSE(holder.hitTestPoint(200 + 150, 200 + 150, true)); // past the end (length 200 at 45 degrees)
+    EXPECT_FALSE(holder.hitTestPoint(350, 350, true));
 }

@@ -27,7 +27,10 @@ std::unique_ptr<Shape> rectShape(double w, double h, uint32_t color, double alph
     return s;
 }
 
-std::shared_ptr<BitmapData> solidPicture(int w, int h, uint32_t argb) { return std::make_shared<BitmapData>(w, h, true, argb); }
+std::shared_ptr<BitmapData> solidPicture(int w, int h, uint32_t argb)
+{
+    return std::make_shared<BitmapData>(w, h, true, argb);
+}
 
 struct Canvas : ::testing::Test {
     Sprite root;
@@ -40,28 +43,35 @@ struct Canvas : ::testing::Test {
 
 struct PlacementCase {
     const char* name;
-    std::function<void(Sprite& root)> build;
-    int inX, inY;   // must be red
-    int outX, outY; // must stay clear
+    double parentX, parentY, parentRotation;
+    double x, y, scaleX, scaleY, rotation; // of a 20 x 10 red rectangle inside the parent
+    int inX, inY;                          // must be red
+    int outX, outY;                        // must stay clear
 };
 
 TEST_F(Canvas, TransformChainPlacesPixels)
 {
     const PlacementCase cases[] = {
-        {"translate", [](Sprite& r) { auto& s = r.addChild(rectShape(20, 10, 0xFF0000)); s.x = 30; s.y = 40; }, 35, 45, 25, 45},
-        {"scale", [](Sprite& r) { auto& s = r.addChild(rectShape(20, 10, 0xFF0000)); s.x = 10; s.y = 10; s.scaleX = 2; s.scaleY = 3; }, 48, 37, 52, 20},
-        {"rotate 90", [](Sprite& r) { auto& s = r.addChild(rectShape(20, 10, 0xFF0000)); s.x = 50; s.y = 50; s.rotation = 90; }, 45, 65, 55, 65},
-        {"nested rotate 180", [](Sprite& r) {
-             auto& p = r.addChild(std::make_unique<Sprite>());
-             p.x = 100; p.y = 100; p.rotation = 180;
-             auto& s = p.addChild(rectShape(20, 10, 0xFF0000)); s.x = 10; s.y = 10; }, 85, 85, 115, 115},
-        {"negative scale mirrors", [](Sprite& r) { auto& s = r.addChild(rectShape(20, 10, 0xFF0000)); s.x = 100; s.y = 10; s.scaleX = -1; }, 85, 15, 105, 15},
+        {"translate", 0, 0, 0, 30, 40, 1, 1, 0, 35, 45, 25, 45},
+        {"scale", 0, 0, 0, 10, 10, 2, 3, 0, 48, 37, 52, 20},
+        {"rotate 90", 0, 0, 0, 50, 50, 1, 1, 90, 45, 65, 55, 65},
+        {"nested rotate 180", 100, 100, 180, 10, 10, 1, 1, 0, 85, 85, 115, 115},
+        {"negative scale mirrors", 0, 0, 0, 100, 10, -1, 1, 0, 85, 15, 105, 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         root.removeChildren();
         out.fillRect(out.rect(), 0);
-        c.build(root);
+        auto& parent = root.addChild(std::make_unique<Sprite>());
+        parent.x = c.parentX;
+        parent.y = c.parentY;
+        parent.rotation = c.parentRotation;
+        auto& s = parent.addChild(rectShape(20, 10, 0xFF0000));
+        s.x = c.x;
+        s.y = c.y;
+        s.scaleX = c.scaleX;
+        s.scaleY = c.scaleY;
+        s.rotation = c.rotation;
         draw();
         EXPECT_TRUE(near(at(c.inX, c.inY), 0xFFFF0000)) << hex(at(c.inX, c.inY));
         EXPECT_EQ(at(c.outX, c.outY), 0u) << hex(at(c.outX, c.outY));
@@ -195,6 +205,16 @@ TEST_F(Canvas, MaskCutsTheMaskedObjectAndIsNotDrawnItself)
             c.y = 50;
             return m;
         },
+        // A mask placed by a parent of its own, turned and moved.
+        [](Sprite& r) -> DisplayObject& {
+            auto& holder = r.addChild(std::make_unique<Sprite>());
+            holder.x = 50;
+            holder.rotation = 90;
+            auto& m = holder.addChild(std::make_unique<Shape>());
+            m.graphics.beginFill(0xFF0000);
+            m.graphics.drawCircle(50, 0, 20); // lands on (50, 50)
+            return m;
+        },
     };
     for (size_t i = 0; i < std::size(masks); ++i) {
         SCOPED_TRACE(i);
@@ -216,10 +236,12 @@ TEST_F(Canvas, MaskCutsTheMaskedObjectAndIsNotDrawnItself)
 TEST_F(Canvas, GradientsRunAcrossTheirBox)
 {
     auto& lin = root.addChild(std::make_unique<Shape>());
-    lin.graphics.beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, Graphics::gradientBox(200, 20));
+    lin.graphics.beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
+                                   Graphics::gradientBox(200, 20));
     lin.graphics.drawRect(0, 0, 200, 20);
     auto& rad = root.addChild(std::make_unique<Shape>());
-    rad.graphics.beginGradientFill(GradientType::Radial, {0xFFFFFF, 0x000000}, {1, 0}, {0, 255}, Graphics::gradientBox(100, 100, 0, 50, 50));
+    rad.graphics.beginGradientFill(GradientType::Radial, {0xFFFFFF, 0x000000}, {1, 0}, {0, 255},
+                                   Graphics::gradientBox(100, 100, 0, 50, 50));
     rad.graphics.drawRect(50, 50, 100, 100);
     draw();
     uint32_t left = at(2, 10), mid = at(100, 10), right = at(197, 10);
@@ -351,4 +373,20 @@ TEST(RendererSafety, CollapsedTransformsDrawNothingAndSpoilNothingAfter)
     r.render(root, out);
     EXPECT_EQ(out.getPixel32(0, 10), 0u);
     EXPECT_EQ(out.getPixel32(10, 110), 0xFF0000FFu);
+}
+
+TEST_F(Canvas, ObjectsReachingInFromOffTheTargetStillDrawTheirPart)
+{
+    auto& corner = root.addChild(rectShape(60, 60, 0xFF0000));
+    corner.x = corner.y = -50; // 10 x 10 of it on the target
+    auto& far = root.addChild(rectShape(60, 60, 0x00FF00));
+    far.x = 500; // wholly off
+    auto& arm = root.addChild(rectShape(300, 10, 0x0000FF));
+    arm.x = 250;
+    arm.y = 100;
+    arm.rotation = 180; // drawn leftwards from x = 250
+    draw();
+    EXPECT_TRUE(near(at(5, 5), 0xFFFF0000)) << hex(at(5, 5));
+    EXPECT_EQ(at(15, 15), 0u);
+    EXPECT_TRUE(near(at(100, 95), 0xFF0000FF)) << hex(at(100, 95));
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,8 @@ TEST(TextRendering, JapaneseAndEmojiRenderVisibly)
     r.render(*jp, out);
     EXPECT_GT(inkPixels(out), 300);
 
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"))
+        GTEST_SKIP() << "no colour emoji font installed";
     auto emoji = field("\xF0\x9F\x8D\xA3", 48); // the sushi emoji
     emoji->setColor(0x000000);
     BitmapData pic(300, 100, true, 0);
@@ -207,4 +210,34 @@ TEST(TextRendering, FocusedInputFieldShowsACaret)
     EXPECT_LE(l, 4);
     EXPECT_LE(rr, 4);
     EXPECT_GT(inkPixels(out), 15);
+}
+
+TEST(TextRendering, BackgroundAndBorderFillTheFieldsBox)
+{
+    auto tf = field("", 24, 80, 30);
+    tf->background = true;
+    tf->backgroundColor = 0x00FF00;
+    tf->border = true;
+    tf->borderColor = 0xFF0000;
+    BitmapData out(100, 50, true, 0);
+    Renderer r;
+    r.render(*tf, out);
+    EXPECT_TRUE(near(out.getPixel32(40, 15), 0xFF00FF00)) << hex(out.getPixel32(40, 15));
+    EXPECT_TRUE(near(out.getPixel32(0, 15), 0xFFFF0000)) << hex(out.getPixel32(0, 15));
+    EXPECT_TRUE(near(out.getPixel32(79, 15), 0xFFFF0000)) << hex(out.getPixel32(79, 15));
+    EXPECT_EQ(out.getPixel32(85, 15), 0u);
+}
+
+TEST(TextRendering, ATintReachesColourGlyphsToo)
+{
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"))
+        GTEST_SKIP() << "no colour emoji font installed";
+    Stage stage;
+    auto& tf = stage.addChild(field("\xF0\x9F\x8D\xA3", 48));
+    tf.colorTransform.setColor(0x0000FF);
+    BitmapData out(300, 100, true, 0);
+    Renderer r;
+    r.render(stage, out);
+    EXPECT_GT(countPixels(out, 0, 0, 300, 100, bluish, 200), 200);
+    EXPECT_EQ(countPixels(out, 0, 0, 300, 100, [](uint32_t p) { return redOf(p) > 40 || greenOf(p) > 40; }, 10), 0);
 }

@@ -56,7 +56,7 @@ using HttpClientTest = HttpClientFixture;
 TEST_F(HttpClientTest, PostedFieldsArriveDecoded)
 {
     httplib::Params received;
-    std::string contentType;
+    std::string contentType, target;
     // Read through a content reader: the server library refuses form bodies above 8 kB otherwise.
     loopback.server().Post("/ikou_ver2/save_json.php", [&](const httplib::Request& req, httplib::Response& res,
                                                            const httplib::ContentReader& read) {
@@ -68,10 +68,12 @@ TEST_F(HttpClientTest, PostedFieldsArriveDecoded)
         received = req.params;
         httplib::detail::parse_query_text(body, received);
         contentType = req.get_header_value("Content-Type");
+        target = req.target;
         res.set_content("res_stat=ok", "text/plain");
     });
     std::string bigField(300000, 'A');
-    http.postForm(loopback.url("/ikou_ver2/save_json.php?xram=7&xtime=1"),
+    // The game's paths end in "?" before the query is added: the address goes out as it stands.
+    http.postForm(loopback.url("/ikou_ver2/save_json.php??xram=7&xtime=1"),
                   {{"jsonStr", "U1FM+/=="}, {"name", "寿司 & bar"}, {"big", bigField}}, 2000, record);
     ASSERT_TRUE(replied());
     EXPECT_TRUE(reply->ok);
@@ -85,7 +87,7 @@ TEST_F(HttpClientTest, PostedFieldsArriveDecoded)
     EXPECT_EQ(field("jsonStr"), "U1FM+/==");
     EXPECT_EQ(field("name"), "寿司 & bar");
     EXPECT_TRUE(field("big") == bigField) << "a 300 kB field arrives whole";
-    EXPECT_EQ(field("xram"), "7");
+    EXPECT_EQ(target, "/ikou_ver2/save_json.php??xram=7&xtime=1");
 }
 
 TEST_F(HttpClientTest, ReplyRunsOnTheFrameThreadOnlyWhenTheQueueIsDrained)

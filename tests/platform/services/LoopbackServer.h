@@ -19,6 +19,9 @@ public:
         server_.set_payload_max_length(64u * 1024u * 1024u);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // NOTE: a stop() before the loop runs is lost and the loop never ends, so wait for it.
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer()
     {

@@ -117,15 +117,17 @@ TEST_F(FrameScripts, FrameOneScriptOfANewClipRunsOnItsFirstPassBeforeItAdvances)
     EXPECT_EQ(clip.currentFrame(), 2);
 }
 
-TEST_F(FrameScripts, NewClipStartedBeforeItsFirstPassSkipsFrameOne)
+TEST_F(FrameScripts, NewClipStartedBeforeItsFirstPassRunsFrameOneFirst)
 {
-    load(R"({"symbols": {"Plain": {"kind": "clip", "frames": 5}}})");
+    load(R"({"symbols": {"Plain": {"kind": "clip", "frames": 5, "actions": {"1": ["stop", {"call": "rec_1"}]}}}})");
+    offer("rec_1");
     MovieClip& clip = place("Plain");
-    int frameOneRuns = 0;
-    clip.addFrameScript(1, [&] { ++frameOneRuns; });
+    clip.addFrameScript(3, [&] { rec.push_back("code_3"); });
     clip.gotoAndPlay(3);
+    EXPECT_EQ(rec, (std::vector<std::string>{"rec_1", "code_3"}));
+    EXPECT_TRUE(clip.isPlaying()); // frame 1's stop came before the go-to
     passes(1);
-    EXPECT_EQ(frameOneRuns, 0);
+    EXPECT_EQ(rec.size(), 2u);
     EXPECT_EQ(clip.currentFrame(), 4);
 }
 

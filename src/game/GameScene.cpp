@@ -1,0 +1,35 @@
+#include "game/GameScene.h"
+
+#include "save/MySqlLite.h"
+#include "shell/BitmapDataMaster.h"
+#include "shell/Main.h"
+#include "sound/SOUND_ID.h"
+#include "title/KiwamiScene.h"
+#include "title/TitleScene.h"
+
+GameScene::GameScene()
+    : StandInScene("Sushi Bar", 0xFBE3C0, {{"Title", &TitleScene::sceneClass()}, {"Kiwami", &KiwamiScene::sceneClass()}},
+                   SOUND_ID::BGM_MAIN, true)
+{
+    // Every build of the main scene starts with empty sushi picture caches.
+    if (main_ && main_->bitmapDataMaster)
+        main_->bitmapDataMaster->initScene(sceneClass());
+}
+
+const SceneClass& GameScene::sceneClass()
+{
+    static const SceneClass c{"GameScene", [] { return std::make_unique<GameScene>(); }};
+    return c;
+}
+
+void GameScene::_start()
+{
+    if (main_) {
+        if (main_->so) {
+            main_->so->data["op"] = SaveValue(1);
+            main_->so->flush();
+        }
+        main_->gameSceneInitFlg = true;
+    }
+    StandInScene::_start();
+}

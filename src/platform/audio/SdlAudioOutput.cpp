@@ -1,0 +1,52 @@
+#include "platform/audio/SdlAudioOutput.h"
+
+#include <SDL.h>
+
+namespace rt {
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate, Fill fill, std::string* error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error)
+            *error = std::string("no sound system: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput());
+    out->fill_ = std::move(fill);
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlAudioOutput::callback;
+    want.userdata = out.get();
+    SDL_AudioSpec have{};
+    // SDL converts to whatever the device wants.
+    out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (out->device_ == 0) {
+        if (error)
+            *error = std::string("no sound device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    SDL_PauseAudioDevice(out->device_, 0);
+    return out;
+}
+
+SdlAudioOutput::~SdlAudioOutput()
+{
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioOutput::setPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+
+void SdlAudioOutput::callback(void* self, std::uint8_t* stream, int len)
+{
+    auto* out = static_cast<SdlAudioOutput*>(self);
+    out->fill_(reinterpret_cast<std::int16_t*>(stream), std::size_t(len) / (2 * sizeof(std::int16_t)));
+}
+
+} // namespace rt

@@ -1,0 +1,216 @@
+#include "platform/render/DisplayPainter.h"
+
+#include "platform/DisplayObject.h"
+#include "platform/render/AffineBlit.h"
+#include "platform/render/CairoUtil.h"
+#include "platform/render/ColorMath.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+// The painter's fast paths: cached pictures of drawings and the direct blit of pictures.
+namespace rt::render {
+
+namespace {
+// How many fills and outlines a drawing paints.
+class PartCounter final : public GraphicsSink {
+public:
+    bool fill(const PathBuf&, const Graphics::Command&) override
+    {
+        ++parts;
+        return false;
+    }
+    bool stroke(const PathBuf&, const Graphics::Command&) override
+    {
+        ++parts;
+        return false;
+    }
+    int parts = 0;
+};
+} // namespace
+
+bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
+                                        const ColorTransform& ct)
+{
+    if (maskMode_ || ct.alphaOffset != 0)
+        return false;
+    DrawingCache::Entry& e = drawings_.entryFor(owner);
+    if (e.partsVersion != g.version()) {
+        PartCounter counter;
+        replay_.run(g, counter);
+        e.partsVersion = g.version();
+        e.parts = counter.parts;
+    }
+    // Alpha is painted with, so a fade keeps its pictures.
+    ColorTransform key = ct;
+    key.alphaMultiplier = 1;
+    double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+    bool sameDrawing = e.lastVersion == g.version() && sameTransform(e.lastCt, key);
+    bool still = sameDrawing && e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d;
+    // Turned only: the same scale both ways as last frame, no skew and no mirror.
+    auto scales = [](double a, double b, double c, double d) { return std::pair{std::hypot(a, b), std::hypot(c, d)}; };
+    auto [sx, sy] = scales(m.a, m.b, m.c, m.d);
+    auto [lsx, lsy] = scales(e.la, e.lb, e.lc, e.ld);
+    bool turnedOnly = sameDrawing && !still && std::abs(sx - lsx) <= 1e-9 * sx && std::abs(sy - lsy) <= 1e-9 * sy &&
+                      std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * sx * sy && m.a * m.d - m.b * m.c > 0;
+    e.lastVersion = g.version();
+    e.lastCt = key;
+    e.la = m.a;
+    e.lb = m.b;
+    e.lc = m.c;
+    e.ld = m.d;
+    // Alpha reaches each fill and outline on its own (an outline lets the fill below show
+    // through), so a see-through drawing of several parts paints one picture per part.
+    bool perPart = alpha < 1 && e.parts > 1;
+    if (!still)
+        return !perPart && drawTurning(e, g, m, key, alpha, turnedOnly);
+    if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
+        e.dropPictures();
+        e.version = g.version();
+        e.a = m.a;
+        e.b = m.b;
+        e.c = m.c;
+        e.d = m.d;
+        e.ct = key;
+    }
+    // Positions are kept to the nearest half pixel, one picture (or set of parts) per phase.
+    double bx = std::floor(m.tx), by = std::floor(m.ty);
+    int qx = int(std::floor((m.tx - bx) * 2 + 0.5)), qy = int(std::floor((m.ty - by) * 2 + 0.5));
+    if (qx == 2) {
+        qx = 0;
+        bx += 1;
+    }
+    if (qy == 2) {
+        qy = 0;
+        by += 1;
+    }
+    int k = qy * 2 + qx;
+    Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
+    if (!perPart && !e.phase[k])
+        e.phase[k] = pictureOf(g, local, key, e.ox[k], e.oy[k]);
+    if (perPart && e.partPhase[k].empty()) {
+        for (int part = 0; part < e.parts; ++part) {
+            cairo_surface_t* pic = pictureOf(g, local, key, e.ox[k], e.oy[k], part);
+            if (!pic)
+                break;
+            e.partPhase[k].push_back(pic);
+        }
+    }
+    if (perPart ? int(e.partPhase[k].size()) != e.parts : !e.phase[k])
+        return false;
+    cairo_identity_matrix(cr_);
+    auto show = [&](cairo_surface_t* pic) {
+        cairo_set_source_surface(cr_, pic, bx + e.ox[k], by + e.oy[k]);
+        if (alpha >= 1)
+            cairo_paint(cr_);
+        else
+            cairo_paint_with_alpha(cr_, alpha);
+    };
+    if (perPart) {
+        for (cairo_surface_t* pic : e.partPhase[k])
+            show(pic);
+    } else {
+        show(e.phase[k]);
+    }
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    return true;
+}
+
+cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox,
+                                           int& oy, int part)
+{
+    Rectangle b = m.applyBounds(g.bounds());
+    double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
+    double w = std::ceil(b.right()) + 2 - l, h = std::ceil(b.bottom()) + 2 - t;
+    // Huge drawings (backgrounds) gain nothing from a copy of themselves.
+    if (!(w > 0 && h > 0 && w * h <= 384.0 * 384.0))
+        return nullptr;
+    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    cairo_t* outer = cr_;
+    cr_ = cairo_create(pic);
+    replayGraphics(g, {m.a, m.b, m.c, m.d, m.tx - l, m.ty - t}, ct, part);
+    cairo_destroy(cr_);
+    cr_ = outer;
+    cairo_surface_flush(pic);
+    ox = int(l);
+    oy = int(t);
+    return pic;
+}
+
+bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
+                                 double alpha, bool turnedOnly)
+{
+    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    bool usable = e.turn && e.turnVersion == g.version() && e.turnSx == sx && e.turnSy == sy &&
+                  sameTransform(e.turnCt, key);
+    if (!usable) {
+        if (!turnedOnly)
+            return false;
+        if (e.turn)
+            cairo_pattern_destroy(e.turn);
+        e.turn = nullptr;
+        int ox = 0, oy = 0;
+        cairo_surface_t* pic = pictureOf(g, Matrix::scaling(sx, sy), key, ox, oy);
+        if (!pic)
+            return false;
+        e.turn = cairo_pattern_create_for_surface(pic);
+        cairo_surface_destroy(pic);
+        e.turnVersion = g.version();
+        e.turnSx = sx;
+        e.turnSy = sy;
+        e.turnCt = key;
+        e.turnOx = ox;
+        e.turnOy = oy;
+    }
+    // From the picture's pixels to the screen: undo the scale it was drawn at, then m.
+    Matrix through = m.after(Matrix::scaling(1 / sx, 1 / sy)).after(Matrix::translation(e.turnOx, e.turnOy));
+    if (blitDirect(e.turn, through, alpha, true))
+        return true;
+    if (!setMatrix(through))
+        return false;
+    setPatternMatrix(e.turn, Matrix{});
+    cairo_pattern_set_filter(e.turn, CAIRO_FILTER_GOOD);
+    cairo_set_source(cr_, e.turn);
+    if (alpha >= 1)
+        cairo_paint(cr_);
+    else
+        cairo_paint_with_alpha(cr_, alpha);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    return true;
+}
+
+bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth)
+{
+    if (layerDepth_ > 0 || maskMode_ || cairo_get_target(cr_) != targetSurface_)
+        return false;
+    // Whole-pixel moves are pixman's fast path; strong shrinking wants its filtering.
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty))
+        return false;
+    double det = std::abs(m.a * m.d - m.b * m.c);
+    if (smooth && (det < 0.5 || det > 4))
+        return false;
+    cairo_surface_t* src = nullptr;
+    if (cairo_pattern_get_surface(pat, &src) != CAIRO_STATUS_SUCCESS || !src)
+        return false;
+    cairo_surface_flush(src);
+    cairo_surface_flush(targetSurface_);
+    int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+    int tw = cairo_image_surface_get_width(targetSurface_);
+    if (cairo_image_surface_get_stride(src) != sw * 4 || cairo_image_surface_get_stride(targetSurface_) != tw * 4)
+        return false;
+    PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)), tw,
+                  cairo_image_surface_get_height(targetSurface_)};
+    auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
+    // Only the inked part of the picture is walked; past it everything is clear anyway.
+    InkBox ink = surfaceInk(src, pixels, sw, sh);
+    if (ink.width > 0) {
+        ConstPixelView from{pixels + size_t(ink.y) * size_t(sw) + size_t(ink.x), ink.width, ink.height, sw};
+        blitAffine(dst, clip_, from, m.after(Matrix::translation(ink.x, ink.y)), alpha, smooth);
+    }
+    cairo_surface_mark_dirty(targetSurface_);
+    return true;
+}
+
+} // namespace rt::render

@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/BitmapData.h"
+#include "platform/EventDispatcher.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// The share facility. A desktop has no share sheet, so this one records each share and keeps what
+// was shared as files in the "shares" folder of the app storage; its notifications (the outcome,
+// then "closed") arrive as events on a later drain of the frame queue.
+class ShareService : public EventDispatcher {
+public:
+    static constexpr const char* COMPLETE = "shareComplete";
+    static constexpr const char* CANCEL = "shareCancel";
+    static constexpr const char* FAILED = "shareFailed"; // event.text holds the reason
+    static constexpr const char* CLOSED = "shareClosed";
+
+    enum class Outcome { Completed, Cancelled, Failed };
+    enum class PictureFormat { Png, Jpeg };
+
+    struct FakeBehaviour {
+        bool supported = true;
+        Outcome outcome = Outcome::Completed;
+        PictureFormat pictureFormat = PictureFormat::Png;
+        int jpegQuality = 90;
+        // Apps the installed-app test finds, by package name or URL scheme.
+        std::vector<std::string> installedApps;
+    };
+
+    // The file-share options naming the receiving app.
+    struct Options {
+        std::string packageName;
+        std::string documentType;
+    };
+
+    struct Record {
+        std::string text;
+        std::string url;
+        bool hadPicture = false;
+        std::string textFile;    // where the text and link were kept
+        std::string pictureFile; // where the picture was kept, "" without one
+        std::string sharedFile;  // file shares: the copy of the file handed over
+        Options options;
+    };
+
+    static ShareService& instance();
+    // Starts over with this behaviour: records cleared, notifications on their way dropped.
+    void setBehaviour(FakeBehaviour b);
+
+    bool isSupported() const { return behaviour_.supported; }
+    // Opens the "sheet"; false (nothing recorded, nothing notified) when sharing is not supported.
+    bool shareStrImage(const std::string& text, const std::shared_ptr<const BitmapData>& picture = nullptr,
+                       const std::string& url = {});
+    bool isAppInstalled(const std::string& packageName, const std::string& urlScheme) const;
+    // Hands a file to the app the options name.
+    bool shareFile(const std::string& path, const std::string& title, const std::string& message,
+                   const Options& options);
+
+    const std::vector<Record>& records() const { return records_; }
+    // <app storage>/shares
+    static std::string folder();
+
+private:
+    ShareService() = default;
+    std::string nextName(const char* extension);
+    void finish(Outcome outcome, std::string reason);
+
+    FakeBehaviour behaviour_;
+    std::vector<Record> records_;
+    unsigned generation_ = 0;
+    unsigned sequence_ = 0;
+};
+
+} // namespace rt

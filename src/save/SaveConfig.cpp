@@ -1,0 +1,7 @@
+#include "save/SaveConfig.h"
+
+SaveConfig& SaveConfig::instance()
+{
+    static SaveConfig c;
+    return c;
+}

@@ -1,0 +1,57 @@
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace rt;
+
+// SDL's dummy driver stands in for a sound card: its audio thread pulls samples in real time.
+TEST(Speakers, NoticesFromTheAudioThreadReachTheListenerOnTheFrameThread)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    auto device = AudioDevice::openSpeakers(&why);
+    ::unsetenv("SDL_AUDIODRIVER");
+    if (!device)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(device->output(), AudioDevice::Output::Speakers);
+    std::thread::id heardOn;
+    int heard = 0;
+    VoiceStart s;
+    VoiceId v = device->play(nltest::levelSound(30, 0.5), s, [&](const VoiceNotice& n) {
+        heardOn = std::this_thread::get_id();
+        heard += n.complete;
+    });
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device->playing(v) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(device->playing(v)) << "the audio thread never ran";
+    EXPECT_EQ(heard, 0);
+    device->pump();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(heardOn, std::this_thread::get_id());
+}
+
+TEST(Speakers, APausedDeviceHoldsItsVoicesWhereTheyAre)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = AudioDevice::openSpeakers();
+    ::unsetenv("SDL_AUDIODRIVER");
+    if (!device)
+        GTEST_SKIP() << "no SDL dummy audio driver";
+    VoiceStart s;
+    VoiceId v = device->play(nltest::levelSound(10000, 0.5), s);
+    device->pauseOutput();
+    double at = device->positionMs(v);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_DOUBLE_EQ(device->positionMs(v), at);
+    device->resumeOutput();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device->positionMs(v) == at && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(device->positionMs(v), at);
+}

@@ -1,0 +1,241 @@
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Renderer.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
+
+#include "platform/render/PixelProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace rt;
+using namespace rt::test;
+
+namespace {
+int worstChannelGap(const BitmapData& a, const BitmapData& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            uint32_t p = a.pixels()[y * a.width() + x], q = b.pixels()[y * b.width() + x];
+            for (int s = 0; s < 32; s += 8)
+                worst = std::max(worst, std::abs(int((p >> s) & 0xff) - int((q >> s) & 0xff)));
+        }
+    return worst;
+}
+
+std::shared_ptr<BitmapData> artPicture()
+{
+    Shape art;
+    art.graphics.lineStyle(3, 0x5D4037);
+    art.graphics.beginFill(0xFFB74D, 0.8);
+    art.graphics.drawEllipse(4, 10, 52, 36);
+    art.graphics.endFill();
+    art.graphics.beginFill(0x4FC3F7);
+    art.graphics.drawRect(20, 2, 12, 20);
+    auto bd = std::make_shared<BitmapData>(60, 50, true, 0);
+    bd->draw(art);
+    return bd;
+}
+
+void drawStar(Graphics& g, uint32_t color)
+{
+    g.clear();
+    g.lineStyle(2, 0x5D4037);
+    g.beginFill(color);
+    g.moveTo(0, -20);
+    g.lineTo(6, -6);
+    g.lineTo(20, -4);
+    g.lineTo(8, 6);
+    g.lineTo(12, 20);
+    g.lineTo(0, 12);
+    g.lineTo(-12, 20);
+    g.lineTo(-8, 6);
+    g.lineTo(-20, -4);
+    g.lineTo(-6, -6);
+    g.endFill();
+}
+} // namespace
+
+struct TurnCase {
+    double rotation, scale, alpha;
+    bool smooth;
+    bool tinted = false;
+};
+
+// Pictures drawn straight onto the screen take a faster path than cairo's; inside a masked
+// layer they go through cairo. Both must agree.
+TEST(RendererFastPaths, TurnedPicturesMatchCairosDrawing)
+{
+    auto pic = artPicture();
+    const TurnCase cases[] = {
+        {30, 1, 1, true}, {-75, 1.3, 1, true}, {12, 0.8, 0.5, true}, {45, 1, 1, false}, {180, 1, 1, true},
+        {60, 1, 0.7, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotation << " " << c.scale << " " << c.alpha << " " << c.smooth);
+        BitmapData direct(160, 160, true, 0xFF202020), layered(160, 160, true, 0xFF202020);
+        for (bool viaLayer : {false, true}) {
+            Sprite root;
+            auto& holder = root.addChild(std::make_unique<Sprite>());
+            auto& bm = holder.addChild(std::make_unique<Bitmap>(pic, c.smooth));
+            bm.x = 80.3;
+            bm.y = 70.6;
+            bm.rotation = c.rotation;
+            bm.scaleX = bm.scaleY = c.scale;
+            bm.alpha = c.alpha;
+            if (c.tinted) {
+                bm.colorTransform.blueMultiplier = 0.5;
+                bm.colorTransform.redOffset = 40;
+            }
+            if (viaLayer) {
+                auto& all = root.addChild(std::make_unique<Shape>());
+                all.graphics.beginFill(0);
+                all.graphics.drawRect(0, 0, 160, 160);
+                holder.setMask(&all);
+            }
+            Renderer r;
+            r.render(root, viaLayer ? layered : direct);
+        }
+        EXPECT_GT(countPixels(direct, 0, 0, 160, 160, [](uint32_t p) { return !near(p, 0xFF202020, 30); }), 800);
+        EXPECT_LE(worstChannelGap(direct, layered), c.smooth ? 10 : 1);
+    }
+}
+
+TEST(RendererFastPaths, DrawingsThatHoldStillLookTheSameFromTheirCache)
+{
+    // Half alpha too: where the outline lies over the fill, the fill must show through it on
+    // every frame, not only on the first.
+    for (double alpha : {1.0, 0.5}) {
+        SCOPED_TRACE(alpha);
+        Sprite root;
+        auto& star = root.addChild(std::make_unique<Sprite>());
+        drawStar(star.graphics, 0xFFD54F);
+        star.x = 50;
+        star.y = 40;
+        star.rotation = 10;
+        star.alpha = alpha;
+        BitmapData first(100, 100, true, 0);
+        Renderer r;
+        r.render(root, first); // drawn directly
+        for (int frame = 0; frame < 3; ++frame) {
+            BitmapData later(100, 100, true, 0);
+            r.render(root, later); // from the cached picture
+            EXPECT_LE(worstChannelGap(first, later), 2) << frame;
+        }
+    }
+}
+
+TEST(RendererFastPaths, CachedDrawingsFollowChangesToThemselvesAndTheirAlpha)
+{
+    Sprite root;
+    auto& star = root.addChild(std::make_unique<Sprite>());
+    drawStar(star.graphics, 0xFF0000);
+    star.x = star.y = 50;
+    BitmapData out(100, 100, true, 0);
+    Renderer r;
+    for (int i = 0; i < 3; ++i)
+        r.render(root, out);
+    EXPECT_TRUE(near(out.getPixel32(50, 50), 0xFFFF0000)) << hex(out.getPixel32(50, 50));
+
+    drawStar(star.graphics, 0x0000FF);
+    for (int i = 0; i < 3; ++i) {
+        out.fillRect(out.rect(), 0);
+        r.render(root, out);
+        EXPECT_TRUE(near(out.getPixel32(50, 50), 0xFF0000FF)) << i << " " << hex(out.getPixel32(50, 50));
+    }
+    for (uint32_t tint : {0x00FF00u, 0x00FF00u, 0xFFFF00u}) {
+        star.colorTransform.setColor(tint);
+        out.fillRect(out.rect(), 0);
+        r.render(root, out);
+        EXPECT_TRUE(near(out.getPixel32(50, 50), 0xFF000000 | tint)) << hex(out.getPixel32(50, 50));
+    }
+    star.colorTransform = {};
+    star.alpha = 0.5;
+    out.fillRect(out.rect(), 0);
+    r.render(root, out);
+    EXPECT_NEAR(alphaOf(out.getPixel32(50, 50)), 128, 2);
+    star.x = 30.25; // moves without a new picture of its own
+    out.fillRect(out.rect(), 0);
+    r.render(root, out);
+    EXPECT_EQ(out.getPixel32(70, 50), 0u);
+    EXPECT_NEAR(alphaOf(out.getPixel32(30, 50)), 128, 2);
+}
+
+TEST(RendererFastPaths, AReplacementObjectNeverShowsItsPredecessorsPicture)
+{
+    Sprite root;
+    Renderer r;
+    BitmapData out(100, 100, true, 0);
+    for (uint32_t color : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+        // The same kind of object with as many commands: the allocator likely hands out the
+        // same address, and the drawing's version number is the same too.
+        auto& s = root.addChild(std::make_unique<Shape>());
+        s.graphics.beginFill(color);
+        s.graphics.drawRect(0, 0, 100, 100);
+        for (int i = 0; i < 3; ++i)
+            r.render(root, out);
+        EXPECT_TRUE(near(out.getPixel32(50, 50), 0xFF000000 | color)) << hex(out.getPixel32(50, 50));
+        root.removeChildren();
+    }
+}
+
+TEST(RendererFastPaths, TurningDrawingsStayWhereTheirDirectDrawingIs)
+{
+    // Ink-weighted centre and amount of ink: a turned picture that sat a pixel off, was drawn at
+    // the wrong scale or turned the wrong way would move them.
+    struct Ink {
+        double x = 0, y = 0, total = 0;
+    };
+    auto ink = [](const BitmapData& b) {
+        Ink k;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                uint32_t p = b.getPixel32(x, y);
+                double w = double(alphaOf(p)) * (255 - blueOf(p)); // the yellow fill weighs most
+                k.x += w * x;
+                k.y += w * y;
+                k.total += w;
+            }
+        k.x /= k.total;
+        k.y /= k.total;
+        return k;
+    };
+    Sprite root;
+    auto& star = root.addChild(std::make_unique<Sprite>());
+    drawStar(star.graphics, 0xFFD54F);
+    star.x = 50.4;
+    star.y = 47.7;
+    star.scaleX = star.scaleY = 1.5;
+    Renderer steady;
+    for (int frame = 0; frame < 6; ++frame) {
+        star.rotation = frame * 17.0;
+        BitmapData kept(100, 100, true, 0), fresh(100, 100, true, 0);
+        steady.render(root, kept);
+        Renderer once; // first sight: drawn directly
+        once.render(root, fresh);
+        Ink a = ink(kept), b = ink(fresh);
+        EXPECT_NEAR(a.x, b.x, 0.15) << frame;
+        EXPECT_NEAR(a.y, b.y, 0.15) << frame;
+        EXPECT_NEAR(a.total / b.total, 1.0, 0.02) << frame;
+        EXPECT_TRUE(near(kept.getPixel32(50, 48), fresh.getPixel32(50, 48), 4)) << frame;
+    }
+}
+
+TEST(RendererFastPaths, APictureFadingThroughTintsShowsEachTint)
+{
+    auto pic = std::make_shared<BitmapData>(20, 20, true, 0xFF808080);
+    Sprite root;
+    auto& bm = root.addChild(std::make_unique<Bitmap>(pic));
+    Renderer r;
+    BitmapData out(20, 20, true, 0);
+    // More tints than the cache keeps copies of, then back to the first ones.
+    for (int step : {0, 1, 2, 3, 4, 5, 0, 1, 5}) {
+        bm.colorTransform.redOffset = step * 20;
+        r.render(root, out);
+        EXPECT_NEAR(redOf(out.getPixel32(10, 10)), 0x80 + step * 20, 1) << step;
+        EXPECT_NEAR(greenOf(out.getPixel32(10, 10)), 0x80, 1) << step;
+    }
+}
