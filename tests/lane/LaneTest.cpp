@@ -122,6 +122,19 @@ TEST_F(LaneTest, ChainAcrossTheWrapCountsItsLength)
     EXPECT_GE(manager->states().log_mergeLengthMax(), 3u);
 }
 
+TEST_F(LaneTest, APlatePutBesideARunningChainsResultContinuesIt)
+{
+    Lane& l = build({{3, 5}, {4, 5}});
+    holdStill();
+    frames(2);
+    ASSERT_TRUE(l.mergeData());
+    ASSERT_TRUE(l.addPlate(6, 0, 5));
+    settle();
+    EXPECT_EQ(ring(), (Ring{{5, 7}}));
+    EXPECT_EQ(st().log_mergeExtendCnt(), 1u);
+    EXPECT_EQ(scene->combos, std::vector<int32_t>{1});
+}
+
 TEST_F(LaneTest, AFullLaneOfFivesEndsInFourSevensAndASix)
 {
     Ring full;
