@@ -4,6 +4,7 @@
 #include "lane/MergeManager.h"
 #include "lane/RotateManager.h"
 #include "lane/SortManager.h"
+#include "lane/YokokuMC.h"
 #include "lane/pieces/LaneRotateContainer.h"
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/SushiPlate.h"
@@ -484,6 +485,26 @@ TEST_F(LaneTest, APlateReleasedWithoutMovingGoesBackOnItsSlot)
     EXPECT_EQ(s.count(LaneSound::SYSTEM_PUT_PLATE), 1);
     EXPECT_TRUE(l.mergeCheckFlg);
     EXPECT_FALSE(l.isDragging());
+}
+
+TEST_F(LaneTest, ThrowingAHeldPlateAwayRemovesItsNewSushiPreview)
+{
+    st().newestSushiNo(5);
+    Lane& l = build({{4, 5}, {5, 5}});
+    l.mergeCheckFlg = false;
+    SoundLog s;
+    scene->pointer = {l.rotations[5]->x, l.rotations[5]->y};
+    l.mouseDown();
+    ASSERT_TRUE(l.isDragging());
+    EXPECT_TRUE(l.newYokoku_mc->isActive());
+    EXPECT_EQ(l.newYokokuTargetIndex(), 4);
+    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE), 1);
+    l.delSelectTarget();
+    l.resetCtrl();
+    EXPECT_FALSE(l.newYokoku_mc->isActive());
+    EXPECT_FALSE(l.mergeData_yokoku());
+    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE, false), 1);
+    EXPECT_EQ(l.sushiNos[5], -1);
 }
 
 TEST_F(LaneTest, DelSelectTargetEmptiesTheSlotInTheSavedVectorsToo)
