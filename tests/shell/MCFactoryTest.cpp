@@ -1,6 +1,8 @@
 #include "lane/pieces/MC_SUSHI.h"
+#include "lane/pieces/PieceArt.h"
 #include "lane/pieces/SushiPlate.h"
 #include "platform/MovieClip.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/MCFactory.h"
 #include "state/Pro.h"
@@ -78,6 +80,19 @@ TEST_F(Factory, EveryBoardLayoutHasAPositionPerCellInANewInstance)
             places.insert({pos->x, pos->y});
         }
         EXPECT_EQ(places.size(), size_t(c)) << "cells overlap in layout " << c;
+    }
+}
+
+TEST_F(Factory, CodeDrawsTheLayoutsASymbolFileLacks)
+{
+    rt::SymbolLibrary bare;
+    PieceArt::registerAll(bare, *pro);
+    MCFactory onBare(pro.get(), store.get(), &bare);
+    for (int32_t c : {4, 11, 18}) {
+        auto layout = onBare.getShariPositionMC(c);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_NE(layout->getChildByName("pos" + std::to_string(c - 1)), nullptr) << c;
+        EXPECT_EQ(layout->getChildByName("pos" + std::to_string(c)), nullptr) << c;
     }
 }
 

@@ -507,8 +507,12 @@ void registerAll(rt::SymbolLibrary& lib, const Pro& pro)
     std::set<int32_t> counts;
     for (int32_t rank = Pro::RANK_MIN; rank <= Pro::RANK_MAX; ++rank)
         counts.insert(pro.getRankShariNo(rank));
-    for (int32_t c : counts)
-        lib.registerSymbol("ShariPosition" + std::to_string(c), [c](rt::MovieClip& clip) { buildLayout(clip, c); });
+    // Layouts the symbol files already hold (the board's own) are theirs; code fills the gaps.
+    for (int32_t c : counts) {
+        std::string name = "ShariPosition" + std::to_string(c);
+        if (!lib.has(name))
+            lib.registerSymbol(name, [c](rt::MovieClip& clip) { buildLayout(clip, c); });
+    }
 }
 
 } // namespace PieceArt
