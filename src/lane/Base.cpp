@@ -158,6 +158,13 @@ void Base::_init(IGameScene& gameScene)
         if (scene_)
             scene_->openOhitsuUsePop();
     }, *this);
+    // The tap that ends the cool-down re-checks the dispenser at once, so the panel does not come
+    // back for the second the once-a-second step would take.
+    rt::WeakRef<Base> self(this);
+    shariMachine_panel->on_cooldown_end = [self] {
+        if (auto* b = self.get())
+            b->shariSetMachine_->toActiveCheck(Main::gameTime());
+    };
     shariMachine_panel->_init();
     updateShariGauge(stm_.states().shariMachineStockCnt(), shariSetMachine_->SHARI_STOCK_NUM());
     if (kiwami)

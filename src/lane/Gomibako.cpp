@@ -38,6 +38,9 @@ void playFrom2(rt::MovieClip* clip)
 
 Gomibako::Gomibako(StatesManager& stm, MCFactory& mcFactory) : stm_(stm), mcFactory_(mcFactory)
 {
+    // A bin that no layout filled is built from the library's own bin.
+    if (numChildren() == 0 && rt::SymbolLibrary::instance().has("Gomibako"))
+        rt::SymbolLibrary::instance().populate(*this, "Gomibako");
     gotoAndStop(1);
     int32_t look = stm_.states().settingGomibakoNo();
     // NOTE: 0 or below keeps the bucket the layout holds; there is no "GOMIBAKO0".

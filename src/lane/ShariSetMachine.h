@@ -33,9 +33,10 @@ public:
     int32_t SHARI_STOCK_NUM() const { return shariStockNum_; }
     int32_t KAIFUKU_TIMES() const { return kaifukuTimes_; }
     int32_t lastIndex() const { return lastIndex_; }
+    // Ends the cool-down when its time is up (also run by the panel's last tap, at once).
+    void toActiveCheck(double now);
 
 private:
-    void toActiveCheck(double now);
     void kaifukuStock(double now);
     void extract(double now);
     int32_t setShari(int32_t count);

@@ -5,6 +5,9 @@
 #include "lane/pieces/MC_SUSHI_Container.h"
 #include "lane/pieces/MergeMC.h"
 #include "lane/pieces/Shari.h"
+#include "lane/pieces/ShariMachinePanel.h"
+#include "lane/ShariSetMachine.h"
+#include "shell/Main.h"
 
 #include <gtest/gtest.h>
 
@@ -276,4 +279,33 @@ TEST_F(BaseTest, RainingRiceCountdownBeepsAndTurnsRedInItsLastSeconds)
     EXPECT_FALSE(b.sharihoudai_mc->visible);
 }
 
+} // namespace
+
+namespace {
+// Fault mended: the tap that ends the dispenser's cool-down starts the dispenser in that very
+// frame instead of leaving the panel up until the next once-a-second check.
+TEST_F(BaseTest, TheTapThatEndsTheCoolDownStartsTheDispenserAtOnce)
+{
+    st().shariMachineStockCnt(0);
+    st().lastShariMcDeactiveTime(Main::gameTime() - (900000 - 10000)); // 10 s of cool-down left
+    Base& b = build();
+    frames(30);
+    ASSERT_FALSE(b.shariSetMachine()->isActive());
+    ASSERT_TRUE(b.shariMachine_panel->isActive());
+    // The panel slides open on its own timeline: run the board on the stage for that.
+    auto& holder = owner->addChild(std::move(base));
+    b.shariMachine_panel->pressOpen();
+    for (int i = 0; i < 20 && b.shariMachine_panel->panelStat() != ShariMachinePanel::PANEL_OPENED; ++i) {
+        holder.play_loop();
+        tick();
+        stage_->runFrame();
+    }
+    ASSERT_EQ(b.shariMachine_panel->panelStat(), ShariMachinePanel::PANEL_OPENED);
+    for (int tap = 0; tap < 4; ++tap) {
+        b.shariMachine_panel->pressPanel();
+        b.shariMachine_panel->play_loop();
+    }
+    EXPECT_TRUE(b.shariSetMachine()->isActive());
+    EXPECT_FALSE(b.shariMachine_panel->isActive());
+}
 } // namespace

@@ -121,17 +121,18 @@ TEST_F(GomibakoTest, SlidesToTheSecondPlaceAndBackWithoutTheBubble)
 {
     Gomibako& b = build();
     st().gachaPoint(3);
+    const std::string before = b.sara_text->text();
     b.moveToPosition2();
     EXPECT_TRUE(b.isMoving());
     b.dispSaraNum();
-    EXPECT_EQ(b.sara_text->text(), "");
+    EXPECT_EQ(b.sara_text->text(), before);
     for (int i = 0; i < 100 && b.isMoving(); ++i)
         b.play_loop();
     EXPECT_EQ(b.stat(), Gomibako::STAT_POSITION2);
     EXPECT_EQ(b.x, 100);
     EXPECT_EQ(b.y, -200);
     b.dispSaraNum();
-    EXPECT_EQ(b.sara_text->text(), "");
+    EXPECT_EQ(b.sara_text->text(), before);
     b.moveToPosition1();
     for (int i = 0; i < 100 && b.isMoving(); ++i)
         b.play_loop();
