@@ -2,7 +2,7 @@
 
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/PieceLibrary.h"
-#include "lane/pieces/PieceSound.h"
+#include "lane/LaneSound.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/MCFactory.h"
@@ -57,7 +57,7 @@ void MergeMC::mergeMoment()
 {
     merged_ = true;
     mouseEnabled = true;
-    PieceSound::playSE(PieceSound::SYSTEM_MERGE);
+    LaneSound::playSE(LaneSound::SYSTEM_MERGE);
     if (mergeFn_) {
         auto fn = mergeFn_;
         fn(*this);

@@ -2,7 +2,7 @@
 
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/PieceLibrary.h"
-#include "lane/pieces/PieceSound.h"
+#include "lane/LaneSound.h"
 #include "lane/pieces/SushiPlate.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
@@ -81,7 +81,7 @@ bool PlateStock::setSushi(int32_t sushiNo)
         return false;
     sushiNo_ = sushiNo;
     draw();
-    PieceSound::playSE(PieceSound::SYSTEM_PUT_PLATE);
+    LaneSound::playSE(LaneSound::SYSTEM_PUT_PLATE);
     save();
     return true;
 }

@@ -1,7 +1,7 @@
 #include "lane/pieces/ShariHoudaiScoreBoard.h"
 
 #include "lane/pieces/PieceLibrary.h"
-#include "lane/pieces/PieceSound.h"
+#include "lane/LaneSound.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/BitmapDataMaster.h"
@@ -125,6 +125,6 @@ void ShariHoudaiScoreBoard::play_loop()
     if (shareFlg_) {
         shareFlg_ = false;
         s_.share(shareText(), s_.sharePicture(), s_.shareUrl());
-        PieceSound::playSE(PieceSound::SYSTEM_BUTTON);
+        LaneSound::playSE(LaneSound::SYSTEM_BUTTON);
     }
 }

@@ -1,7 +1,7 @@
 #include "lane/pieces/ShariMachinePanel.h"
 
 #include "lane/pieces/PieceLibrary.h"
-#include "lane/pieces/PieceSound.h"
+#include "lane/LaneSound.h"
 #include "lane/pieces/ShariTimeGauge.h"
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
@@ -186,12 +186,12 @@ void ShariMachinePanel::play_loop()
         openFlg_ = false;
         yudo_mc->visible = false;
         startOpening();
-        PieceSound::playSE(PieceSound::SYSTEM_BUTTON);
+        LaneSound::playSE(LaneSound::SYSTEM_BUTTON);
     }
     if (closeFlg_) {
         closeFlg_ = false;
         startClosing();
-        PieceSound::playSE(PieceSound::SYSTEM_BUTTON);
+        LaneSound::playSE(LaneSound::SYSTEM_BUTTON);
     }
     if (panelFlg_) {
         panelFlg_ = false;
@@ -216,7 +216,7 @@ void ShariMachinePanel::play_loop()
                 on_cooldown_end();
         }
         shari_mc->gotoAndPlay(2);
-        PieceSound::playSE(PieceSound::EFFECT_UCHIWA);
+        LaneSound::playSE(SOUND_ID::EFFECT_UCHIWA);
         return;
     }
     if (rewardFlg_) {

@@ -64,7 +64,7 @@ TEST_F(Merge, UntouchedMergeMergesOnTheThirteenthStepAndEndsOnTheThirtySixth)
     EXPECT_EQ(mc->_in->currentFrame(), 14);
     EXPECT_TRUE(mc->isMerged());
     EXPECT_TRUE(mc->mouseEnabled);
-    EXPECT_EQ(count(PieceSound::SYSTEM_MERGE), 1);
+    EXPECT_EQ(count(LaneSound::SYSTEM_MERGE), 1);
     EXPECT_EQ(stepsUntilLog(2), 36 - 13);
     EXPECT_EQ(log, (std::vector<std::string>{"merge4", "complete4"}));
     EXPECT_FALSE(mc->isActive());
@@ -80,7 +80,7 @@ TEST_F(Merge, EndedMergeNeverCompletesAgain)
     for (int i = 0; i < 40; ++i)
         mc->play_loop();
     EXPECT_EQ(log, (std::vector<std::string>{"merge1", "complete1"}));
-    EXPECT_EQ(count(PieceSound::SYSTEM_MERGE), 1);
+    EXPECT_EQ(count(LaneSound::SYSTEM_MERGE), 1);
 }
 
 TEST_F(Merge, InnerPictureShowsResultAtElevenHidesTheTwoAtThirteenAndShinesAtFifteen)
@@ -116,7 +116,7 @@ TEST_F(Merge, EarlyEndNeverSkipsTheMergeMoment)
         EXPECT_EQ(log, c.log) << c.steps;
         EXPECT_FALSE(mc->isActive());
     }
-    EXPECT_EQ(count(PieceSound::SYSTEM_MERGE), 2);
+    EXPECT_EQ(count(LaneSound::SYSTEM_MERGE), 2);
 }
 
 TEST_F(Merge, FollowsItsTargetEveryStep)

@@ -1,5 +1,5 @@
 #pragma once
-#include "lane/pieces/PieceSound.h"
+#include "lane/LaneSound.h"
 #include "lane/pieces/PlateStock.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
@@ -24,11 +24,14 @@ protected:
         bdm = std::make_unique<BitmapDataMaster>(*pro);
         bdm->_start();
         factory = std::make_unique<MCFactory>(pro.get(), bdm.get());
-        PieceSound::setListener([this](int32_t id) { sounds.push_back(id); });
+        LaneSound::setListener([this](int32_t id, bool play) {
+            if (play)
+                sounds.push_back(id);
+        });
     }
     void TearDown() override
     {
-        PieceSound::setListener({});
+        LaneSound::setListener({});
         PlateStock::forgetGivenAway();
         factory.reset();
         bdm.reset();

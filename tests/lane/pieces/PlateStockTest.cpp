@@ -183,7 +183,7 @@ TEST_F(Stock, SetSushiRefusesWhileOneWaitsAndSavesTheStock)
     EXPECT_FALSE(stock->setSushi(13));
     EXPECT_EQ(stock->sushiNo(), 12);
     EXPECT_EQ(stock->stock0->sushiNo(), 12);
-    EXPECT_EQ(count(PieceSound::SYSTEM_PUT_PLATE), 1);
+    EXPECT_EQ(count(LaneSound::SYSTEM_PUT_PLATE), 1);
     stock->backPlate(1, now() - 60000);
     stock.reset();
     StatesManager& again = restartGame();

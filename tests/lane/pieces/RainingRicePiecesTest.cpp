@@ -163,7 +163,7 @@ TEST_F(ScoreBoard, ShowsTheResultOpensOnFrameFourteenAndSharesOnce)
     EXPECT_EQ(shares[0], "Raining Rice Score：17(Sushi: 12 Merges: 5)\nNabelune\nApps→https://store.example/nabelune\n#SUSHI");
     EXPECT_EQ(sharedPicture, bdm->share_default());
     EXPECT_EQ(sharedLink, "https://store.example/nabelune");
-    EXPECT_EQ(count(PieceSound::SYSTEM_BUTTON), 1);
+    EXPECT_EQ(count(LaneSound::SYSTEM_BUTTON), 1);
     EXPECT_EQ(board->stat(), ShariHoudaiScoreBoard::STAT_OPENED);
 
     board->pressClose();

@@ -63,7 +63,7 @@ TEST_F(Panel, SlidingPanelOpensOnItsSeventhFrameRestsOnTheEighthAndClosesOnTheFo
     panel->play_loop();
     EXPECT_EQ(panel->panelStat(), ShariMachinePanel::PANEL_OPENING);
     EXPECT_EQ(panel->panel->currentFrame(), 2);
-    EXPECT_EQ(count(PieceSound::SYSTEM_BUTTON), 1);
+    EXPECT_EQ(count(LaneSound::SYSTEM_BUTTON), 1);
     frame(4);
     EXPECT_EQ(panel->panel->currentFrame(), 6);
     EXPECT_EQ(opened, 0);
@@ -117,7 +117,7 @@ TEST_F(Panel, FourTapsEndTenSecondsAndThePanelStaysAway)
     EXPECT_DOUBLE_EQ(st().lastShariMcDeactiveTime(), clock.epochMs() - 900000);
     EXPECT_FALSE(panel->visible);
     EXPECT_EQ(cooldownEnds, 1);
-    EXPECT_EQ(count(PieceSound::EFFECT_UCHIWA), 4);
+    EXPECT_EQ(count(SOUND_ID::EFFECT_UCHIWA), 4);
 
     panel->_set();
     EXPECT_FALSE(panel->isActive());
