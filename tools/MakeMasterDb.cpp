@@ -1,7 +1,7 @@
 // Writes the empty master database that ships in the installation folder beside the game binary.
 // Usage: nl_make_master_db <folder> [app prefix]
 #include "save/MySqlLite.h"
-#include "save/SaveConfig.h"
+#include "shell/AppConfig.h"
 
 #include <sqlite3.h>
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <folder> [app prefix]\n", argv[0]);
         return 2;
     }
-    std::string prefix = argc > 2 ? argv[2] : SaveConfig::DEFAULT_APP_PREFIX;
+    std::string prefix = argc > 2 ? argv[2] : AppConfig::DEFAULT_APP_PREFIX;
     std::string file = std::string(argv[1]) + "/" + prefix + "DB_Master.db";
     std::string part = file + ".part";
     std::error_code ec;

@@ -6,15 +6,15 @@
 #include <string>
 
 // Settings of the save store and the transfer, set by the application object before the first
-// store opens. The defaults suit a desktop build; tests swap the probes.
+// store opens. The identifiers default to the application's configuration; tests swap the probes.
 struct SaveConfig {
-    static constexpr const char* DEFAULT_APP_PREFIX = "nabelune";
+    SaveConfig();
 
     // The configured app prefix; names the database files and the app-wide store's table.
-    std::string appPrefix = DEFAULT_APP_PREFIX;
+    std::string appPrefix;
     // The makers' API server (host, optionally ":port") and this app's numeric id on it.
-    std::string domain = "api.nabelune.example";
-    int appID = 1;
+    std::string domain;
+    int appID;
     // On a Windows desktop a missing master file is created instead of reported.
     bool windowsDesktop = false;
 

@@ -6,7 +6,9 @@
 // host, and the outside pages the game links to. The defaults are this build's own.
 struct AppConfig {
     std::uint32_t appID = 4101;
-    std::string appPrefix = "nabelune";
+    // The build writes the empty master database under this prefix (CMakeLists.txt passes it on).
+    static constexpr const char* DEFAULT_APP_PREFIX = "nabelune";
+    std::string appPrefix = DEFAULT_APP_PREFIX;
     std::string domain = "api.nabelune.example";
 
     std::string iosStoreUrl = "https://apps.nabelune.example/ios";

@@ -1,6 +1,7 @@
 #include "SaveFixture.h"
 
 #include "save/StorageMessages.h"
+#include "shell/AppConfig.h"
 
 using namespace savetest;
 
@@ -268,7 +269,7 @@ TEST_F(DatabaseFilesTest, EveryStatementReplacesTheRunnersResult)
 
 TEST(MasterDatabase, IsShippedEmptyBesideTheBinaryAndOpensReadOnly)
 {
-    std::string file = std::string(NL_BINARY_DIR) + "/" + SaveConfig::DEFAULT_APP_PREFIX + "DB_Master.db";
+    std::string file = std::string(NL_BINARY_DIR) + "/" + AppConfig::DEFAULT_APP_PREFIX + "DB_Master.db";
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
