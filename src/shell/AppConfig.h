@@ -6,7 +6,8 @@
 // host, and the outside pages the game links to. The defaults are this build's own.
 struct AppConfig {
     std::uint32_t appID = 4101;
-    // The build writes the empty master database under this prefix (CMakeLists.txt passes it on).
+    // The build writes the empty master database under this prefix (the file named in
+    // CMakeLists.txt must follow it).
     static constexpr const char* DEFAULT_APP_PREFIX = "nabelune";
     std::string appPrefix = DEFAULT_APP_PREFIX;
     std::string domain = "api.nabelune.example";
