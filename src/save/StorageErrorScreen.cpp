@@ -41,6 +41,8 @@ void StorageErrorScreen::show(const std::string& message, const std::string& but
     message_ = message;
     messageHtml_ = fontElement(message);
     messageField_->setHtmlText(messageHtml_);
+    // The text wraps at the field's width, so the width is set before the height is measured.
+    messageField_->setFieldSize(540, messageField_->fieldHeight());
     messageField_->setFieldSize(540, messageField_->textHeight() + 20);
 
     graphics.clear();

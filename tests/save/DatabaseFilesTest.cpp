@@ -279,3 +279,19 @@ TEST(MasterDatabase, IsShippedEmptyBesideTheBinaryAndOpensReadOnly)
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
+
+// The longest screen (the save-data failure with its backup date) keeps its button on screen:
+// the message is measured at the width it wraps to.
+TEST(StorageErrorScreenLayout, TheButtonStaysInsideTheVisibleArea)
+{
+    StorageErrorScreen screen;
+    const rt::Rectangle area{0, -75, 640, 1270};
+    screen.show(StorageMessages::saveDataFailure(1, "【2026年12月27日 14時46分33秒】"), StorageMessages::RESTORE_BUTTON,
+                [] {}, area);
+    ASSERT_TRUE(screen.buttonVisible());
+    rt::Rectangle b = screen.button().getBounds(&screen);
+    rt::Rectangle m = screen.messageField().getBounds(&screen);
+    EXPECT_GE(b.y, m.bottom() - 1);
+    EXPECT_LE(b.bottom(), 1120.0);
+    EXPECT_GT(m.height, 400.0);
+}
