@@ -1,5 +1,6 @@
 #include "game/GameScene.h"
 
+#include "save/DataIkouPop.h"
 #include "save/MySqlLite.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/Main.h"
@@ -8,7 +9,10 @@
 #include "title/TitleScene.h"
 
 GameScene::GameScene()
-    : StandInScene("Sushi Bar", 0xFBE3C0, {{"Title", &TitleScene::sceneClass()}, {"Kiwami", &KiwamiScene::sceneClass()}},
+    : StandInScene("Sushi Bar", 0xFBE3C0,
+                   {{"Title", &TitleScene::sceneClass()},
+                    {"Kiwami", &KiwamiScene::sceneClass()},
+                    {"Data transfer", nullptr, [] { DataIkouPop::show(); }}},
                    SOUND_ID::BGM_MAIN, true)
 {
     // Every build of the main scene starts with empty sushi picture caches.

@@ -47,7 +47,7 @@ StandInScene::StandInScene(std::string heading, uint32_t colour, std::vector<Lin
         auto& text = b->addChild(label(l.label, 32, 0xE8663D, 340));
         text.x = -170;
         text.y = -26;
-        buttons_.emplace_back(&addChild(std::move(b)), l.target);
+        buttons_.emplace_back(&addChild(std::move(b)), l);
         y += 120;
     }
 }
@@ -63,9 +63,15 @@ void StandInScene::_start()
     if (main_ && main_->soundMaster_capsule)
         main_->soundMaster_capsule->playFadeBGM(musicId_);
     if (main_ && main_->buttonManager)
-        for (auto& [b, target] : buttons_) {
-            const SceneClass* t = target;
-            main_->buttonManager->regist(b, [this, t](rt::Event&) { pending_ = t; }, "click", 0.9);
+        for (auto& [b, link] : buttons_) {
+            const Link* l = &link;
+            main_->buttonManager->regist(
+                b,
+                [this, l](rt::Event&) {
+                    pending_ = l->target;
+                    pendingAction_ = l->target ? nullptr : l->action;
+                },
+                "click", 0.9);
         }
     subscribe();
 }
@@ -74,7 +80,7 @@ void StandInScene::_remove()
 {
     unsubscribe();
     if (main_ && main_->buttonManager)
-        for (auto& [b, target] : buttons_)
+        for (auto& [b, link] : buttons_)
             main_->buttonManager->removeEventListenerMC(b);
 }
 
@@ -98,6 +104,11 @@ void StandInScene::unsubscribe()
 void StandInScene::onFrame()
 {
     play_loop();
+    if (pendingAction_) {
+        auto action = std::move(pendingAction_);
+        pendingAction_ = nullptr;
+        action();
+    }
     if (!pending_ || !main_ || !main_->sceneController)
         return;
     const SceneClass* target = pending_;

@@ -3,6 +3,7 @@
 #include "shell/IFScene.h"
 #include "shell/SceneClass.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,9 +15,11 @@ class Main;
 // _start and _active, dropped in _remove and _chudan; _remove safe before _start).
 class StandInScene : public rt::Sprite, public IFScene {
 public:
+    // A button: a scene to switch to, or (without one) an action run in the frame step.
     struct Link {
         std::string label;
         const SceneClass* target;
+        std::function<void()> action = {};
     };
     // `musicId` is the SOUND_ID track the scene starts; `interstitialsOn` switches the idle and the
     // resume interstitial on (the main game) or off (title, quiz).
@@ -36,6 +39,7 @@ protected:
     Main* main_ = nullptr;
     // A scene switch a button asked for, acted on in the next frame step.
     const SceneClass* pending_ = nullptr;
+    std::function<void()> pendingAction_;
 
 private:
     int musicId_;
@@ -43,6 +47,6 @@ private:
     void subscribe();
     void unsubscribe();
     void onFrame();
-    std::vector<std::pair<rt::Sprite*, const SceneClass*>> buttons_;
+    std::vector<std::pair<rt::Sprite*, Link>> buttons_;
     rt::ListenerId frameHandler_ = 0;
 };
