@@ -137,6 +137,8 @@ int Runner::run(const std::vector<std::string>& args)
         return execute();
     } catch (const std::exception& e) {
         *err << program_ << ": stopped by an unexpected error: " << e.what() << "\n";
+        if (!opts_.headless)
+            SdlWindow::showError("Nabelune", std::string("The game had to stop:\n") + e.what());
         return EXIT_START_FAILED;
     }
 }

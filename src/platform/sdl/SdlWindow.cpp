@@ -211,3 +211,12 @@ void SdlWindow::present(const Stage& stage)
 }
 
 } // namespace rt
+
+namespace rt {
+
+void SdlWindow::showError(const std::string& title, const std::string& text)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
+} // namespace rt

@@ -28,6 +28,10 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // A modal notice for a run that has to stop, so a player who started the game from a desktop
+    // sees why; does nothing where no display can show it.
+    static void showError(const std::string& title, const std::string& text);
+
     void pollEvents(Stage& stage);
     bool closeRequested() const { return closeRequested_; }
     void present(const Stage& stage);
