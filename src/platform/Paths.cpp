@@ -6,17 +6,22 @@
 namespace rt {
 
 namespace {
-std::string& assets()
-{
-    static std::string d = NL_SOURCE_DIR "/assets";
-    return d;
-}
 std::string& install()
 {
     static std::string d = [] {
         std::error_code ec;
         auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         return ec ? std::string(".") : exe.parent_path().string();
+    }();
+    return d;
+}
+std::string& assets()
+{
+    // An installed game keeps its assets beside the binary; a build tree reads the sources'.
+    static std::string d = [] {
+        std::error_code ec;
+        std::string beside = install() + "/assets";
+        return std::filesystem::is_directory(beside + "/symbols", ec) ? beside : std::string(NL_SOURCE_DIR "/assets");
     }();
     return d;
 }

@@ -6,7 +6,8 @@ namespace rt {
 // Where the program finds its shipped files and keeps the player's. The runner sets them from
 // its options; the defaults suit a build tree.
 struct Paths {
-    // Shipped, read-only files (symbols, tables, sounds): <source>/assets unless set.
+    // Shipped, read-only files (symbols, tables): <binary folder>/assets when it is there,
+    // else <source>/assets, unless set.
     static const std::string& assetsDir();
     static void setAssetsDir(const std::string& dir);
     // The installation folder (the master database lives here): the build folder unless set.
