@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libjpeg62-turbo-dev libturbojpeg0-dev
   fonts-noto-cjk fonts-noto-color-emoji
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()
