@@ -170,14 +170,21 @@ void SaveTransfer::endOk(int ok)
         result(ok);
 }
 
-bool SaveTransfer::sendSaveCan(const std::string& savekey, const std::string& rand_id, OkResult result,
-                               std::weak_ptr<void> guard)
+bool SaveTransfer::beginOk(OkResult result, std::weak_ptr<void> guard)
 {
     if (refused())
         return false;
     okResult_ = std::move(result);
-    guard_ = guard;
     guarded_ = guardBound(guard);
+    guard_ = std::move(guard);
+    return true;
+}
+
+bool SaveTransfer::sendSaveCan(const std::string& savekey, const std::string& rand_id, OkResult result,
+                               std::weak_ptr<void> guard)
+{
+    if (!beginOk(std::move(result), std::move(guard)))
+        return false;
     setState(State::Cancelling);
     if (!request(PATH_CANCEL, {{"savekey", savekey}, {"rand_id", rand_id}, {"app_id", appId()}},
                  [this](const MyHTTPReply& r) { endOk(MyHTTP::succeeded(r) ? 1 : 0); }))
@@ -188,11 +195,8 @@ bool SaveTransfer::sendSaveCan(const std::string& savekey, const std::string& ra
 bool SaveTransfer::getSaveData(const std::string& savekey, const std::string& rand_id, OkResult result,
                                std::weak_ptr<void> guard)
 {
-    if (refused())
+    if (!beginOk(std::move(result), std::move(guard)))
         return false;
-    okResult_ = std::move(result);
-    guard_ = guard;
-    guarded_ = guardBound(guard);
     setState(State::Downloading);
     if (!request(PATH_DOWNLOAD, {{"savekey", savekey}, {"rand_id", rand_id}, {"app_id", appId()}},
                  [this](const MyHTTPReply& r) { afterDownload(r); }))

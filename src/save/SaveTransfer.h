@@ -47,6 +47,8 @@ public:
 
 private:
     bool refused() const;
+    // The common start of the operations that answer with ok: false when refused.
+    bool beginOk(OkResult result, std::weak_ptr<void> guard);
     void setState(State s);
     bool request(const char* path, rt::FormFields fields, std::function<void(const MyHTTPReply&)> next);
     void afterKey(const MyHTTPReply& r);

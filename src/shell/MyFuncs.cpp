@@ -76,13 +76,20 @@ std::string MyFuncs::TimeGetTimeString(double ms, std::int32_t minuteFlg)
     return std::string(buf) + ":" + ms_;
 }
 
+namespace {
+// An index brought onto a ring of `length` slots, however far below 0 or above it lies.
+std::int64_t ringIndex(std::int32_t i, std::int32_t length)
+{
+    std::int64_t r = std::int64_t(i) % length;
+    return r < 0 ? r + length : r;
+}
+} // namespace
+
 std::int32_t MyFuncs::getCircleDefShorter(std::int32_t length, std::int32_t from, std::int32_t to)
 {
     if (length <= 0)
         return 0;
-    std::int64_t f = (std::int64_t(from) + length) % length;
-    std::int64_t t = (std::int64_t(to) + length) % length;
-    std::int64_t d = t - f;
+    std::int64_t d = ringIndex(to, length) - ringIndex(from, length);
     if (d == 0)
         return 0;
     // length / 2 as a fraction: compare doubled values.
@@ -97,9 +104,7 @@ std::int32_t MyFuncs::getCircleDefLonger(std::int32_t length, std::int32_t from,
 {
     if (length <= 0)
         return 0;
-    std::int64_t f = (std::int64_t(from) + length) % length;
-    std::int64_t t = (std::int64_t(to) + length) % length;
-    std::int64_t d = t - f;
+    std::int64_t d = ringIndex(to, length) - ringIndex(from, length);
     if (d == 0)
         return 0;
     if (d < 0 && 2 * d > -length)

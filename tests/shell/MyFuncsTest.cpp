@@ -129,11 +129,15 @@ TEST(MyFuncsRing, Distances)
     EXPECT_EQ(MyFuncs::getCircleDefShorter(360, -10, 10), 20);
     EXPECT_EQ(MyFuncs::getCircleDefShorter(18, 5, 5), 0);
     EXPECT_EQ(MyFuncs::getCircleDefShorter(5, 0, 3), -2); // odd length: half is 2.5
+    // Indexes a whole ring or more away are reduced fully first.
+    EXPECT_EQ(MyFuncs::getCircleDefShorter(18, 17, -35), 2);
+    EXPECT_EQ(MyFuncs::getCircleDefShorter(18, -35, 17), -2);
 
     EXPECT_EQ(MyFuncs::getCircleDefLonger(18, 0, 9), -9);
     EXPECT_EQ(MyFuncs::getCircleDefLonger(18, 0, 3), -15);
     EXPECT_EQ(MyFuncs::getCircleDefLonger(18, 3, 0), 15);
     EXPECT_EQ(MyFuncs::getCircleDefLonger(18, 4, 4), 0);
+    EXPECT_EQ(MyFuncs::getCircleDefLonger(18, 17, -35), -16);
 
     EXPECT_EQ(MyFuncs::getCircleDefRight(360000, 350000, 10000), 20000);
     EXPECT_EQ(MyFuncs::getCircleDefRight(360000, 10000, 350000), 340000);
