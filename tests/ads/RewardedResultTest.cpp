@@ -47,14 +47,14 @@ TEST_F(RewardedResult, AnswersOnceOnALaterFrameFromEveryPhaseOfTheCall)
     // Called between frames, from a frame handler and from a delayed call (the timers phase).
     ads->playRewardedAd("LotsOfShari", record());
     EXPECT_TRUE(results.empty());
-    uint64_t id = stage->addFrameHandler([this] { ads->playRewardedAd("FeverAgain", record()); });
+    uint64_t id = stage->addFrameHandler([this] { ads->playRewardedAd("FeverAgain", record()); }, *ads);
     frame();
     stage->removeFrameHandler(id);
     rt::Scheduler::instance().setTimeout([this] {
         size_t before = results.size();
         ads->playRewardedAd("MassFestival", record());
         EXPECT_EQ(results.size(), before);
-    }, 0);
+    }, 0, *ads);
     for (int i = 0; i < 4; ++i)
         frame();
     EXPECT_EQ(results, (std::vector<std::string>(3, VideoAdResult::FAILED)));
