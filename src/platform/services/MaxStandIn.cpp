@@ -150,7 +150,7 @@ ExtensionValue MaxStandIn::call(const std::string& f, const ExtensionArgs& args)
 
 void MaxStandIn::after(double ms, std::function<void()> fn)
 {
-    Scheduler::instance().setTimeout(std::move(fn), ms, lifeToken());
+    Scheduler::instance().setTimeout(std::move(fn), ms, *this);
 }
 
 void MaxStandIn::sendUnit(const char* code, const std::string& unit)
@@ -204,7 +204,7 @@ void MaxStandIn::load(FullScreen& ad)
             ++creative_;
             sendUnit("didLoad", target->unit);
         },
-        behaviour().loadDelayMs, lifeToken());
+        behaviour().loadDelayMs, *this);
 }
 
 bool MaxStandIn::show(FullScreen& ad)
@@ -237,9 +237,9 @@ bool MaxStandIn::show(FullScreen& ad)
     auto& sch = Scheduler::instance();
     if (behaviour().clickVideo)
         videoTimers_.push_back(
-            sch.setTimeout([this, target] { sendUnit("didClick", target->unit); }, duration / (early ? 6 : 2), lifeToken()));
-    videoTimers_.push_back(sch.setTimeout([this, early] { endShow(early); }, length, lifeToken()));
-    videoTimers_.push_back(sch.setInterval([this] { updateCountdown(); }, 100, lifeToken()));
+            sch.setTimeout([this, target] { sendUnit("didClick", target->unit); }, duration / (early ? 6 : 2), *this));
+    videoTimers_.push_back(sch.setTimeout([this, early] { endShow(early); }, length, *this));
+    videoTimers_.push_back(sch.setInterval([this] { updateCountdown(); }, 100, *this));
     return true;
 }
 
