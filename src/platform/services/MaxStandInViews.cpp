@@ -100,9 +100,10 @@ Video::Video(bool rewarded, std::function<void()> onClose) : onClose_(std::move(
     countdown_ = &addLabel(*this, "", unit * 2.4, 0xF2C14E, screen.width);
     countdown_->y = screen.height * 0.45;
 
-    // The close button in the top right corner, clear of the edge.
+    // The close button in the top right corner of the stage's own area, which every screen shows.
     double side = 48 * density();
-    closeButton_ = {screen.width - side * 1.5, side * 1.5, side, side};
+    Point corner = NativeOverlay::stageToNative({Stage::WIDTH, 0});
+    closeButton_ = {std::min(corner.x, screen.width) - side * 1.4, std::max(corner.y, 0.0) + side * 0.4, side, side};
     auto button = std::make_unique<Sprite>();
     button->name = "close_btn";
     button->graphics.lineStyle(std::max(2.0, density() * 2), 0xFFFFFF);
