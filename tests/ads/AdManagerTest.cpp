@@ -36,6 +36,12 @@ TEST_F(Facade, NothingOfTheMediationRunsBeforeConsent)
     EXPECT_EQ(native().count("TWKMaxShowMRec"), 1);
 }
 
+TEST_F(Facade, WithoutTheStaticInterstitialNoneShows)
+{
+    EXPECT_FALSE(ads->_start_interAdMC(InterAdType::SCENE_CHANGE));
+    EXPECT_FALSE(ads->_is_disp_interAdMC());
+}
+
 TEST_F(Facade, TheSameIdStartsTheSdkOnce)
 {
     ads->setConsent(true);

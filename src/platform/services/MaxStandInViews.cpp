@@ -46,7 +46,7 @@ std::unique_ptr<OverlayView> banner(const std::string& position)
 {
     auto v = std::make_unique<OverlayView>();
     v->name = "standin_banner";
-    double w = 320 * density(), h = 50 * density();
+    double w = std::round(320 * density()), h = std::round(50 * density());
     Rectangle screen = NativeOverlay::screen();
     double x = (screen.width - w) / 2, y = screen.height - h;
     if (position.find("left") != std::string::npos)
