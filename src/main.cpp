@@ -1,3 +1,4 @@
+#include "game/ScenePieces.h"
 #include "platform/OpenUrl.h"
 #include "platform/Stage.h"
 #include "platform/audio/AudioDevice.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     rt::AudioDevice::addOptions(runner.options());
     runner.startApp = [](rt::Stage& stage) {
         UrlOpener::set([](const std::string& url) { return rt::openUrl(url); });
+        // The classes the screens' layouts place by symbol name.
+        ScenePieces::get();
         stage.addChild(std::make_unique<Main>()).start();
     };
     return runner.run(argc, argv);
