@@ -1,4 +1,4 @@
-#include "game/ScenePieces.h"
+#include "app/AppStartup.h"
 #include "platform/OpenUrl.h"
 #include "platform/Stage.h"
 #include "platform/audio/AudioDevice.h"
@@ -10,11 +10,12 @@ int main(int argc, char** argv)
 {
     rt::Runner runner;
     rt::AudioDevice::addOptions(runner.options());
+    AppStartup::addOptions(runner.options());
     runner.startApp = [](rt::Stage& stage) {
         UrlOpener::set([](const std::string& url) { return rt::openUrl(url); });
-        // The classes the screens' layouts place by symbol name.
-        ScenePieces::get();
-        stage.addChild(std::make_unique<Main>()).start();
+        Main& main = stage.addChild(std::make_unique<Main>());
+        AppStartup::registerAll(main);
+        main.start();
     };
     return runner.run(argc, argv);
 }
