@@ -11,10 +11,6 @@ InterAdMC::InterAdMC(Main& main, AdManager& adManager) : BaseInterAdMC(main, adM
     waku = &rt::child<rt::DisplayObject>(*this, "waku");
     ad_dummy = &rt::child<rt::DisplayObject>(*this, "ad_dummy");
     close_btn = &rt::child<rt::MovieClip>(*this, "close_btn");
-    if (auto* tap = close_btn->getChildByName("tap_area")) {
-        tap->visible = false;
-        close_btn->hitArea = rt::WeakRef<rt::DisplayObject>(tap);
-    }
     visible = false;
     stop();
     setup(ad_dummy, close_btn);

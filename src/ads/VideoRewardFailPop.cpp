@@ -16,10 +16,6 @@ VideoRewardFailPop::VideoRewardFailPop(Main* main, rt::DisplayObjectContainer* s
     rt::SymbolLibrary::instance().populate(*this, SYMBOL);
     _in = &rt::child<rt::DisplayObject>(*this, "_in");
     close_btn = &rt::child<rt::MovieClip>(*this, "close_btn");
-    if (auto* tap = close_btn->getChildByName("tap_area")) {
-        tap->visible = false;
-        close_btn->hitArea = rt::WeakRef<rt::DisplayObject>(tap);
-    }
     auto box = std::make_unique<rt::Sprite>();
     box->name = "container";
     box->addChild(removeChild(*_in));

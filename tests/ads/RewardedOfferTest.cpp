@@ -113,8 +113,9 @@ TEST_F(Offers, OnlyAFinishedVideoGrantsAndFailuresOpenTheNotice)
             frame(2);
             EXPECT_EQ(granted, c.granted) << placement << " " << c.name;
             EXPECT_EQ(notice()._isActive(), c.notice) << placement << " " << c.name;
-            if (c.granted)
+            if (c.granted) {
                 EXPECT_EQ(analytics.events, (std::vector<std::string>{std::string("RV-") + placement}));
+            }
             if (notice()._isActive()) {
                 frame(12);
                 tapCloseButton();
