@@ -137,37 +137,26 @@ void AdManager::showMRecAt(const Slot& slot)
         maxAd_->showMRec(slot.width, static_cast<std::int32_t>(slot.center.x), static_cast<std::int32_t>(slot.center.y));
 }
 
-void AdManager::showRectan(const rt::DisplayObject* targetObj)
+void AdManager::showSlot(Slot& slot, const rt::DisplayObject* target)
 {
-    aim(page_, targetObj);
-    page_.shown = true;
-    showMRecAt(page_);
+    aim(slot, target);
+    slot.shown = true;
+    showMRecAt(slot);
 }
 
-void AdManager::closeRectan()
+void AdManager::closeSlot(Slot& slot, const Slot& other)
 {
-    page_.shown = false;
-    if (inter_.shown)
-        showMRecAt(inter_);
+    slot.shown = false;
+    if (other.shown)
+        showMRecAt(other);
     else
         maxAd_->hideMRec();
 }
 
-void AdManager::showInterAdRectan(const rt::DisplayObject* targetObj)
-{
-    aim(inter_, targetObj);
-    inter_.shown = true;
-    showMRecAt(inter_);
-}
-
-void AdManager::closeInterAdRectan()
-{
-    inter_.shown = false;
-    if (page_.shown)
-        showMRecAt(page_);
-    else
-        maxAd_->hideMRec();
-}
+void AdManager::showRectan(const rt::DisplayObject* targetObj) { showSlot(page_, targetObj); }
+void AdManager::closeRectan() { closeSlot(page_, inter_); }
+void AdManager::showInterAdRectan(const rt::DisplayObject* targetObj) { showSlot(inter_, targetObj); }
+void AdManager::closeInterAdRectan() { closeSlot(inter_, page_); }
 
 bool AdManager::_start_interAdMC(const std::string& interAdType)
 {

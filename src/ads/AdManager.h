@@ -132,6 +132,9 @@ private:
     };
     static void aim(Slot& slot, const rt::DisplayObject* target);
     void showMRecAt(const Slot& slot);
+    void showSlot(Slot& slot, const rt::DisplayObject* target);
+    // Closing one slot moves the MRec to the other one when that is set, else hides it.
+    void closeSlot(Slot& slot, const Slot& other);
     bool mediationAllowed();
     void finishVideo(bool rewarded, const std::string& result);
     // A full-screen advert asked for while a video plays ends that video first.

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include "platform/services/TempFolder.h"
 
 using jp::tarnwick::Max;
 using jp::tarnwick::MaxAdViewPosition;
@@ -138,10 +138,9 @@ TEST_F(MaxBinding, AContextThatCannotOpenFailsTheConstruction)
 
 TEST_F(MaxBinding, TheVersionComesFromTheInstalledDescriptor)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("nl-max-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    nltest::TempFolder dir;
     std::string installed = rt::Paths::installDir();
-    rt::Paths::setInstallDir(dir.string());
+    rt::Paths::setInstallDir(dir.path());
     EXPECT_EQ(Max::extensionVersion(), "");
     std::string folder = rt::ExtensionContext::getExtensionDirectory(Max::EXTENSION_ID) + "/metadata";
     ASSERT_TRUE(rt::Files::createFolders(folder));
@@ -151,7 +150,6 @@ TEST_F(MaxBinding, TheVersionComesFromTheInstalledDescriptor)
     ASSERT_TRUE(rt::Files::writeText(folder + "/extension.xml", "<versionNumber>\n1.0</versionNumber>"));
     EXPECT_EQ(Max::extensionVersion(), "");
     rt::Paths::setInstallDir(installed);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

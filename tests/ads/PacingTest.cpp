@@ -12,7 +12,7 @@
 #include "sound/SoundMaster.h"
 #include "state/StatesManager.h"
 
-#include <filesystem>
+#include "platform/services/TempFolder.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 // sushi past the level from which interstitials are shown.
 struct Pacing : ::testing::Test {
     rt::VirtualClock clock;
-    std::filesystem::path dir;
+    nltest::TempFolder dir;
     std::unique_ptr<rt::Stage> stage;
     Main* main = nullptr;
     adstest::AnalyticsRecorder analytics;
@@ -30,10 +30,7 @@ struct Pacing : ::testing::Test {
         rt::setClock(&clock);
         rt::MaxStandIn::resetBehaviour();
         OSInfo::resetCache();
-        dir = std::filesystem::temp_directory_path() / ("nl-pacing-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        rt::Paths::setAppStorageDir(dir.string());
+        rt::Paths::setAppStorageDir(dir.path());
         rt::Paths::setInstallDir(NL_BINARY_DIR);
     }
     void TearDown() override
@@ -45,7 +42,6 @@ struct Pacing : ::testing::Test {
         rt::MaxStandIn::resetBehaviour();
         rt::Scheduler::instance().clearAll();
         rt::setClock(nullptr);
-        std::filesystem::remove_all(dir);
     }
     void boot()
     {
