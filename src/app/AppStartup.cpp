@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
 #include "game/GameScene.h"
+#include "game/ScenePieces.h"
 #include "game/TutoHand.h"
 #include "game/TutoLayerMC.h"
 #include "lane/Base.h"
@@ -55,6 +56,8 @@ void registerAll(Main& main)
     main.scenes.game = &GameScene::sceneClass();
     main.scenes.kiwami = &KiwamiScene::sceneClass();
     main.scenes.quiz = &QuizScene::sceneClass();
+    // The classes the screens' layouts place by symbol name.
+    ScenePieces::get();
     registerGameSceneClasses(rt::SymbolLibrary::instance());
     if (g_traceScenes)
         main.onSceneStart = [](const SceneClass& c) {
