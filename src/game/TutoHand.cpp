@@ -35,6 +35,8 @@ void TutoHand::_del()
 void TutoHand::move_start(rt::Point from, rt::Point to, int32_t frames, bool loop)
 {
     move_stop();
+    from_ = from;
+    to_ = to;
     x = from.x;
     y = from.y;
     tweenX_ = std::make_unique<rt::Tween>(*this, rt::TweenProp::X, rt::Ease::noneEaseNone, from.x, to.x, frames);

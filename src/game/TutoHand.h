@@ -26,11 +26,16 @@ public:
     void move_stop();
     bool isActive() const { return stat_ == STAT_ACTIVE; }
     bool isMoving() const;
+    // The ends of the last move.
+    rt::Point moveFrom() const { return from_; }
+    rt::Point moveTo() const { return to_; }
 
     rt::MovieClip* _in = nullptr;
 
 private:
     int32_t stat_ = STAT_DEACTIVE;
+    rt::Point from_;
+    rt::Point to_;
     std::unique_ptr<rt::Tween> tweenX_;
     std::unique_ptr<rt::Tween> tweenY_;
 };

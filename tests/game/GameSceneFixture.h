@@ -10,6 +10,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
 #include "save/DataIkouPop.h"
+#include "shell/BaseLoading.h"
 #include "shell/Main.h"
 #include "shell/PopUpManager.h"
 #include "shell/SceneController.h"
@@ -80,9 +81,15 @@ protected:
         runUntil([this] {
             return main->sceneController->isStarted() && main->sceneController->currentClass() == &GameScene::sceneClass();
         });
+        waitCurtain();
         return scene();
     }
 
+    // Until the transition curtain has lifted and takes no more pointer input.
+    void waitCurtain()
+    {
+        runUntil([this] { return !main->sceneController->loading().isShown(); });
+    }
     GameScene& scene()
     {
         auto* s = dynamic_cast<GameScene*>(main->sceneController->currentSceneObject());
