@@ -26,10 +26,13 @@ bench: build
 
 # The same suite, built in its own folder under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Any report fails its test (exit code 86, apart from every code a test expects); leaks count too,
-# except the system libraries' own that tests/lsan.supp lists. The settings also hold for the
-# build, whose test discovery runs the binaries.
+# except the system libraries' own that tests/lsan.supp lists. SDL is told to draw the window in
+# software and not through GL: Mesa's GL driver leaks, and it is unloaded before the leak check,
+# so no suppression could name it. The settings also hold for the build, whose test discovery runs
+# the binaries.
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_ENV = ASAN_OPTIONS=exitcode=86:detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
+	SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
 	UBSAN_OPTIONS=exitcode=86:print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=exitcode=86:suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
