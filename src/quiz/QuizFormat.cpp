@@ -1,0 +1,125 @@
+#include "quiz/QuizFormat.h"
+
+#include "platform/Bitmap.h"
+#include "platform/symbols/SymbolLibrary.h"
+#include "quiz/QuizLibrary.h"
+#include "shell/BitmapDataMaster.h"
+#include "shell/ButtonManager.h"
+#include "shell/Main.h"
+#include "shell/MyFuncs.h"
+#include "sound/SOUND_ID.h"
+#include "sound/SoundMaster_capsule.h"
+
+#include <cmath>
+
+QuizFormat::QuizFormat()
+{
+    main = Main::getInstance();
+    if (main) {
+        pro = main->pro;
+        buttonManager = main->buttonManager.get();
+        bitmapDataMaster = main->bitmapDataMaster;
+    }
+}
+
+QuizFormat::~QuizFormat() = default;
+
+void QuizFormat::build(const std::string& symbol) { QuizLibrary::get().populate(*this, symbol); }
+
+std::vector<std::int32_t> QuizFormat::shuffle(std::int32_t no, std::vector<std::int32_t> list, std::int64_t key)
+{
+    // The product is reduced by wrapping, as a two's-complement 32-bit integer.
+    auto seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(no * key)));
+    double v = MyFuncs::getSeedRandom(seed) * 10;
+    std::vector<std::int32_t> order;
+    while (!list.empty()) {
+        double m = static_cast<double>(list.size());
+        auto index = static_cast<std::size_t>(std::trunc(std::fmod(v, m)));
+        order.push_back(list[index]);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    return order;
+}
+
+rt::Bitmap& QuizFormat::takePictureHolder(rt::DisplayObjectContainer& holder)
+{
+    if (holder.numChildren() > 0 && holder.getChildAt(0)->name == PLACEHOLDER)
+        holder.removeChildAt(0);
+    auto bitmap = std::make_unique<rt::Bitmap>();
+    bitmap->smoothing = true;
+    return holder.addChildAt(std::move(bitmap), 0);
+}
+
+void QuizFormat::setPicture(rt::Bitmap& holder, std::shared_ptr<rt::BitmapData> picture)
+{
+    holder.bitmapData = std::move(picture);
+    holder.smoothing = true;
+    if (holder.bitmapData) {
+        holder.x = -holder.bitmapData->width() / 2.0;
+        holder.y = -holder.bitmapData->height() / 2.0;
+    }
+}
+
+void QuizFormat::setSushiPicture(rt::Bitmap& holder, std::int32_t sushiNo)
+{
+    setPicture(holder, bitmapDataMaster ? bitmapDataMaster->getSushiBd(sushiNo) : nullptr);
+}
+
+void QuizFormat::setShiirePicture(rt::Bitmap& holder, std::int32_t sushiNo)
+{
+    setPicture(holder, bitmapDataMaster ? bitmapDataMaster->getShiireBd(sushiNo) : nullptr);
+}
+
+void QuizFormat::registButton(rt::DisplayObject& button, std::function<void()> onTap)
+{
+    if (!buttonManager)
+        return;
+    std::weak_ptr<void> life = lifeToken();
+    buttonManager->regist(
+        &button,
+        [life, onTap = std::move(onTap)](rt::Event&) {
+            if (!life.expired())
+                onTap();
+        },
+        "click", 0.9);
+}
+
+void QuizFormat::unregistButton(rt::DisplayObject& button)
+{
+    if (buttonManager)
+        buttonManager->removeEventListenerMC(&button);
+}
+
+bool QuizFormat::commit()
+{
+    if (_answered)
+        return false;
+    playSE(SOUND_ID::SYSTEM_BUTTON);
+    _answered = true;
+    return true;
+}
+
+void QuizFormat::setInput(bool on, bool panelToo)
+{
+    mouseChildren = on;
+    if (panelToo)
+        mouseEnabled = on;
+}
+
+void QuizFormat::playSE(std::int32_t id)
+{
+    if (main && main->soundMaster_capsule)
+        main->soundMaster_capsule->playSE(id);
+}
+
+void QuizFormat::stopAt(rt::DisplayObject& clip, const std::string& label)
+{
+    if (auto* mc = dynamic_cast<rt::MovieClip*>(&clip))
+        mc->gotoAndStop(label);
+}
+
+void QuizFormat::showResultMark(rt::DisplayObject& mark)
+{
+    mark.visible = true;
+    stopAt(mark, isCorrect() ? "FRAME_CORRECT" : "FRAME_INCORRECT");
+}
