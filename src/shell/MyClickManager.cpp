@@ -95,7 +95,7 @@ void MyClickManager::attach(const RecordPtr& r)
         return;
     r->listening = true;
     std::weak_ptr<MyClick> w = r;
-    auto token = r->guard.token();
+    rt::Owner owner(r->guard);
     auto on = [&](const char* type, void (MyClickManager::*fn)(const RecordPtr&, rt::Event&)) {
         r->listenerIds.push_back(o->addEventListener(
             type,
@@ -103,7 +103,7 @@ void MyClickManager::attach(const RecordPtr& r)
                 if (auto rec = w.lock())
                     (this->*fn)(rec, e);
             },
-            token));
+            owner));
     };
     on(rt::MouseEvent::MOUSE_DOWN, &MyClickManager::onPress);
     on(rt::MouseEvent::MOUSE_UP, &MyClickManager::onRelease);
@@ -275,7 +275,7 @@ void MyClickManager::startMovePoll(const RecordPtr& r)
             if (auto rec = w.lock())
                 pollMove(rec);
         },
-        r->guard.token());
+        r->guard);
 }
 
 void MyClickManager::stopMovePoll(MyClick& r)
