@@ -146,8 +146,9 @@ TEST(QuizGenerator, EveryRecordIsDistinctAndInsideItsRange)
                 ASSERT_EQ(distinct.size(), v.size()) << type << " g " << g << " course " << course;
                 ASSERT_GE(*distinct.begin(), lo);
                 ASSERT_LE(*distinct.rbegin(), hi);
-                if (type == QuizScene::Q_TYPE_MATH)
+                if (type == QuizScene::Q_TYPE_MATH) {
                     ASSERT_GT(v[0], lo) << g;
+                }
             }
     }
 }
