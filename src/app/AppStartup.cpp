@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
 #include "game/GameScene.h"
+#include "game/ScenePieces.h"
 #include "platform/Stage.h"
 #include "platform/runner/OptionParser.h"
 #include "quiz/QuizScene.h"
@@ -23,6 +24,8 @@ void registerAll(Main& main)
     main.scenes.game = &GameScene::sceneClass();
     main.scenes.kiwami = &KiwamiScene::sceneClass();
     main.scenes.quiz = &QuizScene::sceneClass();
+    // The classes the screens' layouts place by symbol name.
+    ScenePieces::get();
     if (g_traceScenes)
         main.onSceneStart = [](const SceneClass& c) {
             rt::Stage* s = rt::Stage::current();
