@@ -4,6 +4,7 @@
 #include "game/ScenePieces.h"
 #include "platform/Stage.h"
 #include "platform/runner/OptionParser.h"
+#include "quiz/QuizLibrary.h"
 #include "quiz/QuizScene.h"
 #include "shell/Main.h"
 #include "shell/SceneClass.h"
@@ -26,6 +27,7 @@ void registerAll(Main& main)
     main.scenes.quiz = &QuizScene::sceneClass();
     // The classes the screens' layouts place by symbol name.
     ScenePieces::get();
+    QuizLibrary::get();
     if (g_traceScenes)
         main.onSceneStart = [](const SceneClass& c) {
             rt::Stage* s = rt::Stage::current();

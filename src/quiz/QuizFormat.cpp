@@ -1,6 +1,7 @@
 #include "quiz/QuizFormat.h"
 
 #include "platform/Bitmap.h"
+#include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "quiz/QuizLibrary.h"
 #include "shell/BitmapDataMaster.h"
@@ -41,22 +42,34 @@ std::vector<std::int32_t> QuizFormat::shuffle(std::int32_t no, std::vector<std::
     return order;
 }
 
+namespace {
+
+// A bitmap that remembers the spot it is centred on.
+class PictureHolder : public rt::Bitmap {
+public:
+    explicit PictureHolder(rt::Point spot) : spot(spot) { smoothing = true; }
+    rt::Point spot;
+};
+
+} // namespace
+
 rt::Bitmap& QuizFormat::takePictureHolder(rt::DisplayObjectContainer& holder)
 {
-    if (holder.numChildren() > 0 && holder.getChildAt(0)->name == PLACEHOLDER)
-        holder.removeChildAt(0);
-    auto bitmap = std::make_unique<rt::Bitmap>();
-    bitmap->smoothing = true;
-    return holder.addChildAt(std::move(bitmap), 0);
+    // The library never builds the placeholder; only its spot is left.
+    rt::Point spot = rt::dummySpot(holder, PICTURE_SPOT);
+    return holder.addChildAt(std::make_unique<PictureHolder>(spot), 0);
 }
 
 void QuizFormat::setPicture(rt::Bitmap& holder, std::shared_ptr<rt::BitmapData> picture)
 {
     holder.bitmapData = std::move(picture);
     holder.smoothing = true;
+    rt::Point spot{};
+    if (auto* p = dynamic_cast<PictureHolder*>(&holder))
+        spot = p->spot;
     if (holder.bitmapData) {
-        holder.x = -holder.bitmapData->width() / 2.0;
-        holder.y = -holder.bitmapData->height() / 2.0;
+        holder.x = spot.x - holder.bitmapData->width() / 2.0;
+        holder.y = spot.y - holder.bitmapData->height() / 2.0;
     }
 }
 

@@ -22,8 +22,8 @@ class Quiz;
 // and has the outcome shown; a panel counts and saves nothing itself.
 class QuizFormat : public rt::MovieClip {
 public:
-    // The name a picture holder's editor placeholder carries.
-    static inline const std::string PLACEHOLDER = "placeholder";
+    // The spot a picture holder's editor placeholder marks; the picture is centred on it.
+    static inline const std::string PICTURE_SPOT = "picture_dummy";
 
     QuizFormat();
     ~QuizFormat() override;
@@ -44,9 +44,9 @@ public:
 protected:
     // Fills the panel from its library symbol.
     void build(const std::string& symbol);
-    // Replaces the holder's placeholder by an empty bitmap holder and returns it.
+    // Puts an empty bitmap holder in place of the holder's placeholder and returns it.
     static rt::Bitmap& takePictureHolder(rt::DisplayObjectContainer& holder);
-    // The picture, smoothed and centred on the holder's origin; none empties the holder.
+    // The picture, smoothed and centred on the placeholder's spot; none empties the holder.
     static void setPicture(rt::Bitmap& holder, std::shared_ptr<rt::BitmapData> picture);
     void setSushiPicture(rt::Bitmap& holder, std::int32_t sushiNo);
     void setShiirePicture(rt::Bitmap& holder, std::int32_t sushiNo);

@@ -8,21 +8,6 @@
 #include "sound/SOUND_ID.h"
 #include "state/StatesManager.h"
 
-namespace {
-
-// FIXME: the library will make a clip's `tap_area` its hit area; until then the popup does.
-void useTapArea(rt::MovieClip& toggle)
-{
-    if (toggle.hitArea)
-        return;
-    if (auto* area = rt::findChild(toggle, "tap_area")) {
-        area->visible = false;
-        toggle.hitArea = area;
-    }
-}
-
-} // namespace
-
 QuizSettingPop::QuizSettingPop(Main* m, rt::DisplayObjectContainer* parent) : QuizPopUp(m, parent, "QuizSettingPop")
 {
     std::vector<rt::DisplayObject*> toggles;
@@ -33,7 +18,6 @@ QuizSettingPop::QuizSettingPop(Main* m, rt::DisplayObjectContainer* parent) : Qu
         rows[i] = &rt::child<rt::MovieClip>(*_in, "row" + n);
         rowClearMarks[i] = &rt::child(*rows[i], "clear_mark");
         rowInfoMarks[i] = &rt::child<rt::MovieClip>(*rows[i], "info_mark");
-        useTapArea(*selectMarks[i]);
         bool unlocked = QuizScene::isUnlocked(static_cast<std::uint32_t>(i), newest);
         selectMarks[i]->visible = unlocked;
         rows[i]->visible = unlocked;
