@@ -1,12 +1,14 @@
 #include "quiz/QuizFormat.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Stage.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "quiz/QuizLibrary.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/ButtonManager.h"
 #include "shell/Main.h"
+#include "shell/MyClickManager.h"
 #include "shell/MyFuncs.h"
 #include "sound/SOUND_ID.h"
 #include "sound/SoundMaster_capsule.h"
@@ -20,6 +22,7 @@ QuizFormat::QuizFormat()
         pro = main->pro;
         buttonManager = main->buttonManager.get();
         bitmapDataMaster = main->bitmapDataMaster;
+        myClickManager = main->myClickManager.get();
     }
 }
 
@@ -135,4 +138,39 @@ void QuizFormat::showResultMark(rt::DisplayObject& mark)
 {
     mark.visible = true;
     stopAt(mark, isCorrect() ? "FRAME_CORRECT" : "FRAME_INCORRECT");
+}
+
+void QuizFormat::setOk(rt::MovieClip& ok, bool on)
+{
+    ok.mouseEnabled = on;
+    ok.gotoAndStop(on ? "FRAME_ON" : "FRAME_OFF");
+}
+
+void QuizFormat::listenToRelease(std::function<void()> onRelease)
+{
+    rt::Stage* s = stage() ? stage() : rt::Stage::current();
+    if (!s || !myClickManager)
+        return;
+    releaseStage_ = rt::WeakRef<rt::Stage>(s);
+    std::weak_ptr<void> life = lifeToken();
+    myClickManager->addEventListenerUP(*s, [life, onRelease = std::move(onRelease)](rt::Event&) {
+        if (!life.expired())
+            onRelease();
+    });
+}
+
+void QuizFormat::stopListeningToRelease()
+{
+    if (rt::Stage* s = releaseStage_.get(); s && myClickManager)
+        myClickManager->removeEventListener(*s);
+    releaseStage_.reset();
+}
+
+void QuizFormat::removeAllInput()
+{
+    if (buttonManager)
+        buttonManager->removeEventListenerAll(this);
+    if (myClickManager)
+        myClickManager->removeEventListenerAll(*this);
+    stopListeningToRelease();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/MovieClip.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,10 +11,12 @@
 namespace rt {
 class Bitmap;
 class BitmapData;
+class Stage;
 }
 class BitmapDataMaster;
 class ButtonManager;
 class Main;
+class MyClickManager;
 class Pro;
 class Quiz;
 
@@ -62,11 +65,28 @@ protected:
     static void stopAt(rt::DisplayObject& clip, const std::string& label);
     // The result mark: shown at the label of the outcome.
     void showResultMark(rt::DisplayObject& mark);
+    // An ok button that takes the pointer at "FRAME_ON" and is greyed without it at "FRAME_OFF".
+    static void setOk(rt::MovieClip& ok, bool on);
+    // Whether the choice at answerNo (in range) is the answer.
+    template <std::size_t N>
+    static bool isChosen(const std::array<std::int32_t, N>& choices, std::int32_t answerNo, std::int32_t answer)
+    {
+        return answerNo >= 0 && answerNo < static_cast<std::int32_t>(N) && choices[static_cast<std::size_t>(answerNo)] == answer;
+    }
+    // Every pointer release anywhere on the stage, 1 ms after it, until stopListeningToRelease.
+    void listenToRelease(std::function<void()> onRelease);
+    void stopListeningToRelease();
+    // Drops the buttons and pointer callbacks of the panel and below it and the release callback.
+    void removeAllInput();
 
     Main* main = nullptr;
     Pro* pro = nullptr;
     ButtonManager* buttonManager = nullptr;
     BitmapDataMaster* bitmapDataMaster = nullptr;
+    MyClickManager* myClickManager = nullptr;
     bool _answered = false;
     bool _hintReleased = false;
+
+private:
+    rt::WeakRef<rt::Stage> releaseStage_;
 };

@@ -88,12 +88,7 @@ void QuizFormatMath::displayAnswer()
         selects[answerNo_]->gotoAndStop("FRAME_SELECTED");
 }
 
-bool QuizFormatMath::isCorrect()
-{
-    if (answerNo_ < 0 || answerNo_ >= SELECTS_NUM)
-        return false;
-    return selectSushiNos_[answerNo_] == sushiNo;
-}
+bool QuizFormatMath::isCorrect() { return isChosen(selectSushiNos_, answerNo_, sushiNo); }
 
 void QuizFormatMath::displayResult()
 {

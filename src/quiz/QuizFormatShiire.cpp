@@ -24,8 +24,6 @@ public:
 QuizFormatShiire::QuizFormatShiire()
 {
     build("QuizFormatShiire");
-    if (main)
-        myClickManager = main->myClickManager.get();
     for (std::int32_t i = 0; i < LINE_NUM; ++i) {
         std::string n = std::to_string(i);
         terminalsL[i] = &rt::child(*this, "terminal_L" + n);
@@ -63,22 +61,7 @@ void QuizFormatShiire::_init()
     registButton(*ok_btn, [this] { onOk(); });
 }
 
-void QuizFormatShiire::_remove()
-{
-    if (buttonManager)
-        buttonManager->removeEventListenerAll(this);
-    if (myClickManager)
-        myClickManager->removeEventListenerAll(*this);
-    stopListeningToRelease();
-}
-
-void QuizFormatShiire::stopListeningToRelease()
-{
-    rt::Stage* s = releaseStage_.get();
-    if (s && myClickManager)
-        myClickManager->removeEventListener(*s);
-    releaseStage_.reset();
-}
+void QuizFormatShiire::_remove() { removeAllInput(); }
 
 void QuizFormatShiire::_reload(const Quiz& data)
 {
@@ -96,24 +79,10 @@ void QuizFormatShiire::_reload(const Quiz& data)
         setSushiPicture(*sushiBitmaps[i], sushiNos_[i]);
         setShiirePicture(*shiireBitmaps[i], shiireNos_[i]);
     }
-    setOk(false);
+    setOk(*ok_btn, false);
     selectNos_ = {-1, -1, -1};
     shape_->graphics.clear();
-    rt::Stage* s = stage() ? stage() : rt::Stage::current();
-    if (s && myClickManager) {
-        releaseStage_ = rt::WeakRef<rt::Stage>(s);
-        std::weak_ptr<void> life = lifeToken();
-        myClickManager->addEventListenerUP(*s, [this, life](rt::Event&) {
-            if (!life.expired())
-                onRelease();
-        });
-    }
-}
-
-void QuizFormatShiire::setOk(bool on)
-{
-    ok_btn->mouseEnabled = on;
-    ok_btn->gotoAndStop(on ? "FRAME_ON" : "FRAME_OFF");
+    listenToRelease([this] { onRelease(); });
 }
 
 rt::Point QuizFormatShiire::pointOf(const rt::DisplayObject& terminal) const
@@ -150,7 +119,7 @@ void QuizFormatShiire::onPress(rt::Event& e)
     if (!hit)
         return;
     playSE(SOUND_ID::SYSTEM_PICKUP);
-    setOk(false);
+    setOk(*ok_btn, false);
 }
 
 void QuizFormatShiire::onOverShiire(std::int32_t k)
@@ -242,7 +211,7 @@ void QuizFormatShiire::onRelease()
     for (std::int32_t n : selectNos_)
         all = all && n >= 0;
     if (all)
-        setOk(true);
+        setOk(*ok_btn, true);
 }
 
 void QuizFormatShiire::onOk() { commit(); }

@@ -7,7 +7,6 @@ namespace rt {
 class Shape;
 class Stage;
 }
-class MyClickManager;
 class SoundMaster_capsule;
 
 // "Connect the Sushi": three ingredients in record order and the same three sushi shuffled; the
@@ -45,14 +44,11 @@ private:
     void onRelease();
     void onOk();
     void drawLines();
-    void setOk(bool on);
-    void stopListeningToRelease();
     rt::Point pointOf(const rt::DisplayObject& terminal) const;
     bool pointerInside(const rt::DisplayObject& terminal) const;
     void drawDot(rt::Point p);
     void drawLine(rt::Point from, rt::Point to);
 
-    MyClickManager* myClickManager = nullptr;
     std::array<rt::DisplayObject*, LINE_NUM> terminalsL{};
     std::array<rt::DisplayObject*, LINE_NUM> terminalsR{};
     std::array<rt::Bitmap*, LINE_NUM> shiireBitmaps{};
@@ -60,7 +56,6 @@ private:
     rt::Shape* shape_ = nullptr;
     rt::MovieClip* ok_btn = nullptr;
     rt::DisplayObject* result_mark = nullptr;
-    rt::WeakRef<rt::Stage> releaseStage_;
     std::array<std::int32_t, LINE_NUM> shiireNos_{};
     std::array<std::int32_t, LINE_NUM> sushiNos_{};
     std::array<std::int32_t, LINE_NUM> selectNos_{-1, -1, -1};

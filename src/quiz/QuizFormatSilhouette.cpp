@@ -76,12 +76,7 @@ void QuizFormatSilhouette::onSelect(std::int32_t i)
     answerNo_ = i;
 }
 
-bool QuizFormatSilhouette::isCorrect()
-{
-    if (answerNo_ < 0 || answerNo_ >= SELECTS_NUM)
-        return false;
-    return selectSushiNos_[answerNo_] == sushiNo;
-}
+bool QuizFormatSilhouette::isCorrect() { return isChosen(selectSushiNos_, answerNo_, sushiNo); }
 
 void QuizFormatSilhouette::displayResult()
 {

@@ -17,10 +17,8 @@
 QuizFormatSort::QuizFormatSort()
 {
     build("QuizFormatSort");
-    if (main) {
-        myClickManager = main->myClickManager.get();
+    if (main)
         mcFactory = main->mcFactory;
-    }
     for (std::int32_t i = 0; i < SUSHI_NUM; ++i) {
         std::string n = std::to_string(i);
         sushiMCs[i] = &rt::child<rt::MovieClip>(*this, "sushi" + n);
@@ -51,21 +49,7 @@ void QuizFormatSort::_init()
     registButton(*ok_btn, [this] { onOk(); });
 }
 
-void QuizFormatSort::_remove()
-{
-    if (buttonManager)
-        buttonManager->removeEventListenerAll(this);
-    if (myClickManager)
-        myClickManager->removeEventListenerAll(*this);
-    stopListeningToRelease();
-}
-
-void QuizFormatSort::stopListeningToRelease()
-{
-    if (rt::Stage* s = releaseStage_.get(); s && myClickManager)
-        myClickManager->removeEventListener(*s);
-    releaseStage_.reset();
-}
+void QuizFormatSort::_remove() { removeAllInput(); }
 
 void QuizFormatSort::_reload(const Quiz& data)
 {
@@ -81,22 +65,8 @@ void QuizFormatSort::_reload(const Quiz& data)
     displaySushiMCs();
     for (auto* n : numberMCs)
         n->visible = false;
-    setOk(true);
-    rt::Stage* s = stage() ? stage() : rt::Stage::current();
-    if (s && myClickManager) {
-        releaseStage_ = rt::WeakRef<rt::Stage>(s);
-        std::weak_ptr<void> life = lifeToken();
-        myClickManager->addEventListenerUP(*s, [this, life](rt::Event&) {
-            if (!life.expired())
-                onDrop();
-        });
-    }
-}
-
-void QuizFormatSort::setOk(bool on)
-{
-    ok_btn->mouseEnabled = on;
-    ok_btn->gotoAndStop(on ? "FRAME_ON" : "FRAME_OFF");
+    setOk(*ok_btn, true);
+    listenToRelease([this] { onDrop(); });
 }
 
 void QuizFormatSort::displaySushiMCs()
@@ -124,7 +94,7 @@ void QuizFormatSort::onPickUp(rt::Event& e)
     rt::Stage* s = stage();
     rt::Point p = s ? globalToLocal(s->pointerPosition()) : rt::Point{};
     dragContainer_->_set(std::move(piece), toInt32(p.x), toInt32(p.y - PICK_OFFSET_Y));
-    setOk(false);
+    setOk(*ok_btn, false);
 }
 
 void QuizFormatSort::play_loop()
@@ -157,7 +127,7 @@ void QuizFormatSort::onDrop()
         dragContainer_->_del();
     selectIndex_ = insertIndex_ = -1;
     displaySushiMCs();
-    setOk(true);
+    setOk(*ok_btn, true);
 }
 
 void QuizFormatSort::onOk() { commit(); }

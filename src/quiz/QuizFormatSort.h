@@ -10,7 +10,6 @@ class TextField;
 }
 class DragContainer;
 class MCFactory;
-class MyClickManager;
 
 // "Sushi Sort": four sushi in a row, shuffled and without numbers; the player drags them into
 // ascending order (lowest left) and commits the order with ok, which may be tapped at once.
@@ -40,10 +39,7 @@ private:
     void onDrop();
     void onOk();
     void displaySushiMCs();
-    void setOk(bool on);
-    void stopListeningToRelease();
 
-    MyClickManager* myClickManager = nullptr;
     MCFactory* mcFactory = nullptr;
     std::array<rt::MovieClip*, SUSHI_NUM> sushiMCs{};
     std::array<rt::DisplayObject*, SUSHI_NUM> numberMCs{};
@@ -52,7 +48,6 @@ private:
     rt::MovieClip* ok_btn = nullptr;
     rt::DisplayObject* result_mark = nullptr;
     DragContainer* dragContainer_ = nullptr;
-    rt::WeakRef<rt::Stage> releaseStage_;
     std::array<std::int32_t, SUSHI_NUM> sushiNos_{};
     std::int32_t selectIndex_ = -1;
     std::int32_t insertIndex_ = -1;
