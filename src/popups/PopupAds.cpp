@@ -1,0 +1,48 @@
+#include "popups/PopupAds.h"
+
+#include "ads/AdManager.h"
+#include "shell/Main.h"
+
+namespace {
+AdManager* facade()
+{
+    Main* m = Main::getInstance();
+    return m ? m->adManager : nullptr;
+}
+
+PopupAds*& current()
+{
+    static PopupAds* p = nullptr;
+    return p;
+}
+} // namespace
+
+bool PopupAds::isReadyRewardedAd()
+{
+    AdManager* a = facade();
+    return a && a->isReadyRewardedAd();
+}
+
+void PopupAds::playRewardedAd(const std::string& adEventName, ResultCallback cb)
+{
+    if (AdManager* a = facade())
+        a->playRewardedAd(adEventName, std::move(cb));
+}
+
+// FIXME: the façade has no page MRec yet; these two go to it once it has.
+void PopupAds::showRectan(const rt::DisplayObject&) {}
+void PopupAds::closeRectan() {}
+
+void PopupAds::showFooter()
+{
+    if (AdManager* a = facade())
+        a->showFooter();
+}
+
+PopupAds& PopupAds::get()
+{
+    static PopupAds facadeAds;
+    return current() ? *current() : facadeAds;
+}
+
+void PopupAds::use(PopupAds* ads) { current() = ads; }

@@ -1,0 +1,156 @@
+#include "popups/RankupPop.h"
+
+#include "platform/MovieClip.h"
+#include "platform/TextField.h"
+#include "popups/PopupAds.h"
+#include "shell/MyFuncs.h"
+#include "sound/SOUND_ID.h"
+#include "state/Pro.h"
+
+#include <string>
+
+namespace {
+GamePopShape rankupShape()
+{
+    GamePopShape s;
+    s.sliding.clear();
+    return s;
+}
+} // namespace
+
+RankupPop::RankupPop(Main* m, rt::DisplayObjectContainer* scene)
+    : GamePop(m, scene, "RankupPop", rankupShape()), in_(part<rt::MovieClip>("_in")),
+      closeBtn_(part("close_btn")), adWaku_(part("_in.ad_waku")), adDummy_(part("_in.ad_dummy")),
+      digit1_(part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit1_mc")),
+      digit2_(part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit2_mc")),
+      shariNum_(part<rt::MovieClip>("_in.waku.shariNum_mc")),
+      shariSupply_(part<rt::MovieClip>("_in.waku.shariSupply_mc")), digit1HomeX_(digit1_.x)
+{
+    registerOperation("call_dispAd", [this] { call_dispAd(adDummy_); });
+    registerOperation("call_dispReward", [this] { call_dispReward(); });
+    registerOperation("call_dispComplete", [this] { call_dispComplete(); });
+    soundOperation("se_EFFECT_WAVE", SOUND_ID::EFFECT_WAVE);
+    soundOperation("se_SYSTEM_PUT", SOUND_ID::SYSTEM_PUT);
+    closeBtn_.visible = false;
+}
+
+void RankupPop::_init()
+{
+    GamePop::_init();
+    flagButton(closeBtn_, closeBtnFlg_);
+}
+
+void RankupPop::_open(std::int32_t slideStartX, std::int32_t slideStartY)
+{
+    GamePop::_open(slideStartX, slideStartY);
+    mrec_.onOpen();
+    in_.gotoAndPlay(2);
+    adWaku_.visible = true;
+    fillRankBoard();
+    setReward();
+    setRankNo();
+    closeBtn_.visible = false;
+    closeBtnCntFlg_ = false;
+    closeBtnCnt_ = 0;
+}
+
+void RankupPop::call_opened()
+{
+    GamePop::call_opened();
+    mrec_.onOpened();
+}
+
+void RankupPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
+{
+    GamePop::_close(slideEndX, slideEndY);
+    PopupAds::get().showFooter();
+}
+
+void RankupPop::call_closed()
+{
+    // Before the front passes on: the next popup may put up an MRec of its own.
+    mrec_.onClosed();
+    GamePop::call_closed();
+}
+
+void RankupPop::play_loop()
+{
+    GamePop::play_loop();
+    if (closeBtnCntFlg_) {
+        if (closeBtnCnt_ < CLOSE_BTN_CNT_MAX) {
+            ++closeBtnCnt_;
+        } else {
+            closeBtn_.visible = true;
+            closeBtnCntFlg_ = false;
+        }
+    }
+    if (take(closeBtnFlg_)) {
+        _close();
+        mrec_.takeDown();
+        playSE(SOUND_ID::SYSTEM_BUTTON);
+    }
+}
+
+void RankupPop::call_dispAd(rt::DisplayObject& target) { mrec_.dispAd(target); }
+
+void RankupPop::call_dispReward()
+{
+    rt::MovieClip& panel = rewardType_ == REWARD_TYPE_SHARISUPPLY ? shariSupply_ : shariNum_;
+    panel.visible = true;
+    panel.gotoAndPlay(2);
+}
+
+void RankupPop::call_dispComplete()
+{
+    closeBtnCntFlg_ = true;
+    closeBtnCnt_ = 0;
+}
+
+void RankupPop::setReward()
+{
+    shariNum_.visible = false;
+    shariSupply_.visible = false;
+    if (!pro)
+        return;
+    auto show = [](rt::MovieClip& panel, std::int32_t before, std::int32_t after) {
+        rt::child<rt::TextField>(panel, "stockNum1_text").setText(std::to_string(before));
+        rt::child<rt::TextField>(panel, "stockNum2_text").setText(std::to_string(after));
+    };
+    std::int32_t c0 = pro->getRankShariNo(rankNo - 1), c1 = pro->getRankShariNo(rankNo);
+    std::int32_t s0 = pro->getRankShariSupplyNum(rankNo - 1), s1 = pro->getRankShariSupplyNum(rankNo);
+    if (c0 < c1) {
+        rewardType_ = REWARD_TYPE_SHARIPOSITION;
+        show(shariNum_, c0, c1);
+    } else if (s0 < s1) {
+        rewardType_ = REWARD_TYPE_SHARISUPPLY;
+        show(shariSupply_, s0, s1);
+    }
+}
+
+void RankupPop::setRankNo()
+{
+    digit1_.visible = false;
+    digit2_.visible = false;
+    std::uint32_t len = MyFuncs::getDigitLength(rankNo);
+    if (len == 1) {
+        digit1_.gotoAndStop(MyFuncs::getDigit(rankNo, 1) + 1);
+        digit1_.visible = true;
+        // A lone digit stands in the middle of the pair's place.
+        digit1_.x = (digit1HomeX_ + digit2_.x) / 2;
+    } else if (len == 2) {
+        digit1_.gotoAndStop(MyFuncs::getDigit(rankNo, 1) + 1);
+        digit2_.gotoAndStop(MyFuncs::getDigit(rankNo, 2) + 1);
+        digit1_.visible = true;
+        digit2_.visible = true;
+        digit1_.x = digit1HomeX_;
+    }
+}
+
+void RankupPop::fillRankBoard()
+{
+    // FIXME: the stand-in of the scene's rank board; its fill and expand_loop take over once it lands.
+    auto& board = part<rt::DisplayObjectContainer>("_in.rank_board_outer.rank_board");
+    rt::child<rt::TextField>(board, "rank_text").setText(std::to_string(rankNo > 1 ? rankNo - 1 : 1));
+    rt::child(board, "exp_gauge").scaleX = 1;
+    rt::child<rt::MovieClip>(board, "expand_mc").gotoAndPlay(2);
+}
