@@ -9,6 +9,8 @@
 #include "shell/PopUpManager.h"
 #include "sound/SoundMaster_capsule.h"
 
+#include <algorithm>
+
 GamePop::GamePop(Main* m, rt::DisplayObjectContainer* parent, const std::string& symbol, Shape shape)
     : PopUp(m, parent, shape.openSec, shape.closeSec, shape.fadeType), shape_(std::move(shape))
 {
@@ -38,7 +40,12 @@ GamePop::~GamePop()
 
 void GamePop::buildContainer()
 {
-    auto& c = addChildAt(std::make_unique<rt::Sprite>(), 0);
+    // The container takes the place of the lowest sliding child, so what the picture draws
+    // below it (a backdrop) stays below and what it draws above stays above.
+    int at = numChildren();
+    for (const std::string& n : shape_.sliding)
+        at = std::min(at, getChildIndex(rt::child<rt::DisplayObject>(*this, n)));
+    auto& c = addChildAt(std::make_unique<rt::Sprite>(), at);
     c.name = "container";
     c.mouseEnabled = shape_.containerTakesInput;
     c.mouseChildren = shape_.containerTakesInput;

@@ -38,7 +38,7 @@ struct GamePopShape {
 // The shape every popup of the main game shares.
 //
 // - It is built from its symbol. The sliding children (as a rule `_in` and `close_btn`) move into
-//   `container`, its first child, which comes up from +200 with a back ease-out over 12 frames
+//   `container`, in the place of the lowest of them, which comes up from +200 with a back ease-out over 12 frames
 //   while the popup fades in (opened on the 12th step) and goes down linearly over 7.2 frames
 //   while it fades out (closed on the 8th). Children left outside fade but do not slide.
 // - Buttons only raise flags, and only while the popup is opened and no child popup of it is
@@ -76,17 +76,6 @@ public:
     bool childPopActive() const;
     // A named child (dotted path) of the popup's picture, inside the container or beside it.
     rt::DisplayObject* findPart(const std::string& path) const;
-
-protected:
-    // Services of the application object, taken at construction (null in a bare test).
-    StatesManager* stm = nullptr;
-    Pro* pro = nullptr;
-    ButtonManager* buttonManager = nullptr;
-    MyClickManager* myClickManager = nullptr;
-    SoundMaster_capsule* soundMaster_capsule = nullptr;
-    BitmapDataMaster* bitmapDataMaster = nullptr;
-    MCFactory* mcFactory = nullptr;
-
     // The same as findPart; a missing one, or one of another type, is a load error.
     template <class T = rt::DisplayObject>
     T& part(const std::string& path) const
@@ -99,6 +88,17 @@ protected:
             rt::detail::wrongChildType(*this, path, *o, typeid(T));
         return *typed;
     }
+
+protected:
+    // Services of the application object, taken at construction (null in a bare test).
+    StatesManager* stm = nullptr;
+    Pro* pro = nullptr;
+    ButtonManager* buttonManager = nullptr;
+    MyClickManager* myClickManager = nullptr;
+    SoundMaster_capsule* soundMaster_capsule = nullptr;
+    BitmapDataMaster* bitmapDataMaster = nullptr;
+    MCFactory* mcFactory = nullptr;
+
 
     // A tap button (shrinks to `scale` while pressed, reports on release) that raises `flag`, a
     // member of this popup; `also` narrows the gate for this button alone.

@@ -31,6 +31,8 @@ namespace poptest {
 // The advert façade as a test scripts it: whether a video is ready, the results it gives back
 // (the test answers them later, as the game does after the video), and every MRec call.
 struct ScriptedAds final : PopupAds {
+    // Where every call is also written, in order with what else the test records there.
+    std::vector<std::string>* trail = nullptr;
     bool ready = true;
     std::vector<std::string> played;
     std::vector<ResultCallback> waiting;
@@ -44,11 +46,17 @@ struct ScriptedAds final : PopupAds {
     void showRectan(const rt::DisplayObject& target) override
     {
         rt::Rectangle r = target.getBounds(target.root());
-        calls.push_back("show:" + target.name + "@" + std::to_string(int(r.x + r.width / 2)) + "," +
-                        std::to_string(int(r.y + r.height / 2)) + "," + std::to_string(int(r.width)));
+        note("show:" + target.name + "@" + std::to_string(int(r.x + r.width / 2)) + "," +
+             std::to_string(int(r.y + r.height / 2)) + "," + std::to_string(int(r.width)));
     }
-    void closeRectan() override { calls.push_back("close"); }
-    void showFooter() override { calls.push_back("footer"); }
+    void closeRectan() override { note("close"); }
+    void showFooter() override { note("footer"); }
+    void note(const std::string& c)
+    {
+        calls.push_back(c);
+        if (trail)
+            trail->push_back(c);
+    }
     // Answers the oldest video still waiting.
     void answer(const std::string& word)
     {
@@ -144,10 +152,14 @@ private:
 // Sound calls as the popups make them, in order.
 struct SoundLog {
     std::vector<std::pair<int32_t, double>> se, bgm;
+    std::vector<std::string>* trail = nullptr;
     SoundLog()
     {
         SoundMaster_capsule::setListener([this](SoundMaster_capsule::Kind k, int32_t id, double ms) {
-            (k == SoundMaster_capsule::Kind::SE ? se : bgm).emplace_back(id, ms);
+            bool effect = k == SoundMaster_capsule::Kind::SE;
+            (effect ? se : bgm).emplace_back(id, ms);
+            if (trail)
+                trail->push_back((effect ? "se:" : "bgm:") + std::to_string(id));
         });
     }
     ~SoundLog() { SoundMaster_capsule::setListener({}); }
@@ -194,6 +206,8 @@ protected:
         capsule = std::make_unique<SoundMaster_capsule>(nullptr);
         main->soundMaster_capsule = capsule.get();
         PopupAds::use(&ads);
+        ads.trail = &trail;
+        sounds.trail = &trail;
         PopTestScene::built = 0;
     }
 
@@ -261,6 +275,14 @@ protected:
     ScriptedAds ads;
     RecordingShare share;
     SoundLog sounds;
+    // Advert calls, sounds and whatever a test adds (hooks, events), in the order they came.
+    std::vector<std::string> trail;
+    // Records the closing hook of a popup class in the trail.
+    template <class T>
+    void traceClosing(const std::string& tag)
+    {
+        popups().registPopUpEvent<T>(PopUpEvent::CLOSING, [this, tag] { trail.push_back(tag); });
+    }
 };
 
 } // namespace poptest
