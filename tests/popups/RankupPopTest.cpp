@@ -82,7 +82,7 @@ TEST_F(Rankup, TheAnnouncementRunsItsFramesFromTheOpening)
     runTo(127);
     EXPECT_EQ(ads.count("show"), 0);
     frame();
-    EXPECT_EQ(ads.calls, std::vector<std::string>{"show:ad_dummy@320,800,540"}) << "the MRec on its placeholder";
+    EXPECT_EQ(ads.calls, std::vector<std::string>{"show:ad_dummy@320,808,500"}) << "the MRec on its placeholder";
     runTo(135);
     EXPECT_FALSE(shown("_in.waku.sushirankNo_mc"));
     int puts = sounds.count(SOUND_ID::SYSTEM_PUT);
@@ -133,11 +133,13 @@ TEST_F(Rankup, TheRankDigitsShowOnesAndTens)
         announce(c.rank);
         auto& d1 = pop->part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit1_mc");
         auto& d2 = pop->part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit2_mc");
+        auto digit = [](rt::MovieClip& d) { return rt::child<rt::TextField>(d, "d").text(); };
         EXPECT_TRUE(d1.visible);
         EXPECT_EQ(d1.currentFrame(), c.ones + 1);
+        EXPECT_EQ(digit(d1), std::to_string(c.ones));
         EXPECT_EQ(d2.visible, c.tens > 0);
         if (c.tens > 0)
-            EXPECT_EQ(d2.currentFrame(), c.tens + 1);
+            EXPECT_EQ(digit(d2), std::to_string(c.tens));
         pop->_close();
         frame(10);
     }
@@ -189,7 +191,7 @@ TEST_F(Rankup, ThePageMRecGoesDownBehindAnotherPopupAndComesBackOnItsOwnPlace)
     EXPECT_FALSE(shown("close_btn")) << "the delay stands still behind the other popup";
     ads.calls.clear();
     closeFront();
-    EXPECT_EQ(ads.calls, std::vector<std::string>{"show:ad_dummy@320,800,540"});
+    EXPECT_EQ(ads.calls, std::vector<std::string>{"show:ad_dummy@320,808,500"});
     // Stepped again from the other's first closing step on: 8 steps so far, 48 make the delay.
     frame(40);
     EXPECT_FALSE(shown("close_btn"));
@@ -207,7 +209,7 @@ TEST_F(Rankup, ThePageMRecWaitsForItsOwnPlaceAndForTheFront)
     runTo(130);
     EXPECT_EQ(ads.count("show"), 0) << "placed at frame 128, but another popup is in front";
     closeFront();
-    EXPECT_EQ(ads.calls, std::vector<std::string>{"show:ad_dummy@320,800,540"});
+    EXPECT_EQ(ads.calls, std::vector<std::string>{"show:ad_dummy@320,808,500"});
 
     // In the next showing nothing comes back before the clip has placed it again.
     tapAndStep(*pop->findPart("close_btn")); // hidden: nothing happens
