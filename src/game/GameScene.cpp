@@ -5,13 +5,20 @@
 #include "shell/BitmapDataMaster.h"
 #include "shell/Main.h"
 #include "sound/SOUND_ID.h"
-#include "title/KiwamiScene.h"
-#include "title/TitleScene.h"
+
+namespace {
+const SceneClasses& scenes()
+{
+    static const SceneClasses none;
+    Main* m = Main::getInstance();
+    return m ? m->scenes : none;
+}
+} // namespace
 
 GameScene::GameScene()
     : StandInScene("Sushi Bar", 0xFBE3C0,
-                   {{"Title", &TitleScene::sceneClass()},
-                    {"Kiwami", &KiwamiScene::sceneClass()},
+                   {{"Title", scenes().title},
+                    {"Kiwami", scenes().kiwami},
                     {"Data transfer", nullptr, [] { DataIkouPop::show(); }}},
                    SOUND_ID::BGM_MAIN, true)
 {

@@ -12,19 +12,15 @@ using TimerId = std::uint64_t;
 
 // One-shot delayed calls and repeating timers on the monotonic clock. The stage runs what is due
 // once per pass of its loop; calls added during a pass wait for the next pass, and a call whose
-// guard died is dropped unrun.
+// owner died is dropped unrun.
 class Scheduler {
 public:
     static Scheduler& instance();
 
-    TimerId setTimeout(std::function<void()> fn, double delayMs, std::weak_ptr<void> guard = {});
-    template <class Owner>
-    TimerId setTimeout(std::function<void()> fn, double delayMs, const Owner& owner)
-    {
-        return setTimeout(std::move(fn), delayMs, owner.lifeToken());
-    }
-    // Repeats every `intervalMs` until cleared.
-    TimerId setInterval(std::function<void()> fn, double intervalMs, std::weak_ptr<void> guard = {});
+    // Runs `fn` once, `delayMs` from now, unless `owner` is gone by then.
+    TimerId setTimeout(std::function<void()> fn, double delayMs, Owner owner);
+    // Runs `fn` every `intervalMs` until cleared or `owner` is gone.
+    TimerId setInterval(std::function<void()> fn, double intervalMs, Owner owner);
     void clear(TimerId id);
     bool pending(TimerId id) const;
 
@@ -41,11 +37,10 @@ private:
         double due;
         double interval; // 0 for one-shot
         std::function<void()> fn;
-        std::weak_ptr<void> guard;
-        bool guarded;
+        Owner owner;
         bool cancelled = false;
     };
-    TimerId add(std::function<void()> fn, double delay, double interval, std::weak_ptr<void> guard);
+    TimerId add(std::function<void()> fn, double delay, double interval, Owner owner);
     std::vector<std::shared_ptr<Entry>> entries_;
     TimerId nextId_ = 1;
 };

@@ -15,12 +15,6 @@ namespace rt {
 namespace {
 Stage* g_current = nullptr;
 
-bool isBound(const std::weak_ptr<void>& w)
-{
-    std::weak_ptr<void> empty;
-    return w.owner_before(empty) || empty.owner_before(w);
-}
-
 struct Pick {
     bool hit = false;
     DisplayObject* target = nullptr;
@@ -89,15 +83,11 @@ Stage::~Stage()
 
 Stage* Stage::current() { return g_current; }
 
-ListenerId Stage::addFrameHandler(std::function<void()> fn, std::weak_ptr<void> guard)
+ListenerId Stage::addFrameHandler(std::function<void()> fn, Owner owner)
 {
-    auto h = std::make_shared<Handler>();
-    h->id = nextHandler_++;
-    h->fn = std::move(fn);
-    h->guarded = isBound(guard);
-    h->guard = std::move(guard);
-    handlers_.push_back(h);
-    return h->id;
+    ListenerId id = nextHandler_++;
+    handlers_.push_back(std::make_shared<Handler>(Handler{id, std::move(fn), std::move(owner)}));
+    return id;
 }
 
 void Stage::removeFrameHandler(ListenerId id)
@@ -175,7 +165,7 @@ void Stage::runHandlers()
     for (auto& h : snapshot) {
         if (h->removed)
             continue;
-        if (h->guarded && h->guard.expired()) {
+        if (!h->owner.alive()) {
             h->removed = true;
             continue;
         }
@@ -183,7 +173,7 @@ void Stage::runHandlers()
         fn();
     }
     handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                   [](auto& h) { return h->removed || (h->guarded && h->guard.expired()); }),
+                                   [](auto& h) { return h->removed || !h->owner.alive(); }),
                     handlers_.end());
 }
 

@@ -40,12 +40,9 @@ public:
     void setFrameRate(double fps) { frameRate_ = fps < 0 ? 0 : fps; }
     uint64_t frameCount() const { return frameCount_; }
 
-    ListenerId addFrameHandler(std::function<void()> fn, std::weak_ptr<void> guard = {});
-    template <class Owner>
-    ListenerId addFrameHandler(std::function<void()> fn, const Owner& owner)
-    {
-        return addFrameHandler(std::move(fn), owner.lifeToken());
-    }
+    // Runs `fn` once a frame (the handlers step), in subscription order, until removed or
+    // `owner` is gone.
+    ListenerId addFrameHandler(std::function<void()> fn, Owner owner);
     void removeFrameHandler(ListenerId id);
 
     enum class PointerAction { Down, Move, Up };
@@ -81,8 +78,7 @@ private:
     struct Handler {
         ListenerId id;
         std::function<void()> fn;
-        std::weak_ptr<void> guard;
-        bool guarded;
+        Owner owner;
         bool removed = false;
     };
     void phase(const char* name);

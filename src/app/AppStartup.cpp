@@ -1,0 +1,43 @@
+#include "app/AppStartup.h"
+
+#include "game/GameScene.h"
+#include "game/ScenePieces.h"
+#include "platform/Stage.h"
+#include "platform/runner/OptionParser.h"
+#include "quiz/QuizScene.h"
+#include "shell/Main.h"
+#include "shell/SceneClass.h"
+#include "title/KiwamiScene.h"
+#include "title/TitleScene.h"
+
+#include <cstdio>
+
+namespace AppStartup {
+
+namespace {
+bool g_traceScenes = false;
+} // namespace
+
+void registerAll(Main& main)
+{
+    main.scenes.title = &TitleScene::sceneClass();
+    main.scenes.game = &GameScene::sceneClass();
+    main.scenes.kiwami = &KiwamiScene::sceneClass();
+    main.scenes.quiz = &QuizScene::sceneClass();
+    // The classes the screens' layouts place by symbol name.
+    ScenePieces::get();
+    if (g_traceScenes)
+        main.onSceneStart = [](const SceneClass& c) {
+            rt::Stage* s = rt::Stage::current();
+            std::printf("scene %llu %s\n", static_cast<unsigned long long>(s ? s->frameCount() : 0), c.name.c_str());
+            std::fflush(stdout);
+        };
+}
+
+void addOptions(rt::OptionParser& parser)
+{
+    parser.addFlag("--trace-scenes", "print every scene the game starts, as \"scene FRAME NAME\" on standard output",
+                   [] { g_traceScenes = true; });
+}
+
+} // namespace AppStartup
