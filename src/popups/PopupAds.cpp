@@ -29,9 +29,17 @@ void PopupAds::playRewardedAd(const std::string& adEventName, ResultCallback cb)
         a->playRewardedAd(adEventName, std::move(cb));
 }
 
-// FIXME: the façade has no page MRec yet; these two go to it once it has.
-void PopupAds::showRectan(const rt::DisplayObject&) {}
-void PopupAds::closeRectan() {}
+void PopupAds::showRectan(const rt::DisplayObject& target)
+{
+    if (AdManager* a = facade())
+        a->showRectan(&target);
+}
+
+void PopupAds::closeRectan()
+{
+    if (AdManager* a = facade())
+        a->closeRectan();
+}
 
 void PopupAds::showFooter()
 {

@@ -1,5 +1,6 @@
 #include "popups/RankupPop.h"
 
+#include "game/hud/RankBoard.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
 #include "popups/PopupAds.h"
@@ -24,7 +25,8 @@ RankupPop::RankupPop(Main* m, rt::DisplayObjectContainer* scene)
       digit1_(part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit1_mc")),
       digit2_(part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit2_mc")),
       shariNum_(part<rt::MovieClip>("_in.waku.shariNum_mc")),
-      shariSupply_(part<rt::MovieClip>("_in.waku.shariSupply_mc")), digit1HomeX_(digit1_.x)
+      shariSupply_(part<rt::MovieClip>("_in.waku.shariSupply_mc")),
+      rankBoard_(part<RankBoard>("_in.rank_board_outer.rank_board")), digit1HomeX_(digit1_.x)
 {
     registerOperation("call_dispAd", [this] { call_dispAd(adDummy_); });
     registerOperation("call_dispReward", [this] { call_dispReward(); });
@@ -46,7 +48,8 @@ void RankupPop::_open(std::int32_t slideStartX, std::int32_t slideStartY)
     mrec_.onOpen();
     in_.gotoAndPlay(2);
     adWaku_.visible = true;
-    fillRankBoard();
+    rankBoard_.fill(rankNo);
+    rankBoard_.expand_loop();
     setReward();
     setRankNo();
     closeBtn_.visible = false;
@@ -70,6 +73,8 @@ void RankupPop::call_closed()
 {
     // Before the front passes on: the next popup may put up an MRec of its own.
     mrec_.onClosed();
+    // The board's pulse has nothing to show while the popup is parked.
+    rankBoard_.endAllTween();
     GamePop::call_closed();
 }
 
@@ -144,13 +149,4 @@ void RankupPop::setRankNo()
         digit2_.visible = true;
         digit1_.x = digit1HomeX_;
     }
-}
-
-void RankupPop::fillRankBoard()
-{
-    // FIXME: the stand-in of the scene's rank board; its fill and expand_loop take over once it lands.
-    auto& board = part<rt::DisplayObjectContainer>("_in.rank_board_outer.rank_board");
-    rt::child<rt::TextField>(board, "rank_text").setText(std::to_string(rankNo > 1 ? rankNo - 1 : 1));
-    rt::child(board, "exp_gauge").scaleX = 1;
-    rt::child<rt::MovieClip>(board, "expand_mc").gotoAndPlay(2);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class RankBoard;
 namespace rt {
 class MovieClip;
 class TextField;
@@ -47,7 +48,6 @@ protected:
 private:
     void setReward();
     void setRankNo();
-    void fillRankBoard();
 
     rt::MovieClip& in_;
     rt::DisplayObject& closeBtn_;
@@ -57,6 +57,7 @@ private:
     rt::MovieClip& digit2_;
     rt::MovieClip& shariNum_;
     rt::MovieClip& shariSupply_;
+    RankBoard& rankBoard_;
     double digit1HomeX_;
     std::int32_t rewardType_ = REWARD_TYPE_SHARIPOSITION;
     bool closeBtnCntFlg_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/ScenePieces.h"
 #include "lane/pieces/PieceArt.h"
 #include "platform/Scheduler.h"
 #include "platform/Sprite.h"
@@ -185,6 +186,7 @@ protected:
         st().tutoCount(127);
         rt::SymbolLibrary::instance().loadAssets();
         PieceArt::registerAll(rt::SymbolLibrary::instance(), *pro);
+        ScenePieces::get();
         bitmaps = std::make_unique<BitmapDataMaster>(*pro);
         factory = std::make_unique<MCFactory>(pro.get(), bitmaps.get());
         main = &stage_->addChild(std::make_unique<Main>());

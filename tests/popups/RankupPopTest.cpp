@@ -2,6 +2,7 @@
 
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
+#include "game/hud/RankBoard.h"
 #include "popups/RankupPop.h"
 #include "popups/ReviewPops.h"
 #include "sound/SOUND_ID.h"
@@ -38,6 +39,14 @@ struct Rankup : PopupFixture {
         for (int i = 0; i < 200 && in().currentFrame() < n; ++i)
             frame();
         ASSERT_EQ(in().currentFrame(), n);
+    }
+    RankBoard& board() { return pop->part<RankBoard>("_in.rank_board_outer.rank_board"); }
+    // The rank the popup's board shows, from its digit pictures (frame n + 1 shows n).
+    int boardRank()
+    {
+        RankBoard& b = board();
+        int ones = b.digit1->currentFrame() - 1;
+        return b.digit2->visible ? (b.digit2->currentFrame() - 1) * 10 + ones : ones;
     }
     void openFront()
     {
@@ -138,8 +147,9 @@ TEST_F(Rankup, TheRankDigitsShowOnesAndTens)
         EXPECT_EQ(d1.currentFrame(), c.ones + 1);
         EXPECT_EQ(digit(d1), std::to_string(c.ones));
         EXPECT_EQ(d2.visible, c.tens > 0);
-        if (c.tens > 0)
+        if (c.tens > 0) {
             EXPECT_EQ(digit(d2), std::to_string(c.tens));
+        }
         pop->_close();
         frame(10);
     }
@@ -175,8 +185,14 @@ TEST_F(Rankup, MoreCellsWinOverMoreCapacity)
 TEST_F(Rankup, ItsRankBoardShowsThePreviousRankFull)
 {
     announce(12);
-    EXPECT_EQ(text("_in.rank_board_outer.rank_board.rank_text"), "11");
-    EXPECT_DOUBLE_EQ(at("_in.rank_board_outer.rank_board.exp_gauge").scaleX, 1);
+    EXPECT_EQ(boardRank(), 11);
+    EXPECT_DOUBLE_EQ(board().exp_gauge->point(), board().exp_gauge->pointMax());
+    EXPECT_TRUE(board().isExpandLooping());
+    runTo(150);
+    frame(48);
+    tapAndStep(*pop->findPart("close_btn"));
+    frame(8);
+    EXPECT_FALSE(board().isExpandLooping()) << "the pulse ends with the showing";
 }
 
 TEST_F(Rankup, ThePageMRecGoesDownBehindAnotherPopupAndComesBackOnItsOwnPlace)
@@ -254,5 +270,5 @@ TEST_F(Rankup, ASecondRankReservedMeanwhileOpensAsTheFirstStartsClosing)
     EXPECT_LT(pop->alpha, 0.1);
     EXPECT_EQ(in().currentFrame(), 2);
     EXPECT_EQ(pop->rewardType(), RankupPop::REWARD_TYPE_SHARIPOSITION) << "rank 14 brings more cells";
-    EXPECT_EQ(text("_in.rank_board_outer.rank_board.rank_text"), "13");
+    EXPECT_EQ(boardRank(), 13);
 }
