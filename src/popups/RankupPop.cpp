@@ -3,7 +3,6 @@
 #include "game/hud/RankBoard.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
-#include "popups/PopupAds.h"
 #include "shell/MyFuncs.h"
 #include "sound/SOUND_ID.h"
 #include "state/Pro.h"
@@ -20,8 +19,7 @@ GamePopShape rankupShape()
 } // namespace
 
 RankupPop::RankupPop(Main* m, rt::DisplayObjectContainer* scene)
-    : GamePop(m, scene, "RankupPop", rankupShape()), in_(part<rt::MovieClip>("_in")),
-      closeBtn_(part("close_btn")), adWaku_(part("_in.ad_waku")), adDummy_(part("_in.ad_dummy")),
+    : MRecPop(m, scene, "RankupPop", rankupShape(), CLOSE_BTN_CNT_MAX), in_(part<rt::MovieClip>("_in")), adWaku_(part("_in.ad_waku")), adDummy_(part("_in.ad_dummy")),
       digit1_(part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit1_mc")),
       digit2_(part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit2_mc")),
       shariNum_(part<rt::MovieClip>("_in.waku.shariNum_mc")),
@@ -33,70 +31,41 @@ RankupPop::RankupPop(Main* m, rt::DisplayObjectContainer* scene)
     registerOperation("call_dispComplete", [this] { call_dispComplete(); });
     soundOperation("se_EFFECT_WAVE", SOUND_ID::EFFECT_WAVE);
     soundOperation("se_SYSTEM_PUT", SOUND_ID::SYSTEM_PUT);
-    closeBtn_.visible = false;
 }
 
 void RankupPop::_init()
 {
-    GamePop::_init();
-    flagButton(closeBtn_, closeBtnFlg_);
+    MRecPop::_init();
+    flagButton(closeBtn, closeBtnFlg);
 }
 
 void RankupPop::_open(std::int32_t slideStartX, std::int32_t slideStartY)
 {
-    GamePop::_open(slideStartX, slideStartY);
-    mrec_.onOpen();
+    MRecPop::_open(slideStartX, slideStartY);
     in_.gotoAndPlay(2);
     adWaku_.visible = true;
     rankBoard_.fill(rankNo);
     rankBoard_.expand_loop();
     setReward();
     setRankNo();
-    closeBtn_.visible = false;
-    closeBtnCntFlg_ = false;
-    closeBtnCnt_ = 0;
-}
-
-void RankupPop::call_opened()
-{
-    GamePop::call_opened();
-    mrec_.onOpened();
-}
-
-void RankupPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
-{
-    GamePop::_close(slideEndX, slideEndY);
-    PopupAds::get().showFooter();
 }
 
 void RankupPop::call_closed()
 {
-    // Before the front passes on: the next popup may put up an MRec of its own.
-    mrec_.onClosed();
     // The board's pulse has nothing to show while the popup is parked.
     rankBoard_.endAllTween();
-    GamePop::call_closed();
+    MRecPop::call_closed();
 }
 
 void RankupPop::play_loop()
 {
-    GamePop::play_loop();
-    if (closeBtnCntFlg_) {
-        if (closeBtnCnt_ < CLOSE_BTN_CNT_MAX) {
-            ++closeBtnCnt_;
-        } else {
-            closeBtn_.visible = true;
-            closeBtnCntFlg_ = false;
-        }
-    }
-    if (take(closeBtnFlg_)) {
+    MRecPop::play_loop();
+    if (take(closeBtnFlg)) {
         _close();
-        mrec_.takeDown();
+        mrec.takeDown();
         playSE(SOUND_ID::SYSTEM_BUTTON);
     }
 }
-
-void RankupPop::call_dispAd(rt::DisplayObject& target) { mrec_.dispAd(target); }
 
 void RankupPop::call_dispReward()
 {
@@ -105,11 +74,7 @@ void RankupPop::call_dispReward()
     panel.gotoAndPlay(2);
 }
 
-void RankupPop::call_dispComplete()
-{
-    closeBtnCntFlg_ = true;
-    closeBtnCnt_ = 0;
-}
+void RankupPop::call_dispComplete() { startCloseDelay(); }
 
 void RankupPop::setReward()
 {

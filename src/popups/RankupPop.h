@@ -1,6 +1,5 @@
 #pragma once
-#include "popups/GamePop.h"
-#include "popups/PageMRec.h"
+#include "popups/MRecPop.h"
 
 #include <cstdint>
 
@@ -15,7 +14,7 @@ class TextField;
 // 128 (the page MRec's place), 136 (the reward) and 150 (the close button's delay starts). The
 // whole popup fades; nothing slides. The scene sets `rankNo` and reserves it in the notification
 // group; it sends no events, the scene hooks its closing.
-class RankupPop : public GamePop {
+class RankupPop : public MRecPop {
 public:
     static constexpr std::int32_t REWARD_TYPE_SHARIPOSITION = 0;
     static constexpr std::int32_t REWARD_TYPE_SHARISUPPLY = 1;
@@ -28,21 +27,15 @@ public:
 
     void _init() override;
     void _open(std::int32_t slideStartX = 0, std::int32_t slideStartY = 0) override;
-    void _close(std::int32_t slideEndX = 0, std::int32_t slideEndY = 0) override;
     void play_loop() override;
-    void toSaizenmen() override { mrec_.toFront(); }
-    void call_toHaimen() override { mrec_.toBack(); }
 
-    // The announcement clip's calls.
-    void call_dispAd(rt::DisplayObject& target);
+    // The announcement clip's calls (and call_dispAd).
     void call_dispReward();
     void call_dispComplete();
 
     std::int32_t rewardType() const { return rewardType_; }
-    const PageMRec& mrec() const { return mrec_; }
 
 protected:
-    void call_opened() override;
     void call_closed() override;
 
 private:
@@ -50,7 +43,6 @@ private:
     void setRankNo();
 
     rt::MovieClip& in_;
-    rt::DisplayObject& closeBtn_;
     rt::DisplayObject& adWaku_;
     rt::DisplayObject& adDummy_;
     rt::MovieClip& digit1_;
@@ -60,8 +52,4 @@ private:
     RankBoard& rankBoard_;
     double digit1HomeX_;
     std::int32_t rewardType_ = REWARD_TYPE_SHARIPOSITION;
-    bool closeBtnCntFlg_ = false;
-    std::int32_t closeBtnCnt_ = 0;
-    bool closeBtnFlg_ = false;
-    PageMRec mrec_{*this};
 };

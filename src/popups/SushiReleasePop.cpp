@@ -4,7 +4,6 @@
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
 #include "popups/PopShare.h"
-#include "popups/PopupAds.h"
 #include "shell/Currency.h"
 #include "shell/IntConv.h"
 #include "shell/MCFactory.h"
@@ -27,21 +26,20 @@ GamePopShape sushiReleaseShape()
 } // namespace
 
 SushiReleasePop::SushiReleasePop(Main* m, rt::DisplayObjectContainer* scene)
-    : GamePop(m, scene, "SushiReleasePop", sushiReleaseShape()), haikei_(part<rt::MovieClip>("haikei")),
+    : MRecPop(m, scene, "SushiReleasePop", sushiReleaseShape(), CLOSE_BTN_CNT_MAX), haikei_(part<rt::MovieClip>("haikei")),
       title_(part<rt::MovieClip>("title_mc")), text_(part<rt::MovieClip>("text_mc")),
       sushi_(part<rt::MovieClip>("sushi_mc")), shikari_(part<rt::MovieClip>("shikari")),
       share_(part<rt::MovieClip>("share_btn")), insta_(part<rt::MovieClip>("insta_btn")),
       waku_(part<rt::MovieClip>("waku")), adDummy_(part("waku.ad_dummy")), captureWaku_(part("capture_waku")),
-      closeBtn_(part("close_btn")), instaAllowed_(PopShare::imageShareAllowed())
+      instaAllowed_(PopShare::imageShareAllowed())
 {
     registerOperation("call_dispAd", [this] { call_dispAd(adDummy_); });
-    closeBtn_.visible = false;
 }
 
 void SushiReleasePop::_init()
 {
-    GamePop::_init();
-    flagButton(closeBtn_, closeBtnFlg_);
+    MRecPop::_init();
+    flagButton(closeBtn, closeBtnFlg);
     flagButton(share_, shareBtnFlg_, PRESS_SCALE, [this] { return reached(share_); });
     flagButton(insta_, instaBtnFlg_, PRESS_SCALE, [this] { return instaAllowed_ && reached(insta_); });
 }
@@ -54,8 +52,7 @@ bool SushiReleasePop::reached(const rt::MovieClip& button) const
 
 void SushiReleasePop::_open(std::int32_t slideStartX, std::int32_t slideStartY)
 {
-    GamePop::_open(slideStartX, slideStartY);
-    mrec_.onOpen();
+    MRecPop::_open(slideStartX, slideStartY);
     // A number without a table row shows no picture and no name, never a crash.
     const SushinetaPrm* prm = pro ? pro->getSushinetaPrm(sushiNo) : nullptr;
     name_ = prm ? prm->name() : UNKNOWN_NAME;
@@ -79,50 +76,25 @@ void SushiReleasePop::_open(std::int32_t slideStartX, std::int32_t slideStartY)
     for (rt::MovieClip* c : {&sushi_, &shikari_, &title_, &text_, &insta_, &share_, &waku_})
         c->gotoAndStop(1);
     haikei_.gotoAndPlay(2);
-    closeBtn_.visible = false;
-    closeBtnCntFlg_ = false;
-    closeBtnCnt_ = 0;
 }
 
 void SushiReleasePop::call_opened()
 {
-    GamePop::call_opened();
+    MRecPop::call_opened();
     for (rt::MovieClip* c : {&sushi_, &shikari_, &title_, &text_, &share_})
         c->gotoAndPlay(2);
     if (instaAllowed_)
         insta_.gotoAndPlay(2);
     waku_.gotoAndPlay(2);
-    closeBtnCntFlg_ = true;
-    closeBtnCnt_ = 0;
+    startCloseDelay();
     playSE(SOUND_ID::SYSTEM_LVUP);
-    mrec_.onOpened();
-}
-
-void SushiReleasePop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
-{
-    GamePop::_close(slideEndX, slideEndY);
-    PopupAds::get().showFooter();
-}
-
-void SushiReleasePop::call_closed()
-{
-    mrec_.onClosed();
-    GamePop::call_closed();
 }
 
 void SushiReleasePop::play_loop()
 {
-    GamePop::play_loop();
-    if (closeBtnCntFlg_) {
-        if (closeBtnCnt_ < CLOSE_BTN_CNT_MAX) {
-            ++closeBtnCnt_;
-        } else {
-            closeBtn_.visible = true;
-            closeBtnCntFlg_ = false;
-        }
-    }
-    if (take(closeBtnFlg_)) {
-        mrec_.takeDown();
+    MRecPop::play_loop();
+    if (take(closeBtnFlg)) {
+        mrec.takeDown();
         playSE(SOUND_ID::SYSTEM_BUTTON);
         _close();
     }

@@ -1,6 +1,5 @@
 #pragma once
-#include "popups/GamePop.h"
-#include "popups/PageMRec.h"
+#include "popups/MRecPop.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +14,7 @@ class MovieClip;
 // per lap, with a share of its own picture and the page MRec in an advert frame. A two-second
 // opening spent on the background, then the pictures start; it fades out, nothing slides. The
 // scene sets `sushiNo` and reserves it in the notification group; it sends no events.
-class SushiReleasePop : public GamePop {
+class SushiReleasePop : public MRecPop {
 public:
     static constexpr std::int32_t CLOSE_BTN_CNT_MAX = 48;
     static constexpr double OPEN_SEC = 2;
@@ -28,23 +27,16 @@ public:
 
     void _init() override;
     void _open(std::int32_t slideStartX = 0, std::int32_t slideStartY = 0) override;
-    void _close(std::int32_t slideEndX = 0, std::int32_t slideEndY = 0) override;
     void play_loop() override;
-    void toSaizenmen() override { mrec_.toFront(); }
-    void call_toHaimen() override { mrec_.toBack(); }
-    // The advert frame's call on its frame 9.
-    void call_dispAd(rt::DisplayObject& target) { mrec_.dispAd(target); }
 
     // "New Sushi! 「10.Octopus」" and the common tail.
     std::string shareText() const;
     // The popup as drawn now, within the capture frame, opaque.
     std::shared_ptr<rt::BitmapData> capture() const;
     bool instagramAllowed() const { return instaAllowed_; }
-    const PageMRec& mrec() const { return mrec_; }
 
 protected:
     void call_opened() override;
-    void call_closed() override;
 
 private:
     bool reached(const rt::MovieClip& button) const;
@@ -59,14 +51,9 @@ private:
     rt::MovieClip& waku_;
     rt::DisplayObject& adDummy_;
     rt::DisplayObject& captureWaku_;
-    rt::DisplayObject& closeBtn_;
     std::string name_ = UNKNOWN_NAME;
     std::int32_t captureX_ = 0, captureY_ = 0, captureW_ = 0, captureH_ = 0;
     bool instaAllowed_;
-    bool closeBtnCntFlg_ = false;
-    std::int32_t closeBtnCnt_ = 0;
-    bool closeBtnFlg_ = false;
     bool instaBtnFlg_ = false;
     bool shareBtnFlg_ = false;
-    PageMRec mrec_{*this};
 };
