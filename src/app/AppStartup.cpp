@@ -2,6 +2,7 @@
 
 #include "game/GameScene.h"
 #include "game/ScenePieces.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "platform/Stage.h"
 #include "platform/runner/OptionParser.h"
 #include "quiz/QuizScene.h"
@@ -24,7 +25,9 @@ void registerAll(Main& main)
     main.scenes.game = &GameScene::sceneClass();
     main.scenes.kiwami = &KiwamiScene::sceneClass();
     main.scenes.quiz = &QuizScene::sceneClass();
-    // The classes the screens' layouts place by symbol name.
+    // The lane's pieces and drawings for the shell's factory and picture store, and the classes the
+    // screens' layouts place by symbol name.
+    PieceLibrary::registerWithShell();
     ScenePieces::get();
     if (g_traceScenes)
         main.onSceneStart = [](const SceneClass& c) {
