@@ -2,7 +2,10 @@
 
 #include "game/GameScene.h"
 #include "game/ScenePieces.h"
+#include "game/TutoHand.h"
+#include "game/TutoLayerMC.h"
 #include "lane/pieces/PieceLibrary.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "platform/Stage.h"
 #include "platform/runner/OptionParser.h"
 #include "quiz/QuizScene.h"
@@ -17,6 +20,20 @@ namespace AppStartup {
 
 namespace {
 bool g_traceScenes = false;
+
+template <class T>
+void add(rt::SymbolLibrary& lib, const char* name)
+{
+    lib.registerClass(name, [] { return std::make_unique<T>(); });
+}
+
+// The classes the main game scene's layout places by symbol name, beside the pieces' and the
+// lane's (ScenePieces).
+void registerGameSceneClasses(rt::SymbolLibrary& lib)
+{
+    add<TutoHand>(lib, "TutoHand");
+    add<TutoLayerMC>(lib, "TutoLayerMC");
+}
 } // namespace
 
 void registerAll(Main& main)
@@ -29,6 +46,7 @@ void registerAll(Main& main)
     // screens' layouts place by symbol name.
     PieceLibrary::registerWithShell();
     ScenePieces::get();
+    registerGameSceneClasses(rt::SymbolLibrary::instance());
     if (g_traceScenes)
         main.onSceneStart = [](const SceneClass& c) {
             rt::Stage* s = rt::Stage::current();

@@ -25,7 +25,6 @@
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 
-#include <cmath>
 
 namespace ScenePieces {
 
@@ -76,10 +75,7 @@ rt::SymbolLibrary& get()
 
 rt::Point takeSpot(rt::DisplayObjectContainer& layout, const std::string& name)
 {
-    rt::DisplayObject& spot = rt::child(layout, name);
-    rt::Point p{std::trunc(spot.x), std::trunc(spot.y)};
-    layout.removeChild(spot);
-    return p;
+    return rt::dummySpot(layout, name);
 }
 
 } // namespace ScenePieces

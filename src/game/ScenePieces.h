@@ -16,8 +16,8 @@ void registerClasses(rt::SymbolLibrary& lib);
 // The game's library with these classes registered.
 rt::SymbolLibrary& get();
 
-// The spot a layout marks with a placeholder child: its position in whole units. The
-// placeholder is removed; a missing one is a load error naming it.
+// The spot a layout marks with a `*_dummy` child, in whole units (see rt::dummySpot); a missing
+// one is a load error naming it.
 rt::Point takeSpot(rt::DisplayObjectContainer& layout, const std::string& name);
 
 } // namespace ScenePieces

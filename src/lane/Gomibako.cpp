@@ -47,7 +47,7 @@ Gomibako::Gomibako(StatesManager& stm, MCFactory& mcFactory, const std::string& 
     cancel_btn = &rt::child(*this, "cancel_btn");
     sara_fukidashi = &rt::child<rt::MovieClip>(*this, "sara_fukidashi");
     sara_text = &rt::child<rt::TextField>(*sara_fukidashi, "_in._text");
-    tap_area = &rt::child(*this, "tap_area");
+    tap_area = &rt::child(*this, rt::TAP_AREA);
     ng_mark = &rt::child(*this, "ng_mark");
 
     _in->mouseEnabled = false;
@@ -58,8 +58,6 @@ Gomibako::Gomibako(StatesManager& stm, MCFactory& mcFactory, const std::string& 
     sara_fukidashi->mouseChildren = false;
     ng_mark->visible = false;
     cancel_btn->visible = false;
-    tap_area->visible = false;
-    hitArea = tap_area;
     update();
 }
 

@@ -26,43 +26,45 @@ bool maskAllows(const DisplayObject& o, double gx, double gy)
     return !m || m->hitTestPoint(gx, gy, true);
 }
 
-// Deepest object that takes pointer input at global (gx, gy) inside container c.
+// Deepest object that takes pointer input at global (gx, gy) inside container c. Something hit
+// that takes no input itself (a shape, or an object with input switched off) does not hide what
+// lies below it: the search goes on, and only when nothing below takes the point does it count,
+// as a hit of the container (whose own input then decides).
 Pick pick(const DisplayObjectContainer& c, double gx, double gy)
 {
+    bool passed = false;
     const auto& kids = c.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         DisplayObject* child = it->get();
         if (!child->visible || child->isMask() || !maskAllows(*child, gx, gy))
             continue;
         if (auto* cc = dynamic_cast<DisplayObjectContainer*>(child)) {
+            bool hit = false;
             auto* sp = dynamic_cast<Sprite*>(cc);
             if (sp && sp->hitArea) {
-                if (sp->hitArea->hitTestPoint(gx, gy, true))
-                    return {true, cc->mouseEnabled ? cc : nullptr};
-                continue;
+                hit = sp->hitArea->hitTestPoint(gx, gy, true);
+            } else if (!cc->mouseChildren) {
+                hit = cc->hitTestPoint(gx, gy, true);
+            } else {
+                Pick inner = pick(*cc, gx, gy);
+                if (inner.hit && inner.target)
+                    return inner;
+                Point lp = cc->globalToLocal({gx, gy});
+                hit = inner.hit || cc->hitTestContent(lp.x, lp.y);
             }
-            if (!cc->mouseChildren) {
-                if (cc->hitTestPoint(gx, gy, true))
-                    return {true, cc->mouseEnabled ? cc : nullptr};
-                continue;
-            }
-            Pick inner = pick(*cc, gx, gy);
-            if (inner.hit && inner.target)
-                return inner;
-            Point lp = cc->globalToLocal({gx, gy});
-            if (inner.hit || cc->hitTestContent(lp.x, lp.y))
-                return {true, cc->mouseEnabled ? cc : nullptr};
+            if (hit && cc->mouseEnabled)
+                return {true, cc};
+            passed = passed || hit;
             continue;
         }
         Point lp = child->globalToLocal({gx, gy});
         if (!child->hitTestContent(lp.x, lp.y))
             continue;
-        if (!child->isInteractive())
-            return {true, nullptr};
-        if (child->mouseEnabled)
+        if (child->isInteractive() && child->mouseEnabled)
             return {true, child};
+        passed = true;
     }
-    return {};
+    return {passed, nullptr};
 }
 } // namespace
 
@@ -116,11 +118,20 @@ void Stage::phase(const char* n)
 
 void Stage::runFrame()
 {
+    // The one reading of the clock in a pass: the delayed calls of this pass compare with it,
+    // and those made during it count from it.
+    const double now = clock().monotonicMs();
+    Scheduler& scheduler = Scheduler::instance();
+    scheduler.beginPass(now);
+    struct PassEnd {
+        Scheduler& s;
+        ~PassEnd() { s.endPass(); }
+    } passEnd{scheduler};
     phase("input");
     processInput();
     phase("timers");
     MainThreadQueue::instance().drain();
-    Scheduler::instance().runDue(clock().monotonicMs());
+    scheduler.runDue(now);
     if (frameRate_ > 0) {
         ++frameCount_;
         phase("timelines");

@@ -13,10 +13,10 @@ class TextField;
 
 // The root of the display tree, 640 x 1120 units, and the one frame procedure of the process.
 //
-// A pass of the loop runs, in this order:
+// A pass of the loop reads the monotonic clock once, at its start, and runs, in this order:
 //   1. input        queued pointer events (moves merged into one per frame), in arrival order
 //   2. timers       results handed over by worker threads, then the delayed calls and
-//                   timers that are due on the monotonic clock
+//                   timers due at the pass's time (delays set during the pass count from it)
 //   3. timelines    every clip on the stage moves its playhead, then the frame scripts run
 //   4. handlers     per-frame handlers, in the order they subscribed
 //   5. tweens       every running tween makes one step

@@ -103,7 +103,9 @@ int intOf(MySqlLite& store, const std::string& key)
 
 Main::~Main()
 {
-    // The services go first, while the application object they point at still stands.
+    // The scenes and screens go first, while the services they were built on still stand; then
+    // the services, while the application object they point at still stands.
+    destroyChildren();
     shutdownServices();
     buttonManager.reset();
     myClickManager.reset();

@@ -3,6 +3,7 @@
 #include "platform/DisplayObjectContainer.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
+#include "platform/symbols/ChildLookup.h"
 #include "shell/ClipControl.h"
 #include "shell/IFScene.h"
 #include "shell/IntConv.h"
@@ -79,6 +80,9 @@ MyClickManager::RecordPtr MyClickManager::record(rt::DisplayObject& obj)
     if (auto r = findRecord(&obj))
         return r;
     purgeDead();
+    // A tap_area that code listens to is a button of its own, no longer its clip's hit area.
+    if (obj.name == rt::TAP_AREA)
+        rt::useTapAreaAsButton(obj);
     auto r = std::make_shared<MyClick>();
     r->obj = rt::WeakRef<rt::DisplayObject>(&obj);
     r->meido_change_ng = dynamic_cast<Main*>(&obj) != nullptr || dynamic_cast<IFScene*>(&obj) != nullptr;

@@ -11,8 +11,8 @@ GachaMachine::GachaMachine()
     normal_fukidashi = &rt::child<rt::MovieClip>(*this, "normal_fukidashi");
     tap_area = &rt::child(*this, "tap_area");
     machine_normal->mouseChildren = false;
-    // The tap area is a button of its own: invisible, but taking the pointer.
-    tap_area->alpha = 0;
+    // The tap area is a button of its own, not the machine's hit area.
+    rt::useTapAreaAsButton(*tap_area);
 }
 
 void GachaMachine::updateMode()

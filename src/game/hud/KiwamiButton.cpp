@@ -19,8 +19,6 @@ KiwamiButton::KiwamiButton(StatesManager* stm)
     ScenePieces::get().populate(*this, "KiwamiButton");
     gotoAndStop(frameOf(stm ? stm->states().settingHaikeiNo() : 0));
     gokou = &rt::child<rt::MovieClip>(*this, "gokou");
-    tap_area = &rt::child(*this, "tap_area");
-    tap_area->visible = false;
-    hitArea = tap_area;
+    tap_area = &rt::child(*this, rt::TAP_AREA);
     mouseChildren = false;
 }
