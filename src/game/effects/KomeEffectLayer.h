@@ -1,21 +1,24 @@
 #pragma once
 #include "game/SceneRef.h"
+#include "game/effects/KomeEffectLayerBase.h"
 #include "platform/Geom.h"
-#include "platform/Sprite.h"
 
 #include <cstdint>
 #include <functional>
 
+class ExpGetEffect;
 class RankBoard;
 
-// The experience grains flying from a merge to the rank board's gauge.
-// FIXME: a stand-in: no grains fly yet; each launched swarm arrives on the layer's next step,
-// which redraws the rank board as an arrival does.
-class KomeEffectLayer : public rt::Sprite {
+// The experience grains flying from a merge to the rank board's gauge: a swarm per merge, whose
+// arrival bursts into three rings of grains and redraws the rank board, so the experience of a
+// merge shows on the board when its grains arrive.
+class KomeEffectLayer : public KomeEffectLayerBase {
 public:
     static constexpr int32_t EXP_EFF_NUM = 10;
-    static constexpr int32_t KOME_EFF_NUM = 100;
     static constexpr int32_t AUTO_OFF_CNT_MAX = 24;
+    static constexpr int32_t BURST_NUM = 3;
+    static constexpr int32_t BURST_KOME_MIN = 7;
+    static constexpr int32_t BURST_KOME_MAX = 12;
 
     KomeEffectLayer();
 
@@ -28,14 +31,11 @@ public:
     }
     void _init(RankBoard* rankBoard, std::function<void()> updateRankBoard);
     void _start(rt::Point startPoint, rt::Point targetPoint);
-    void play_loop();
-
-    int32_t inFlight() const { return inFlight_; }
 
 private:
-    void call_end_expGet();
+    void call_end_expGet(ExpGetEffect& target);
 
     RankBoard* rankBoard_ = nullptr;
     std::function<void()> updateRankBoard_;
-    int32_t inFlight_ = 0;
+    bool pools_ = false;
 };
