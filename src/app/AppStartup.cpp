@@ -15,6 +15,7 @@
 #include "shell/Main.h"
 #include "shell/SceneClass.h"
 #include "title/KiwamiScene.h"
+#include "title/TitleLibrary.h"
 #include "title/TitleScene.h"
 
 #include <cstdio>
@@ -51,6 +52,7 @@ void registerAll(Main& main)
     ScenePieces::get();
     registerGameSceneClasses(rt::SymbolLibrary::instance());
     QuizLibrary::get();
+    TitleLibrary::get();
     // Every rewarded offer of the main game opens the adverts' failure notice.
     RewardedVideo::setFailNotice<VideoRewardFailPop>();
     if (g_traceScenes)

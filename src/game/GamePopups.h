@@ -1,6 +1,7 @@
 #pragma once
 #include "ads/VideoRewardFailPop.h"
 #include "game/StandInPop.h"
+#include "popups/KiwamiStartPop.h"
 #include "sound/SOUND_ID.h"
 
 #include <array>
@@ -31,7 +32,6 @@ NL_STAND_IN_POP(ReviewThanksPop)
 NL_STAND_IN_POP(OhitsuUsePop)
 NL_STAND_IN_POP(TairyousaiRewardPop)
 NL_STAND_IN_POP(TairyousaiCautionPop)
-NL_STAND_IN_POP(KiwamiStartPop)
 
 #undef NL_STAND_IN_POP
 

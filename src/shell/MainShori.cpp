@@ -10,6 +10,7 @@
 #include "platform/services/ShareService.h"
 #include "save/MySqlLite.h"
 #include "shell/BaseLoading.h"
+#include "shell/ConsentService.h"
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
 #include "shell/MyShare.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class ConsentService;
 class MyShare;
 
 // The lifecycle service: platform set-up and the visible area at start-up; suspend and resume of
@@ -31,6 +32,8 @@ public:
     bool chudanSystemFlg = false;
     // The share service; its sheet pauses the game as one of the program's own pauses.
     std::unique_ptr<MyShare> share;
+    // The consent service (the consent popup); none until it is provided.
+    std::unique_ptr<ConsentService> optIn;
 
     // Screen metrics of the set-up, read by the placement of native views.
     static double STAGE_WIDTH;

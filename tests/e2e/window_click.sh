@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A real mouse click in the real window (under Xvfb) is the finger: clicking the title's Start
+# A real mouse click in the real window (under Xvfb) is the finger: clicking the title's tap-to-start
 # button starts the main game (told by the runner's scene trace); without the click the title stays.
 set -u
 bin="$1"
@@ -22,9 +22,9 @@ done
 if [ "$click" = yes ] && [ -n "$wid" ]; then
     sleep 1.5
     eval "$(xdotool getwindowgeometry --shell "$wid")"
-    # The Start button at stage (320, 560), through the window's letterbox fit.
+    # The title's tap-to-start at stage (320, 790), through the window's letterbox fit.
     read -r x y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = (w / 640 < h / 1120) ? w / 640 : h / 1120;
-        printf "%d %d\n", (w - 640 * s) / 2 + 320 * s, (h - 1120 * s) / 2 + 560 * s }')
+        printf "%d %d\n", (w - 640 * s) / 2 + 320 * s, (h - 1120 * s) / 2 + 790 * s }')
     xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
 fi
 wait "$pid"
@@ -37,4 +37,4 @@ done
 scenes() { awk '$1 == "scene" { printf "%s%s", sep, $3; sep = " " }' "$tmp/$1.out"; }
 [ "$(scenes no)" = "TitleScene" ] || { echo "FAIL: without a click the run started: $(scenes no)"; exit 1; }
 [ "$(scenes yes)" = "TitleScene GameScene" ] || { echo "FAIL: the click started: $(scenes yes)"; exit 1; }
-echo "ok: a real mouse click on Start leaves the title"
+echo "ok: a real mouse click on tap-to-start leaves the title"

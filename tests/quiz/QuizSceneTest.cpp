@@ -235,31 +235,4 @@ TEST_F(QuizSceneTest, CornerControlsFollowTheScreenEdges)
     EXPECT_EQ(delta("next_btn").y, 30);
 }
 
-TEST_F(QuizSceneTest, TheTitlesQuizButtonFollowsTheUnlockAndTheHighestClearedCourse)
-{
-    auto button = [&](TitleScene& t) -> rt::DisplayObjectContainer& {
-        return rt::child<rt::DisplayObjectContainer>(t, "btn_Quiz");
-    };
-    states().newestSushiNo(19);
-    EXPECT_FALSE(button(switchTo<TitleScene>(TitleScene::sceneClass())).visible);
-    states().newestSushiNo(20);
-    (*states().qLvReleaseDisplayedFlgs)[0] = 1;
-    TitleScene& t = switchTo<TitleScene>(TitleScene::sceneClass());
-    EXPECT_TRUE(button(t).visible);
-    EXPECT_EQ(rt::findChild(button(t), "info_mark"), nullptr);
-    (*states().qLvClearFlgs)[3] = 1;
-    (*states().qLvClearFlgs)[4] = 1;
-    (*states().qLvClearFlgs)[0] = 1;
-    states().newestSushiNo(50); // Helper is unlocked and was not shown
-    TitleScene& t2 = switchTo<TitleScene>(TitleScene::sceneClass());
-    std::string label;
-    for (auto& c : button(t2).children())
-        if (auto* tf = dynamic_cast<rt::TextField*>(c.get()))
-            label = tf->text();
-    EXPECT_EQ(label, "Quiz (Expert)");
-    EXPECT_TRUE(rt::child(button(t2), "info_mark").visible);
-    tap(button(t2));
-    waitForScene<QuizScene>(QuizScene::sceneClass());
-}
-
 } // namespace

@@ -7,6 +7,7 @@
 #include "lane/YokokuMC.h"
 #include "lane/pieces/LaneFireEffect.h"
 #include "lane/pieces/MC_SUSHI.h"
+#include "lane/pieces/MC_SUSHI_Container.h"
 #include "lane/pieces/PieceArt.h"
 #include "lane/pieces/PlateEffectMC.h"
 #include "lane/pieces/PlateStock.h"
@@ -60,6 +61,7 @@ void registerClasses(rt::SymbolLibrary& lib)
     add<PlateEffectMC>(lib, "PlateEffectMC");
     add<ShariHoudaiScoreBoard>(lib, "ShariHoudaiScoreBoard");
     add<Lane>(lib, "Lane");
+    add<MC_SUSHI_Container>(lib, "MC_SUSHI_Container");
     lib.registerClass("Base", [] { return std::make_unique<Base>(statesManager("Base")); });
     lib.registerClass("Gomibako", [] {
         MCFactory* f = MCFactory::getInstance();
