@@ -65,6 +65,8 @@ public:
     void reset();
 
     void showFooter();
+    // Whether the footer banner was asked for (once shown it stays).
+    bool isShownFooter() const { return _isShownFooter; }
     // The page MRec centred over the target at its width; without a target where it was last.
     void showRectan(const rt::DisplayObject* targetObj = nullptr);
     void closeRectan();

@@ -102,6 +102,12 @@ protected:
     {
         return enter<KiwamiScene>(KiwamiScene::sceneClass(), prepare);
     }
+    // The centre of an object's drawing on the stage.
+    static rt::Point onStage(const rt::DisplayObject& o)
+    {
+        rt::Rectangle r = o.getBounds(o.root());
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
     const SceneClass* current() const { return main->sceneController->currentClass(); }
 
     int count(SoundMaster_capsule::Kind kind, int32_t id) const
