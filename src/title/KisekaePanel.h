@@ -64,6 +64,7 @@ public:
     KisekaeSushiBelt& belt() const { return *belt_; }
     rt::DisplayObject& wasabi() const { return *wasabi_; }
     rt::DisplayObject& gari() const { return *gari_; }
+    rt::DisplayObject& ita_mc() const { return *itaMc_; }
     rt::Sprite& layer_back() const { return *layerBack_; }
     rt::Sprite& layer_onIta() const { return *layerOnIta_; }
     rt::Sprite& layer_front() const { return *layerFront_; }

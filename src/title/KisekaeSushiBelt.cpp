@@ -30,7 +30,7 @@ KisekaeSushiBelt::KisekaeSushiBelt()
     removeChild(start);
     removeChild(end);
     muki = startX < endX ? MUKI_RIGHT : MUKI_LEFT;
-    CONTAINER_NUM = static_cast<uint32_t>(std::abs(static_cast<int64_t>(endX) - startX) / CONTAINER_KANKAKU + 1);
+    CONTAINER_NUM = containerNum(startX, endX);
 
     for (uint32_t i = 0; i < CONTAINER_NUM; ++i) {
         rt::MovieClip& mc = addChild(lib.create("KisekaeBeltContainer"));
@@ -46,6 +46,11 @@ KisekaeSushiBelt::KisekaeSushiBelt()
     }
     haikei_ = &rt::child(*this, "haikei");
     haikeiHomeX_ = haikei_->x;
+}
+
+uint32_t KisekaeSushiBelt::containerNum(int32_t from, int32_t to)
+{
+    return static_cast<uint32_t>(std::abs(static_cast<int64_t>(to) - from) / CONTAINER_KANKAKU + 1);
 }
 
 void KisekaeSushiBelt::setRandomSushi(BeltContainer& c)

@@ -30,6 +30,9 @@ public:
 
     KisekaeSushiBelt();
 
+    // How many containers fit a belt from one marker to the other, 90 units apart.
+    static uint32_t containerNum(int32_t startX, int32_t endX);
+
     void play_loop();
     // The number of the first sushi within 50 units of the point (belt units), taken off the
     // belt; -1 when none is that near.
