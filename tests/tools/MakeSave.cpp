@@ -1,0 +1,80 @@
+// Writes a game save into a data folder for the end-to-end scripts, through the game's own state
+// manager: nl_make_save DIR NAME=VALUE ... Scalars are set by name; a vector entry is set as
+// NAME[INDEX]=VALUE (sushisAtLane, platesAtLane, darkmatterSushiNo). Exit 1 on a bad argument.
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "save/MySqlLite.h"
+#include "save/SaveConfig.h"
+#include "shell/AppConfig.h"
+#include "state/Pro.h"
+#include "state/StatesManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+bool setField(States& s, const std::string& name, int32_t index, double v)
+{
+    const std::map<std::string, std::function<void(double)>> scalars = {
+        {"newestSushiNo", [&](double x) { s.newestSushiNo(x); }},
+        {"gameMode", [&](double x) { s.gameMode(x); }},
+        {"kiwamiClearCnt", [&](double x) { s.kiwamiClearCnt(x); }},
+        {"titleDesign", [&](double x) { s.titleDesign(x); }},
+        {"newDesignInitFlg", [&](double x) { s.newDesignInitFlg(x); }},
+        {"tutoCount", [&](double x) { s.tutoCount(x); }},
+    };
+    const std::map<std::string, IntVector*> vectors = {
+        {"sushisAtLane", &s.sushisAtLane}, {"platesAtLane", &s.platesAtLane}, {"darkmatterSushiNo", &s.darkmatterSushiNo}};
+    if (index < 0) {
+        auto it = scalars.find(name);
+        if (it == scalars.end())
+            return false;
+        it->second(v);
+        return true;
+    }
+    auto it = vectors.find(name);
+    if (it == vectors.end() || !*it->second || static_cast<size_t>(index) >= (*it->second)->size())
+        return false;
+    (**it->second)[static_cast<size_t>(index)] = static_cast<int32_t>(v);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: nl_make_save DIR NAME=VALUE ...\n");
+        return 2;
+    }
+    std::filesystem::create_directories(argv[1]);
+    rt::Paths::setAppStorageDir(argv[1]);
+    rt::Paths::setInstallDir(NL_BINARY_DIR);
+    SaveConfig::instance().appPrefix = AppConfig::instance().appPrefix;
+    MySqlLite::getLocal(AppConfig::instance().appPrefix);
+    Pro pro;
+    pro._start();
+    StatesManager stm(pro, MySqlLite::getLocal(StatesManager::STORE_NAME), [] { return rt::clock().epochMs(); });
+    stm._init();
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        size_t eq = arg.find('=');
+        std::string name = arg.substr(0, eq);
+        int32_t index = -1;
+        if (size_t open = name.find('['); open != std::string::npos) {
+            index = std::atoi(name.c_str() + open + 1);
+            name = name.substr(0, open);
+        }
+        if (eq == std::string::npos || !setField(stm.states(), name, index, std::atof(arg.c_str() + eq + 1))) {
+            std::fprintf(stderr, "nl_make_save: cannot set '%s'\n", arg.c_str());
+            return 1;
+        }
+    }
+    stm.save();
+    return 0;
+}
