@@ -69,7 +69,7 @@ protected:
 
     // Builds the main game scene (after `prepare` changed the saved state) and runs until it
     // has started.
-    GameScene& enterGame(const std::function<void(States&)>& prepare = {})
+    GameScene& enterGame(const std::function<void(States&)>& prepare = {}, bool waitForCurtain = true)
     {
         if (!main)
             boot();
@@ -81,7 +81,8 @@ protected:
         runUntil([this] {
             return main->sceneController->isStarted() && main->sceneController->currentClass() == &GameScene::sceneClass();
         });
-        waitCurtain();
+        if (waitForCurtain)
+            waitCurtain();
         return scene();
     }
 
@@ -152,7 +153,7 @@ protected:
     }
     static rt::Point centreOf(const rt::DisplayObject& o)
     {
-        rt::Rectangle b = o.getBounds(nullptr);
+        rt::Rectangle b = o.getBounds(o.stage());
         return {b.x + b.width / 2, b.y + b.height / 2};
     }
     static rt::Point originOf(const rt::DisplayObject& o) { return o.localToGlobal({0, 0}); }
