@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -110,11 +111,12 @@ protected:
         for (int i = 0; i < n; ++i)
             frame();
     }
-    void runUntil(const std::function<bool()>& done, int maxFrames = 400)
+    void runUntil(const std::function<bool()>& done, int maxFrames = 400,
+                  std::source_location where = std::source_location::current())
     {
         for (int i = 0; i < maxFrames && !done(); ++i)
             frame();
-        ASSERT_TRUE(done()) << "not reached in " << maxFrames << " frames";
+        ASSERT_TRUE(done()) << "not reached in " << maxFrames << " frames, waiting at line " << where.line();
     }
 
     // The finger: down, moves, up, in stage units; each takes a frame.
@@ -160,19 +162,23 @@ protected:
 
     // Runs until the popup of class T is fully open.
     template <class T>
-    T& waitOpen(int maxFrames = 400)
+    T& waitOpen(int maxFrames = 400, std::source_location where = std::source_location::current())
     {
         runUntil([this] {
             T* p = popups().getPopUp<T>();
             return p && p->stat == PopUp::STAT_OPENED;
-        }, maxFrames);
+        }, maxFrames, where);
         return *popups().getPopUp<T>();
     }
     // Taps the open stand-in popup's OK button (or, with ok false, beside it) and lets it close.
-    void answer(StandInPopBase& p, bool ok = true)
+    // Waits until it has closed, or until its scene has been left (a scene reload).
+    void answer(StandInPopBase& p, bool ok = true, std::source_location where = std::source_location::current())
     {
+        rt::WeakRef<StandInPopBase> pop(&p);
         tap(ok ? centreOf(*p.ok_btn) : rt::Point{40, 1060});
-        runUntil([&p] { return p.stat == PopUp::STAT_CLOSED; });
+        runUntil([this, pop] {
+            return !pop || pop->stat == PopUp::STAT_CLOSED || pop->parent() != main->sceneController->currentSceneObject();
+        }, 400, where);
     }
 
     // Changes each time the effect starts.
