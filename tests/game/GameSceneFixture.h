@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Graveyard.h"
 #include "platform/Paths.h"
+#include "platform/Random.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
 #include "save/DataIkouPop.h"
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         rt::setClock(&clock);
+        rt::setRandom(&random);
         static int run = 0;
         dir = std::filesystem::temp_directory_path() /
               ("nl-game-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
@@ -55,6 +57,7 @@ protected:
         rt::Application::instance().resetState();
         rt::Scheduler::instance().clearAll();
         rt::setClock(nullptr);
+        rt::setRandom(nullptr);
         std::filesystem::remove_all(dir);
     }
 
@@ -190,6 +193,7 @@ protected:
     std::string nowBGM() { return main->soundMaster->sm->nowBGM(); }
 
     rt::VirtualClock clock;
+    rt::SeededRandom random{20261227};
     std::filesystem::path dir;
     std::unique_ptr<rt::Stage> stage;
     Main* main = nullptr;
