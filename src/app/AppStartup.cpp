@@ -13,6 +13,7 @@
 #include "platform/symbols/SymbolLibrary.h"
 #include "platform/Stage.h"
 #include "platform/runner/OptionParser.h"
+#include "quiz/QuizLibrary.h"
 #include "quiz/QuizScene.h"
 #include "shell/Main.h"
 #include "shell/SceneClass.h"
@@ -59,6 +60,7 @@ void registerAll(Main& main)
     // The classes the screens' layouts place by symbol name.
     ScenePieces::get();
     registerGameSceneClasses(rt::SymbolLibrary::instance());
+    QuizLibrary::get();
     if (g_traceScenes)
         main.onSceneStart = [](const SceneClass& c) {
             rt::Stage* s = rt::Stage::current();

@@ -17,7 +17,7 @@ TimerId Scheduler::add(std::function<void()> fn, double delay, double interval, 
 {
     TimerId id = nextId_++;
     entries_.push_back(std::make_shared<Entry>(
-        Entry{id, clock().monotonicMs() + std::max(0.0, delay), interval, std::move(fn), std::move(owner)}));
+        Entry{id, now() + std::max(0.0, delay), interval, std::move(fn), std::move(owner)}));
     return id;
 }
 
@@ -67,6 +67,10 @@ void Scheduler::runDue(double nowMs)
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return e->cancelled; }), entries_.end());
 }
+
+void Scheduler::beginPass(double nowMs) { passTime_ = nowMs; }
+void Scheduler::endPass() { passTime_.reset(); }
+double Scheduler::now() const { return passTime_ ? *passTime_ : clock().monotonicMs(); }
 
 double Scheduler::nextDue() const
 {

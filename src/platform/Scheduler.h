@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -13,6 +14,10 @@ using TimerId = std::uint64_t;
 // One-shot delayed calls and repeating timers on the monotonic clock. The stage runs what is due
 // once per pass of its loop; calls added during a pass wait for the next pass, and a call whose
 // owner died is dropped unrun.
+//
+// NOTE: during a pass every delay counts from the time the pass began, not from the moment of
+// the call, so how long the pass's own work takes never moves a call into another frame: the
+// window and the headless runner deliver every call in the same frame.
 class Scheduler {
 public:
     static Scheduler& instance();
@@ -26,6 +31,10 @@ public:
 
     // Runs every call due at `nowMs`, in order of due time, then of creation.
     void runDue(double nowMs);
+    // The stage's pass: while it runs, "now" is `nowMs`; outside a pass it is the clock's time.
+    void beginPass(double nowMs);
+    void endPass();
+    double now() const;
     // The earliest due time, or a negative value when nothing waits.
     double nextDue() const;
     std::size_t size() const { return entries_.size(); }
@@ -43,6 +52,7 @@ private:
     TimerId add(std::function<void()> fn, double delay, double interval, Owner owner);
     std::vector<std::shared_ptr<Entry>> entries_;
     TimerId nextId_ = 1;
+    std::optional<double> passTime_;
 };
 
 // The platform's timer object: a delay, a repeat count (0 = forever), start, stop, reset and

@@ -7,6 +7,7 @@
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
 #include "platform/Tween.h"
+#include "platform/overlay/NativeOverlay.h"
 
 #include <algorithm>
 
@@ -118,11 +119,20 @@ void Stage::phase(const char* n)
 
 void Stage::runFrame()
 {
+    // The one reading of the clock in a pass: the delayed calls of this pass compare with it,
+    // and those made during it count from it.
+    const double now = clock().monotonicMs();
+    Scheduler& scheduler = Scheduler::instance();
+    scheduler.beginPass(now);
+    struct PassEnd {
+        Scheduler& s;
+        ~PassEnd() { s.endPass(); }
+    } passEnd{scheduler};
     phase("input");
     processInput();
     phase("timers");
     MainThreadQueue::instance().drain();
-    Scheduler::instance().runDue(clock().monotonicMs());
+    scheduler.runDue(now);
     if (frameRate_ > 0) {
         ++frameCount_;
         phase("timelines");
@@ -190,6 +200,9 @@ void Stage::processInput()
     while (!input_.empty()) {
         PointerMsg m = input_.front();
         input_.pop_front();
+        // Native views float above the stage and take their gestures first.
+        if (NativeOverlay::instance().takePointer(m.action, m.x, m.y))
+            continue;
         dispatchPointer(m);
     }
 }
