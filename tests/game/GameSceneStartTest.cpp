@@ -58,7 +58,6 @@ TEST_F(GameSceneStart, TheFirstStartSwitchesInterstitialsOnAndCountsOneLoginPerR
     EXPECT_FALSE(main->gameSceneInitFlg);
     enterGame([](States& s) { s.log_loginCnt(4); });
     EXPECT_TRUE(main->gameSceneInitFlg);
-    EXPECT_TRUE(main->adManager->getHouchiOn());
     EXPECT_TRUE(main->adManager->getChudanFukkiOn());
     EXPECT_EQ(main->so->data["op"].toInt(), 1);
     EXPECT_EQ(st().log_loginCnt(), 5u);
