@@ -218,11 +218,7 @@ TEST_F(DragAndDrop, ARarePlateKeepsItsTimeWhileInTheBin)
 
 TEST_F(DragAndDrop, CrossingTheBoardEdgeTwiceLeavesOneArrivalForTheFlyingPlate)
 {
-    game({5, 5});
-    // FIXME: needs the board's drawn background as its drag area, which the board's own
-    // symbol brings.
-    if (board().haikei->getBounds(&board()).width <= 0)
-        GTEST_SKIP() << "the board has no drawn background yet";
+    game({5, 7});
     rt::Point from = cellAt(0);
     rt::Point off{from.x, 560}; // over the lane, off the board
     down(from);
