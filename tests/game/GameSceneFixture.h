@@ -167,6 +167,19 @@ protected:
         }, maxFrames);
         return *popups().getPopUp<T>();
     }
+    // Waits until the popup's own close button shows and taps it; the popup has started closing
+    // when this returns (a scene reload its closing asks for may end it during the fade).
+    void closeWithButton(GamePop& p)
+    {
+        rt::DisplayObject* b = p.findPart("close_btn");
+        ASSERT_NE(b, nullptr);
+        runUntil([&] { return b->visible && p.stat == PopUp::STAT_OPENED; });
+        rt::Rectangle r = b->getBounds(stage.get());
+        rt::WeakRef<GamePop> w(&p);
+        stage->queuePointer(rt::Stage::PointerAction::Down, r.x + r.width / 2, r.y + r.height / 2);
+        stage->queuePointer(rt::Stage::PointerAction::Up, r.x + r.width / 2, r.y + r.height / 2);
+        runUntil([w] { return !w || w->stat != PopUp::STAT_OPENED; });
+    }
     // Taps the open stand-in popup's OK button (or, with ok false, beside it) and lets it close.
     void answer(StandInPopBase& p, bool ok = true)
     {
