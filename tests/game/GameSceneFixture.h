@@ -46,6 +46,14 @@ protected:
     }
     void TearDown() override
     {
+        endApp();
+        rt::setClock(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    // The end of the app's run: the application object and all it holds go; the data stays.
+    void endApp()
+    {
         stage.reset();
         main = nullptr;
         rt::Graveyard::instance().flush();
@@ -53,8 +61,13 @@ protected:
         PlateStock::forgetGivenAway();
         rt::Application::instance().resetState();
         rt::Scheduler::instance().clearAll();
-        rt::setClock(nullptr);
-        std::filesystem::remove_all(dir);
+    }
+    // The next run of the app on the same data folder, started as far as its first scene.
+    void restartApp()
+    {
+        endApp();
+        started.clear();
+        boot();
     }
 
     void boot()

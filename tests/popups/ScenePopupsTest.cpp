@@ -35,19 +35,6 @@ struct ScenePopups : gametest::GameSceneFixture {
         s.tanniInitPopDispFlg(1);
         s.reviewYudoCnt(3);
     }
-    // The end of this run of the app and the start of the next, on the same data folder.
-    void restartApp()
-    {
-        stage.reset();
-        main = nullptr;
-        rt::Graveyard::instance().flush();
-        DataIkouPop::reset();
-        PlateStock::forgetGivenAway();
-        rt::Application::instance().resetState();
-        rt::Scheduler::instance().clearAll();
-        started.clear();
-        boot();
-    }
 };
 } // namespace
 
