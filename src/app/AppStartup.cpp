@@ -1,5 +1,6 @@
 #include "app/AppStartup.h"
 
+#include "ads/VideoRewardFailPop.h"
 #include "game/GameScene.h"
 #include "game/ScenePieces.h"
 #include "game/TutoHand.h"
@@ -8,6 +9,7 @@
 #include "platform/symbols/SymbolLibrary.h"
 #include "platform/Stage.h"
 #include "platform/runner/OptionParser.h"
+#include "popups/RewardedVideo.h"
 #include "quiz/QuizLibrary.h"
 #include "quiz/QuizScene.h"
 #include "shell/Main.h"
@@ -49,6 +51,8 @@ void registerAll(Main& main)
     ScenePieces::get();
     registerGameSceneClasses(rt::SymbolLibrary::instance());
     QuizLibrary::get();
+    // Every rewarded offer of the main game opens the adverts' failure notice.
+    RewardedVideo::setFailNotice<VideoRewardFailPop>();
     if (g_traceScenes)
         main.onSceneStart = [](const SceneClass& c) {
             rt::Stage* s = rt::Stage::current();
