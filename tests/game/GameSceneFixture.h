@@ -4,6 +4,7 @@
 #include "game/GameScene.h"
 #include "lane/pieces/PlateStock.h"
 #include "platform/Application.h"
+#include "popups/GamePop.h"
 #include "platform/Clock.h"
 #include "platform/Graveyard.h"
 #include "platform/Paths.h"
@@ -49,6 +50,15 @@ protected:
     }
     void TearDown() override
     {
+        endApp();
+        rt::setClock(nullptr);
+        rt::setRandom(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    // The end of the app's run: the application object and all it holds go; the data stays.
+    void endApp()
+    {
         stage.reset();
         main = nullptr;
         rt::Graveyard::instance().flush();
@@ -56,9 +66,13 @@ protected:
         PlateStock::forgetGivenAway();
         rt::Application::instance().resetState();
         rt::Scheduler::instance().clearAll();
-        rt::setClock(nullptr);
-        rt::setRandom(nullptr);
-        std::filesystem::remove_all(dir);
+    }
+    // The next run of the app on the same data folder, started as far as its first scene.
+    void restartApp()
+    {
+        endApp();
+        started.clear();
+        boot();
     }
 
     void boot()
@@ -173,12 +187,29 @@ protected:
         }, maxFrames, where);
         return *popups().getPopUp<T>();
     }
-    // Taps the open stand-in popup's OK button (or, with ok false, beside it) and lets it close.
-    // Waits until it has closed, or until its scene has been left (a scene reload).
-    void answer(StandInPopBase& p, bool ok = true, std::source_location where = std::source_location::current())
+    // Waits until the popup's own close button shows and taps it; the popup has started closing
+    // when this returns (a scene reload its closing asks for may end it during the fade).
+    void closeWithButton(GamePop& p)
     {
-        rt::WeakRef<StandInPopBase> pop(&p);
-        tap(ok ? centreOf(*p.ok_btn) : rt::Point{40, 1060});
+        rt::DisplayObject* b = p.findPart("close_btn");
+        ASSERT_NE(b, nullptr);
+        runUntil([&] { return b->visible && p.stat == PopUp::STAT_OPENED; });
+        rt::Rectangle r = b->getBounds(stage.get());
+        rt::WeakRef<GamePop> w(&p);
+        stage->queuePointer(rt::Stage::PointerAction::Down, r.x + r.width / 2, r.y + r.height / 2);
+        stage->queuePointer(rt::Stage::PointerAction::Up, r.x + r.width / 2, r.y + r.height / 2);
+        runUntil([w] { return !w || w->stat != PopUp::STAT_OPENED; });
+    }
+    // Answers the open popup: a stand-in with its OK button (or, with ok false, a tap beside it),
+    // a real one with its close button. Waits until it has closed, or until its scene has been
+    // left (a scene reload its closing asked for).
+    void answer(PopUp& p, bool ok = true, std::source_location where = std::source_location::current())
+    {
+        rt::WeakRef<PopUp> pop(&p);
+        if (auto* s = dynamic_cast<StandInPopBase*>(&p))
+            tap(ok ? centreOf(*s->ok_btn) : rt::Point{40, 1060});
+        else if (auto* g = dynamic_cast<GamePop*>(&p))
+            closeWithButton(*g);
         runUntil([this, pop] {
             return !pop || pop->stat == PopUp::STAT_CLOSED || pop->parent() != main->sceneController->currentSceneObject();
         }, 400, where);

@@ -87,7 +87,7 @@ TEST_F(GameSceneLoop, TwoRanksReachedTogetherShowOneAfterTheOtherEachAfterItsLag
     EXPECT_EQ(s.rankupPop->rankNo, 3);
     EXPECT_TRUE(popups().isExistYoyaku(1));
     // Closing the first makes way for the second at once: the same popup opens afresh.
-    tap(centreOf(*s.rankupPop->ok_btn));
+    closeWithButton(*s.rankupPop);
     runUntil([&] { return s.rankupPop->stat == PopUp::STAT_OPENED; });
     EXPECT_FALSE(popups().isExistYoyaku(1));
     EXPECT_EQ(s.rankupPop->rankNo, 3);

@@ -3,6 +3,7 @@
 #include "lane/Base.h"
 #include "lane/Gomibako.h"
 #include "lane/Lane.h"
+#include "lane/pieces/LaneRotateContainer.h"
 #include "lane/pieces/MC_SUSHI_Container.h"
 #include "lane/pieces/Shari.h"
 
@@ -32,7 +33,7 @@ protected:
     bool answerOpenPopup()
     {
         for (auto& c : scene().children())
-            if (auto* p = dynamic_cast<StandInPopBase*>(c.get()); p && p->stat == PopUp::STAT_OPENED) {
+            if (auto* p = dynamic_cast<PopUp*>(c.get()); p && p->stat == PopUp::STAT_OPENED) {
                 answer(*p);
                 if (!inGame() || !main->sceneController->isStarted()) {
                     runUntil([this] { return inGame() && main->sceneController->isStarted(); });
@@ -41,6 +42,15 @@ protected:
                 return true;
             }
         return false;
+    }
+    // Answers every notice until the player may act again.
+    void answerAllPopups()
+    {
+        runUntil([this] {
+            if (answerOpenPopup())
+                return false;
+            return !popups().isExistYoyaku(0) && !popups().isExistYoyaku(1) && scene().canMouseEvent();
+        }, 2000);
     }
     // One move of a player who tops rice, merges equal sushi and sends single sushi to the lane.
     void playAMove()
@@ -113,8 +123,7 @@ TEST_F(NewcomerRun, TheFirstMinutesOfANewPlayer)
     EXPECT_TRUE(rankupSeen);
     EXPECT_EQ(st().tutoCount(), GameScene::TUTO_COMPLETE);
     EXPECT_GE(st().rank(), 2);
-    while (answerOpenPopup()) {
-    }
+    answerAllPopups();
 
     // The lane cashes in as it turns.
     double money = st().money();
@@ -144,7 +153,7 @@ TEST_F(NewcomerRun, TheFirstMinutesOfANewPlayer)
     for (int i = 0; i < 10 && idlePop->stat != PopUp::STAT_OPENED; ++i) {
         PopUp* front = popups().findFront();
         if (front && front != idlePop && front->stat == PopUp::STAT_OPENED)
-            answer(*static_cast<StandInPopBase*>(front));
+            answer(*front);
         else
             frames(6);
     }
@@ -154,31 +163,26 @@ TEST_F(NewcomerRun, TheFirstMinutesOfANewPlayer)
     EXPECT_GT(paid, 0);
     answer(idle);
     EXPECT_DOUBLE_EQ(st().money(), money + paid);
-    while (answerOpenPopup()) {
-    }
+    answerAllPopups();
 
-    // The bin, shown from rank 2, throws a fresh sushi 1 away and gives it back.
+    // The bin, shown from rank 2, throws a lane plate away and gives it back.
     ASSERT_TRUE(scene().gomibako->visible);
+    Lane& lane = *scene().lane;
     int at = -1;
-    runUntil([&] {
-        for (int i = 0; i < board().usedCells(); ++i)
-            if (cell(i) == 0) {
-                tap(originOf(*board().getShari(i)));
-                frames(8);
-                at = cell(i) == 1 ? i : -1;
-                return at >= 0;
-            }
-        answerOpenPopup();
-        return false;
-    }, 24 * 60);
+    for (int i = 0; i < Lane::ROTATIONS_NUM_MAX && at < 0; ++i) {
+        int32_t n = lane.sushiNos[static_cast<size_t>(i)];
+        if (n > 0 && n < st().newestSushiNo())
+            at = i;
+    }
     ASSERT_GE(at, 0);
-    int32_t sushi = cell(at);
+    int32_t plates = onLane();
     int32_t points = st().gachaPoint();
-    drag(cellAt(at), originOf(*scene().gomibako));
-    EXPECT_EQ(cell(at), -1);
+
+    drag(originOf(*lane.rotations[static_cast<size_t>(at)]), originOf(*scene().gomibako));
+    EXPECT_EQ(onLane(), plates - 1);
     EXPECT_EQ(st().gachaPoint(), points + 1);
     tap(centreOf(*scene().gomibako->tap_area));
-    EXPECT_EQ(cell(at), sushi);
+    EXPECT_EQ(onLane(), plates);
     EXPECT_EQ(st().gachaPoint(), points);
 }
 

@@ -27,17 +27,17 @@ protected:
 
 TEST_F(StandInPopTest, ItOpensShowingItsNameAndATapOnOkClosesItWithOk)
 {
-    auto* pop = popups().openPopUp<RankupPop>();
+    st().rarePlateMoneyKioku(1234);
+    auto* pop = popups().openPopUp<HouchiGetMoneyPop>();
     ASSERT_NE(pop, nullptr);
-    pop->rankNo = 7;
-    pop->_open();
     listenTo(*pop);
-    EXPECT_EQ(pop->name_text->text(), "RankupPop");
-    EXPECT_EQ(pop->detail_text->text(), "rank 7");
+    EXPECT_EQ(pop->name_text->text(), "HouchiGetMoneyPop");
+    // Nothing earned on an empty lane but the remembered rare-plate share.
+    EXPECT_EQ(pop->detail_text->text(), "1.234A");
     // Taps while it opens are not taken.
     tap(centreOf(*pop->ok_btn));
     EXPECT_TRUE(heard.empty());
-    waitOpen<RankupPop>();
+    waitOpen<HouchiGetMoneyPop>();
     uint64_t button = seSeq(SOUND_ID::SYSTEM_BUTTON);
     answer(*pop);
     EXPECT_EQ(heard, std::vector<std::string>{"EVENT_OK"});
