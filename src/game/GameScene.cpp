@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "game/GamePopups.h"
+#include "popups/RewardedVideo.h"
 #include "game/TutoHand.h"
 #include "game/TutoLayerMC.h"
 #include "game/hud/AchievementBtn.h"
@@ -271,6 +272,8 @@ void GameScene::registPopups()
     pm.regist<FeverRewardPop>(0);
     pm.regist<ShariRewardPop>(0);
     pm.regist<VideoRewardFailPop>(0);
+    // The notice every rewarded offer of the screen opens when its video cannot pay.
+    RewardedVideo::setFailNotice<VideoRewardFailPop>();
     pm.regist<AchievementPop>(0);
     pm.regist<HelpPop>(0);
     pm.regist<FeverResultPop>(0);
@@ -431,11 +434,8 @@ void GameScene::_reload()
 
 void GameScene::playMainBgm(double fadeMs)
 {
-    const auto& ids = SettingPopTraits::BGM_IDs;
-    int32_t no = stm_->states().settingBgmNo();
     // A damaged setting plays the main track.
-    int32_t id = no >= 0 && no < static_cast<int32_t>(ids.size()) ? ids[static_cast<size_t>(no)] : ids[0];
-    sound_->playFadeBGM(id, fadeMs);
+    sound_->playFadeBGM(SettingPop::bgmIdOf(stm_->states().settingBgmNo()), fadeMs);
 }
 
 void GameScene::countLogin()
