@@ -2,7 +2,6 @@
 
 #include "ads/AdManager.h"
 #include "game/GamePopups.h"
-#include "popups/RewardedVideo.h"
 #include "game/TutoHand.h"
 #include "game/TutoLayerMC.h"
 #include "game/hud/AchievementBtn.h"
@@ -272,8 +271,6 @@ void GameScene::registPopups()
     pm.regist<FeverRewardPop>(0);
     pm.regist<ShariRewardPop>(0);
     pm.regist<VideoRewardFailPop>(0);
-    // The notice every rewarded offer of the screen opens when its video cannot pay.
-    RewardedVideo::setFailNotice<VideoRewardFailPop>();
     pm.regist<AchievementPop>(0);
     pm.regist<HelpPop>(0);
     pm.regist<FeverResultPop>(0);
