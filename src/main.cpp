@@ -2,6 +2,7 @@
 #include "platform/Stage.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/runner/Runner.h"
+#include "save/SaveConfig.h"
 #include "shell/Main.h"
 #include "shell/UrlOpener.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     rt::Runner runner;
     rt::AudioDevice::addOptions(runner.options());
+    SaveConfig::addOptions(runner.options());
     runner.startApp = [](rt::Stage& stage) {
         UrlOpener::set([](const std::string& url) { return rt::openUrl(url); });
         stage.addChild(std::make_unique<Main>()).start();
