@@ -1,3 +1,4 @@
+#include "app/AppStartup.h"
 #include "platform/OpenUrl.h"
 #include "platform/Stage.h"
 #include "platform/audio/AudioDevice.h"
@@ -11,9 +12,12 @@ int main(int argc, char** argv)
     rt::Runner runner;
     rt::AudioDevice::addOptions(runner.options());
     SaveConfig::addOptions(runner.options());
+    AppStartup::addOptions(runner.options());
     runner.startApp = [](rt::Stage& stage) {
         UrlOpener::set([](const std::string& url) { return rt::openUrl(url); });
-        stage.addChild(std::make_unique<Main>()).start();
+        Main& main = stage.addChild(std::make_unique<Main>());
+        AppStartup::registerAll(main);
+        main.start();
     };
     return runner.run(argc, argv);
 }

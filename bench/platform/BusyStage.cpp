@@ -114,7 +114,7 @@ BusyStage::BusyStage()
         for (size_t k = 0; k < counters_.size(); ++k)
             counters_[k]->setText(moneyText(money_ + (long long)(k) * 98765));
         money_ += 1357;
-    });
+    }, stage);
     stage.presenter = [this](Stage& s) { renderer.render(s, screen); };
 }
 

@@ -2,12 +2,14 @@
 
 #include "ads/VideoAdResult.h"
 #include "platform/Clock.h"
+#include "platform/Scheduler.h"
+#include "platform/Stage.h"
 
 namespace {
 long long epochSeconds() { return static_cast<long long>(rt::clock().epochMs() / 1000); }
 } // namespace
 
-AdManager::AdManager() : lastCMTime_(epochSeconds()) {}
+AdManager::AdManager() : lastCMTime_(epochSeconds()), lastRewardVideoTime_(lastCMTime_) {}
 
 void AdManager::useJishaZengamen(double haikeiAlpha)
 {
@@ -47,9 +49,34 @@ void AdManager::playInterstitial(const std::string&, ResultCallback cb, const st
 
 void AdManager::playRewardedAd(const std::string&, ResultCallback cb)
 {
-    if (cb)
-        cb(VideoAdResult::FAILED);
+    if (!cb)
+        return;
+    rt::Stage* stage = rt::Stage::current();
+    deliverLater(std::move(cb), VideoAdResult::FAILED, stage ? stage->frameCount() : 0);
 }
+
+void AdManager::deliverLater(ResultCallback cb, std::string result, uint64_t callFrame)
+{
+    rt::Scheduler::instance().setTimeout(
+        [this, cb = std::move(cb), result = std::move(result), callFrame]() mutable {
+            rt::Stage* stage = rt::Stage::current();
+            if (stage && stage->frameCount() == callFrame) {
+                deliverLater(std::move(cb), std::move(result), callFrame); // still the frame of the call
+                return;
+            }
+            lastRewardVideoTime_ = epochSeconds();
+            cb(result);
+        },
+        0, *this);
+}
+
+void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData>, std::shared_ptr<rt::BitmapData>,
+                             std::shared_ptr<rt::BitmapData>)
+{
+    isUseJishaWall_ = true;
+}
+
+int AdManager::getLastRewardVideoSec() const { return static_cast<int>(epochSeconds() - lastRewardVideoTime_); }
 
 void AdManager::callInterAdEndCallback()
 {

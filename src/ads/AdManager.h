@@ -1,8 +1,15 @@
 #pragma once
 #include "platform/Object.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace rt {
+class BitmapData;
+class DisplayObject;
+}
 
 // The one entry through which the game shows adverts. Until the mediation controller is wired
 // in, no advert is ever ready: every ready test answers false, every show does nothing, and the
@@ -34,13 +41,21 @@ public:
     void reset();
     void showFooter() {}
 
+    // The page MRec over a popup's placeholder, and the own-app wall: nothing to show yet.
+    void showRectan(const rt::DisplayObject* target = nullptr) { (void)target; }
+    void closeRectan() {}
+    void useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared_ptr<rt::BitmapData> closeButton,
+                      std::shared_ptr<rt::BitmapData> title);
+    void _start_jishaWall() {}
+
     // Static interstitial.
     bool _start_interAdMC(const std::string& interAdType = "Any");
     bool _is_disp_interAdMC() const { return false; }
     void interAdKeepTop() {}
     bool _is_disp_jishaZengamen() const { return false; }
 
-    // Videos: without fill every request answers "failed" at once, exactly once.
+    // Videos: without fill every request answers "failed" exactly once, on a later frame (never
+    // inside the call, so a caller's state is settled before its callback runs).
     void playInterstitial(const std::string& eventName, ResultCallback cb, const std::string& interAdType = "Any");
     void playRewardedAd(const std::string& eventName, ResultCallback cb);
     void callInterAdEndCallback();
@@ -50,10 +65,14 @@ public:
     int getLastInterChangeCnt() const { return sceneChangeCount_; }
     // Whole seconds since start-up or the last resetInterAdCondition.
     int getLastInterSec() const;
+    // Whole seconds since start-up or the end of the last rewarded video.
+    int getLastRewardVideoSec() const;
 
     int zengamenCnt = 0;
 
 private:
+    void deliverLater(ResultCallback cb, std::string result, uint64_t callFrame);
+
     InterAdHook interAdStartCallback_;
     InterAdHook interAdEndCallback_;
     bool interAdIsVideo_ = false;
@@ -66,4 +85,6 @@ private:
     bool hasIdfa_ = false;
     int sceneChangeCount_ = 0;
     long long lastCMTime_ = 0;
+    long long lastRewardVideoTime_ = 0;
+    bool isUseJishaWall_ = false;
 };

@@ -7,6 +7,7 @@
 #include "lane/pieces/PlateStock.h"
 #include "lane/pieces/SushiPlate.h"
 #include "platform/TextField.h"
+#include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/MCFactory.h"
 #include "shell/Main.h"
@@ -16,16 +17,11 @@
 
 namespace {
 
+// A part the bin's symbol must hold; a missing one is a load error naming both.
 template <class T>
 T* childOf(rt::DisplayObjectContainer* parent, const char* name)
 {
-    if (!parent)
-        return nullptr;
-    if (T* found = dynamic_cast<T*>(parent->getChildByName(name)))
-        return found;
-    auto made = std::make_unique<T>();
-    made->name = name;
-    return &parent->addChild(std::move(made));
+    return &rt::child<T>(*parent, name);
 }
 
 void playFrom2(rt::MovieClip* clip)
@@ -57,12 +53,12 @@ Gomibako::Gomibako(StatesManager& stm, MCFactory& mcFactory) : stm_(stm), mcFact
         _in = &addChildAt(std::move(made), 0);
     }
     takeLookParts();
-    cancel_btn = childOf<rt::Sprite>(this, "cancel_btn");
+    cancel_btn = childOf<rt::DisplayObject>(this, "cancel_btn");
     sara_fukidashi = childOf<rt::MovieClip>(this, "sara_fukidashi");
     auto* fukiIn = childOf<rt::Sprite>(sara_fukidashi, "_in");
     sara_text = childOf<rt::TextField>(fukiIn, "_text");
-    tap_area = childOf<rt::Sprite>(this, "tap_area");
-    ng_mark = childOf<rt::Sprite>(this, "ng_mark");
+    tap_area = &rt::child(*this, rt::TAP_AREA);
+    ng_mark = childOf<rt::DisplayObject>(this, "ng_mark");
 
     _in->mouseEnabled = false;
     _in->mouseChildren = false;
@@ -72,8 +68,6 @@ Gomibako::Gomibako(StatesManager& stm, MCFactory& mcFactory) : stm_(stm), mcFact
     sara_fukidashi->mouseChildren = false;
     ng_mark->visible = false;
     cancel_btn->visible = false;
-    tap_area->visible = false;
-    hitArea = tap_area;
     update();
 }
 
@@ -82,10 +76,10 @@ Gomibako::~Gomibako() = default;
 void Gomibako::takeLookParts()
 {
     inner = childOf<rt::MovieClip>(_in, "_in");
-    sushi_mc = childOf<rt::Sprite>(inner, "sushi_mc");
-    auto* holder = dynamic_cast<rt::DisplayObjectContainer*>(sushi_mc);
+    auto* holder = childOf<rt::DisplayObjectContainer>(inner, "sushi_mc");
+    sushi_mc = holder;
     sushiPlate = childOf<SushiPlate>(holder, "sushiPlate");
-    indicator = type_ == TYPE_BAKETSU ? childOf<rt::Sprite>(inner, "_in") : nullptr;
+    indicator = type_ == TYPE_BAKETSU ? childOf<rt::DisplayObject>(inner, "_in") : nullptr;
 }
 
 void Gomibako::_init(Lane& lane, Base& base, PlateStock* plateStock, const rt::DisplayObject& position2)

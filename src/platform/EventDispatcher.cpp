@@ -19,17 +19,9 @@ DisplayObject* Event::currentTargetObject() const { return dynamic_cast<DisplayO
 
 EventDispatcher::~EventDispatcher() = default;
 
-ListenerId EventDispatcher::addEventListener(const std::string& type, Listener fn, std::weak_ptr<void> guard, int priority)
+ListenerId EventDispatcher::addEventListener(const std::string& type, Listener fn, Owner owner, int priority)
 {
-    auto e = std::make_shared<Entry>();
-    e->id = nextListenerId();
-    e->type = type;
-    e->fn = std::move(fn);
-    // A default-constructed weak_ptr means "no guard"; one that was bound to an owner is checked.
-    std::weak_ptr<void> empty;
-    e->guarded = guard.owner_before(empty) || empty.owner_before(guard);
-    e->guard = std::move(guard);
-    e->priority = priority;
+    auto e = std::make_shared<Entry>(Entry{nextListenerId(), type, std::move(fn), std::move(owner), priority});
     // Higher priority first; equal priority in the order of registration.
     auto pos = std::find_if(listeners_.begin(), listeners_.end(), [&](const auto& o) { return o->priority < priority; });
     listeners_.insert(pos, e);
@@ -62,7 +54,7 @@ void EventDispatcher::removeAllEventListeners()
 bool EventDispatcher::hasEventListener(const std::string& type) const
 {
     return std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) {
-        return !l->removed && l->type == type && (!l->guarded || !l->guard.expired());
+        return !l->removed && l->type == type && l->owner.alive();
     });
 }
 
@@ -71,7 +63,7 @@ void EventDispatcher::purge()
     if (dispatchDepth_ > 0)
         return;
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [](const auto& l) { return l->removed || (l->guarded && l->guard.expired()); }),
+                                    [](const auto& l) { return l->removed || !l->owner.alive(); }),
                      listeners_.end());
 }
 
@@ -97,7 +89,7 @@ bool EventDispatcher::runListeners(Event& e)
     for (auto& l : snapshot) {
         if (l->removed)
             continue;
-        if (l->guarded && l->guard.expired()) {
+        if (!l->owner.alive()) {
             l->removed = true;
             continue;
         }

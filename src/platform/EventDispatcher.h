@@ -13,19 +13,15 @@ namespace rt {
 using ListenerId = std::uint64_t;
 using Listener = std::function<void(Event&)>;
 
-// Listeners by event type. A listener may carry a guard (the life token of whoever registered
-// it); once the guard is gone the listener is dropped unrun. Listeners added during a dispatch
-// wait for the next one; listeners removed during it are skipped.
+// Listeners by event type. Every listener names its owner (see Owner); once the owner is gone
+// the listener is dropped unrun. Listeners added during a dispatch wait for the next one;
+// listeners removed during it are skipped.
 class EventDispatcher : public Object {
 public:
     ~EventDispatcher() override;
 
-    ListenerId addEventListener(const std::string& type, Listener fn, std::weak_ptr<void> guard = {}, int priority = 0);
-    template <class Owner>
-    ListenerId addEventListener(const std::string& type, Listener fn, const Owner& owner, int priority = 0)
-    {
-        return addEventListener(type, std::move(fn), owner.lifeToken(), priority);
-    }
+    // `owner`: whose members `fn` touches; higher `priority` runs first.
+    ListenerId addEventListener(const std::string& type, Listener fn, Owner owner, int priority = 0);
     void removeEventListener(ListenerId id);
     void removeEventListeners(const std::string& type);
     void removeAllEventListeners();
@@ -48,8 +44,7 @@ private:
         ListenerId id;
         std::string type;
         Listener fn;
-        std::weak_ptr<void> guard;
-        bool guarded;
+        Owner owner;
         int priority;
         bool removed = false;
     };

@@ -21,16 +21,15 @@ struct HttpResponse {
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // HTTP on worker threads; every reply is handed to the frame thread (through MainThreadQueue)
-// and its callback dropped unrun when its guard died meanwhile.
+// and `done` dropped unrun when its `owner` died meanwhile.
 class HttpClient {
 public:
     using RequestId = std::uint64_t;
+    using Done = std::function<void(const HttpResponse&)>;
     static HttpClient& instance();
 
-    RequestId postForm(const std::string& url, const FormFields& fields, double timeoutMs,
-                       std::function<void(const HttpResponse&)> done, std::weak_ptr<void> guard = {});
-    RequestId get(const std::string& url, double timeoutMs, std::function<void(const HttpResponse&)> done,
-                  std::weak_ptr<void> guard = {});
+    RequestId postForm(const std::string& url, const FormFields& fields, double timeoutMs, Done done, Owner owner);
+    RequestId get(const std::string& url, double timeoutMs, Done done, Owner owner);
     // The callback of a cancelled request never runs.
     void cancel(RequestId id);
     bool busy() const;

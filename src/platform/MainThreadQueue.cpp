@@ -8,21 +8,22 @@ MainThreadQueue& MainThreadQueue::instance()
     return q;
 }
 
-void MainThreadQueue::post(std::function<void()> fn)
+void MainThreadQueue::post(std::function<void()> fn, Owner owner)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    pending_.push_back(std::move(fn));
+    pending_.push_back({std::move(fn), std::move(owner)});
 }
 
 void MainThreadQueue::drain()
 {
-    std::vector<std::function<void()>> run;
+    std::vector<Entry> run;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         run.swap(pending_);
     }
-    for (auto& f : run)
-        f();
+    for (auto& e : run)
+        if (e.owner.alive())
+            e.fn();
 }
 
 bool MainThreadQueue::empty() const

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Object.h"
+
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -10,14 +12,19 @@ namespace rt {
 class MainThreadQueue {
 public:
     static MainThreadQueue& instance();
-    void post(std::function<void()> fn);
+    // Callable from any thread; `fn` is dropped unrun when `owner` is gone by the time it is due.
+    void post(std::function<void()> fn, Owner owner);
     // Runs everything posted so far, in posting order; what they post waits for the next drain.
     void drain();
     bool empty() const;
 
 private:
     mutable std::mutex mutex_;
-    std::vector<std::function<void()>> pending_;
+    struct Entry {
+        std::function<void()> fn;
+        Owner owner;
+    };
+    std::vector<Entry> pending_;
 };
 
 } // namespace rt

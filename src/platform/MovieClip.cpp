@@ -5,6 +5,7 @@
 #include "platform/symbols/SymbolLog.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rt {
 
@@ -101,8 +102,7 @@ MovieClip::~MovieClip() = default;
 void MovieClip::setTimeline(std::shared_ptr<const Timeline> timeline)
 {
     for (auto& s : slots_)
-        if (owns(s))
-            bury(removeChild(*s.child.get()));
+        dropChild(s);
     timeline_ = timeline ? std::move(timeline) : singleFrame();
     slots_.assign(timeline_->layers.size(), Slot{});
     currentFrame_ = 1;
@@ -202,6 +202,15 @@ void MovieClip::enterFrame(int frame)
     scriptsDue_ = true;
 }
 
+void MovieClip::dropChild(Slot& slot)
+{
+    if (!owns(slot))
+        return;
+    if (hitArea.get() == slot.child.get())
+        hitArea.reset();
+    bury(removeChild(*slot.child.get()));
+}
+
 bool MovieClip::owns(const Slot& slot) const
 {
     DisplayObject* c = slot.child.get();
@@ -230,6 +239,11 @@ int MovieClip::insertIndexFor(int layer) const
 
 void MovieClip::placeSpanChild(int layer, Slot& slot, const TimelineSpan& span, int frame)
 {
+    if (isDummyName(span.name)) {
+        ChildProps p = propsAt(span, frame);
+        keepDummySpot(span.name, {std::trunc(p.x), std::trunc(p.y)});
+        return;
+    }
     std::unique_ptr<DisplayObject> obj = span.content && span.content->make ? span.content->make() : nullptr;
     if (!obj)
         return;
@@ -244,6 +258,10 @@ void MovieClip::placeSpanChild(int layer, Slot& slot, const TimelineSpan& span, 
     applyProps(*obj, propsAt(span, frame), slot.applied, true);
     DisplayObject& placed = addChildAt(std::move(obj), insertIndexFor(layer));
     slot.child = WeakRef<DisplayObject>(&placed);
+    if (span.name == TAP_AREA && !tapAreaIsButton) {
+        placed.visible = false;
+        hitArea = slot.child;
+    }
 }
 
 void MovieClip::applyContent(int frame)
@@ -254,8 +272,7 @@ void MovieClip::applyContent(int frame)
         Slot& slot = slots_[l];
         int si = spanAt(t.layers[l], frame);
         if (si != slot.span) {
-            if (owns(slot))
-                bury(removeChild(*slot.child.get()));
+            dropChild(slot);
             slot = Slot{};
             slot.span = si;
             if (si >= 0) {

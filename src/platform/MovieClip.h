@@ -62,6 +62,9 @@ public:
     void enterFrameTimeline() override;
     void runFrameScripts() override;
 
+    // Set by useTapAreaAsButton: the timeline leaves this clip's `tap_area` to the code.
+    bool tapAreaIsButton = false;
+
 private:
     struct Slot {
         int span = -1;
@@ -76,6 +79,8 @@ private:
     void placeSpanChild(int layer, Slot& slot, const TimelineSpan& span, int frame);
     int insertIndexFor(int layer) const;
     bool owns(const Slot& slot) const;
+    // Takes the slot's child off this clip (to the graveyard), hit area and all.
+    void dropChild(Slot& slot);
     void runDueScripts();
     void runAction(const FrameAction& a, int frame);
     DisplayObject* findPath(const std::string& path) const;

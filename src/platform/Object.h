@@ -1,5 +1,7 @@
 #pragma once
+#include <concepts>
 #include <memory>
+#include <utility>
 
 namespace rt {
 
@@ -54,5 +56,41 @@ public:
 private:
     std::shared_ptr<char> token_;
 };
+
+// Whom a later call belongs to. Everything that can run later (listeners, delayed calls, timers,
+// frame handlers, HTTP replies, sound notices, worker hand-overs) takes one, and is dropped unrun
+// once that owner is gone. Pass the object whose members the callback touches:
+//     button.addEventListener(MouseEvent::CLICK, [this](Event&) { onTap(); }, *this);
+// Anything with a lifeToken() (every rt::Object) or a LifeGuard is an owner. The few subscribers
+// that live as long as the process say so with Owner::wholeProcess().
+class Owner {
+public:
+    template <class T>
+        requires requires(const T& t) {
+            { t.lifeToken() } -> std::convertible_to<std::weak_ptr<void>>;
+        }
+    Owner(const T& owner) : token_(owner.lifeToken())
+    {
+    }
+    Owner(const LifeGuard& guard) : token_(guard.token()) {}
+    // A token taken earlier; an empty one stands for an owner that is already gone.
+    explicit Owner(std::weak_ptr<void> token) : token_(std::move(token)) {}
+
+    // Never gone: for the few subscribers that live as long as the process.
+    static Owner wholeProcess();
+
+    bool alive() const { return !token_.expired(); }
+    const std::weak_ptr<void>& token() const { return token_; }
+
+private:
+    std::weak_ptr<void> token_;
+};
+
+inline Owner Owner::wholeProcess()
+{
+    // NOTE: deliberately never freed, so it outlives every static that might still hold a call.
+    static const std::shared_ptr<char>* forever = new std::shared_ptr<char>(std::make_shared<char>(0));
+    return Owner(std::weak_ptr<void>(*forever));
+}
 
 } // namespace rt

@@ -7,42 +7,29 @@
 
 namespace rt {
 
-namespace {
-bool isBound(const std::weak_ptr<void>& w)
-{
-    std::weak_ptr<void> empty;
-    return w.owner_before(empty) || empty.owner_before(w);
-}
-} // namespace
-
 Scheduler& Scheduler::instance()
 {
     static Scheduler s;
     return s;
 }
 
-TimerId Scheduler::add(std::function<void()> fn, double delay, double interval, std::weak_ptr<void> guard)
+TimerId Scheduler::add(std::function<void()> fn, double delay, double interval, Owner owner)
 {
-    auto e = std::make_shared<Entry>();
-    e->id = nextId_++;
-    e->due = clock().monotonicMs() + std::max(0.0, delay);
-    e->interval = interval;
-    e->fn = std::move(fn);
-    e->guarded = isBound(guard);
-    e->guard = std::move(guard);
-    entries_.push_back(e);
-    return e->id;
+    TimerId id = nextId_++;
+    entries_.push_back(std::make_shared<Entry>(
+        Entry{id, now() + std::max(0.0, delay), interval, std::move(fn), std::move(owner)}));
+    return id;
 }
 
-TimerId Scheduler::setTimeout(std::function<void()> fn, double delayMs, std::weak_ptr<void> guard)
+TimerId Scheduler::setTimeout(std::function<void()> fn, double delayMs, Owner owner)
 {
-    return add(std::move(fn), delayMs, 0, std::move(guard));
+    return add(std::move(fn), delayMs, 0, std::move(owner));
 }
 
-TimerId Scheduler::setInterval(std::function<void()> fn, double intervalMs, std::weak_ptr<void> guard)
+TimerId Scheduler::setInterval(std::function<void()> fn, double intervalMs, Owner owner)
 {
     // An interval of 0 would spin; the platform runs it at most once per pass.
-    return add(std::move(fn), intervalMs, std::max(intervalMs, 1e-3), std::move(guard));
+    return add(std::move(fn), intervalMs, std::max(intervalMs, 1e-3), std::move(owner));
 }
 
 void Scheduler::clear(TimerId id)
@@ -67,7 +54,7 @@ void Scheduler::runDue(double nowMs)
     for (auto& e : due) {
         if (e->cancelled)
             continue;
-        if (e->guarded && e->guard.expired()) {
+        if (!e->owner.alive()) {
             e->cancelled = true;
             continue;
         }
@@ -80,6 +67,10 @@ void Scheduler::runDue(double nowMs)
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return e->cancelled; }), entries_.end());
 }
+
+void Scheduler::beginPass(double nowMs) { passTime_ = nowMs; }
+void Scheduler::endPass() { passTime_.reset(); }
+double Scheduler::now() const { return passTime_ ? *passTime_ : clock().monotonicMs(); }
 
 double Scheduler::nextDue() const
 {
@@ -102,7 +93,7 @@ void Timer::start()
 {
     if (id_)
         return;
-    id_ = Scheduler::instance().setInterval([this] { fire(); }, delay_, lifeToken());
+    id_ = Scheduler::instance().setInterval([this] { fire(); }, delay_, *this);
 }
 
 void Timer::stop()

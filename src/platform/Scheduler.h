@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -12,24 +13,28 @@ using TimerId = std::uint64_t;
 
 // One-shot delayed calls and repeating timers on the monotonic clock. The stage runs what is due
 // once per pass of its loop; calls added during a pass wait for the next pass, and a call whose
-// guard died is dropped unrun.
+// owner died is dropped unrun.
+//
+// NOTE: during a pass every delay counts from the time the pass began, not from the moment of
+// the call, so how long the pass's own work takes never moves a call into another frame: the
+// window and the headless runner deliver every call in the same frame.
 class Scheduler {
 public:
     static Scheduler& instance();
 
-    TimerId setTimeout(std::function<void()> fn, double delayMs, std::weak_ptr<void> guard = {});
-    template <class Owner>
-    TimerId setTimeout(std::function<void()> fn, double delayMs, const Owner& owner)
-    {
-        return setTimeout(std::move(fn), delayMs, owner.lifeToken());
-    }
-    // Repeats every `intervalMs` until cleared.
-    TimerId setInterval(std::function<void()> fn, double intervalMs, std::weak_ptr<void> guard = {});
+    // Runs `fn` once, `delayMs` from now, unless `owner` is gone by then.
+    TimerId setTimeout(std::function<void()> fn, double delayMs, Owner owner);
+    // Runs `fn` every `intervalMs` until cleared or `owner` is gone.
+    TimerId setInterval(std::function<void()> fn, double intervalMs, Owner owner);
     void clear(TimerId id);
     bool pending(TimerId id) const;
 
     // Runs every call due at `nowMs`, in order of due time, then of creation.
     void runDue(double nowMs);
+    // The stage's pass: while it runs, "now" is `nowMs`; outside a pass it is the clock's time.
+    void beginPass(double nowMs);
+    void endPass();
+    double now() const;
     // The earliest due time, or a negative value when nothing waits.
     double nextDue() const;
     std::size_t size() const { return entries_.size(); }
@@ -41,13 +46,13 @@ private:
         double due;
         double interval; // 0 for one-shot
         std::function<void()> fn;
-        std::weak_ptr<void> guard;
-        bool guarded;
+        Owner owner;
         bool cancelled = false;
     };
-    TimerId add(std::function<void()> fn, double delay, double interval, std::weak_ptr<void> guard);
+    TimerId add(std::function<void()> fn, double delay, double interval, Owner owner);
     std::vector<std::shared_ptr<Entry>> entries_;
     TimerId nextId_ = 1;
+    std::optional<double> passTime_;
 };
 
 // The platform's timer object: a delay, a repeat count (0 = forever), start, stop, reset and

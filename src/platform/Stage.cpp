@@ -15,12 +15,6 @@ namespace rt {
 namespace {
 Stage* g_current = nullptr;
 
-bool isBound(const std::weak_ptr<void>& w)
-{
-    std::weak_ptr<void> empty;
-    return w.owner_before(empty) || empty.owner_before(w);
-}
-
 struct Pick {
     bool hit = false;
     DisplayObject* target = nullptr;
@@ -32,43 +26,45 @@ bool maskAllows(const DisplayObject& o, double gx, double gy)
     return !m || m->hitTestPoint(gx, gy, true);
 }
 
-// Deepest object that takes pointer input at global (gx, gy) inside container c.
+// Deepest object that takes pointer input at global (gx, gy) inside container c. Something hit
+// that takes no input itself (a shape, or an object with input switched off) does not hide what
+// lies below it: the search goes on, and only when nothing below takes the point does it count,
+// as a hit of the container (whose own input then decides).
 Pick pick(const DisplayObjectContainer& c, double gx, double gy)
 {
+    bool passed = false;
     const auto& kids = c.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         DisplayObject* child = it->get();
         if (!child->visible || child->isMask() || !maskAllows(*child, gx, gy))
             continue;
         if (auto* cc = dynamic_cast<DisplayObjectContainer*>(child)) {
+            bool hit = false;
             auto* sp = dynamic_cast<Sprite*>(cc);
             if (sp && sp->hitArea) {
-                if (sp->hitArea->hitTestPoint(gx, gy, true))
-                    return {true, cc->mouseEnabled ? cc : nullptr};
-                continue;
+                hit = sp->hitArea->hitTestPoint(gx, gy, true);
+            } else if (!cc->mouseChildren) {
+                hit = cc->hitTestPoint(gx, gy, true);
+            } else {
+                Pick inner = pick(*cc, gx, gy);
+                if (inner.hit && inner.target)
+                    return inner;
+                Point lp = cc->globalToLocal({gx, gy});
+                hit = inner.hit || cc->hitTestContent(lp.x, lp.y);
             }
-            if (!cc->mouseChildren) {
-                if (cc->hitTestPoint(gx, gy, true))
-                    return {true, cc->mouseEnabled ? cc : nullptr};
-                continue;
-            }
-            Pick inner = pick(*cc, gx, gy);
-            if (inner.hit && inner.target)
-                return inner;
-            Point lp = cc->globalToLocal({gx, gy});
-            if (inner.hit || cc->hitTestContent(lp.x, lp.y))
-                return {true, cc->mouseEnabled ? cc : nullptr};
+            if (hit && cc->mouseEnabled)
+                return {true, cc};
+            passed = passed || hit;
             continue;
         }
         Point lp = child->globalToLocal({gx, gy});
         if (!child->hitTestContent(lp.x, lp.y))
             continue;
-        if (!child->isInteractive())
-            return {true, nullptr};
-        if (child->mouseEnabled)
+        if (child->isInteractive() && child->mouseEnabled)
             return {true, child};
+        passed = true;
     }
-    return {};
+    return {passed, nullptr};
 }
 } // namespace
 
@@ -89,15 +85,11 @@ Stage::~Stage()
 
 Stage* Stage::current() { return g_current; }
 
-ListenerId Stage::addFrameHandler(std::function<void()> fn, std::weak_ptr<void> guard)
+ListenerId Stage::addFrameHandler(std::function<void()> fn, Owner owner)
 {
-    auto h = std::make_shared<Handler>();
-    h->id = nextHandler_++;
-    h->fn = std::move(fn);
-    h->guarded = isBound(guard);
-    h->guard = std::move(guard);
-    handlers_.push_back(h);
-    return h->id;
+    ListenerId id = nextHandler_++;
+    handlers_.push_back(std::make_shared<Handler>(Handler{id, std::move(fn), std::move(owner)}));
+    return id;
 }
 
 void Stage::removeFrameHandler(ListenerId id)
@@ -126,11 +118,20 @@ void Stage::phase(const char* n)
 
 void Stage::runFrame()
 {
+    // The one reading of the clock in a pass: the delayed calls of this pass compare with it,
+    // and those made during it count from it.
+    const double now = clock().monotonicMs();
+    Scheduler& scheduler = Scheduler::instance();
+    scheduler.beginPass(now);
+    struct PassEnd {
+        Scheduler& s;
+        ~PassEnd() { s.endPass(); }
+    } passEnd{scheduler};
     phase("input");
     processInput();
     phase("timers");
     MainThreadQueue::instance().drain();
-    Scheduler::instance().runDue(clock().monotonicMs());
+    scheduler.runDue(now);
     if (frameRate_ > 0) {
         ++frameCount_;
         phase("timelines");
@@ -175,7 +176,7 @@ void Stage::runHandlers()
     for (auto& h : snapshot) {
         if (h->removed)
             continue;
-        if (h->guarded && h->guard.expired()) {
+        if (!h->owner.alive()) {
             h->removed = true;
             continue;
         }
@@ -183,7 +184,7 @@ void Stage::runHandlers()
         fn();
     }
     handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                   [](auto& h) { return h->removed || (h->guarded && h->guard.expired()); }),
+                                   [](auto& h) { return h->removed || !h->owner.alive(); }),
                     handlers_.end());
 }
 

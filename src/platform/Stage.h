@@ -13,10 +13,10 @@ class TextField;
 
 // The root of the display tree, 640 x 1120 units, and the one frame procedure of the process.
 //
-// A pass of the loop runs, in this order:
+// A pass of the loop reads the monotonic clock once, at its start, and runs, in this order:
 //   1. input        queued pointer events (moves merged into one per frame), in arrival order
 //   2. timers       results handed over by worker threads, then the delayed calls and
-//                   timers that are due on the monotonic clock
+//                   timers due at the pass's time (delays set during the pass count from it)
 //   3. timelines    every clip on the stage moves its playhead, then the frame scripts run
 //   4. handlers     per-frame handlers, in the order they subscribed
 //   5. tweens       every running tween makes one step
@@ -40,12 +40,9 @@ public:
     void setFrameRate(double fps) { frameRate_ = fps < 0 ? 0 : fps; }
     uint64_t frameCount() const { return frameCount_; }
 
-    ListenerId addFrameHandler(std::function<void()> fn, std::weak_ptr<void> guard = {});
-    template <class Owner>
-    ListenerId addFrameHandler(std::function<void()> fn, const Owner& owner)
-    {
-        return addFrameHandler(std::move(fn), owner.lifeToken());
-    }
+    // Runs `fn` once a frame (the handlers step), in subscription order, until removed or
+    // `owner` is gone.
+    ListenerId addFrameHandler(std::function<void()> fn, Owner owner);
     void removeFrameHandler(ListenerId id);
 
     enum class PointerAction { Down, Move, Up };
@@ -81,8 +78,7 @@ private:
     struct Handler {
         ListenerId id;
         std::function<void()> fn;
-        std::weak_ptr<void> guard;
-        bool guarded;
+        Owner owner;
         bool removed = false;
     };
     void phase(const char* name);

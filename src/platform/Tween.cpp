@@ -33,9 +33,9 @@ Tween::Tween(DisplayObject& target, TweenProp prop, EaseFn ease, double begin, d
     start();
 }
 
-Tween::Tween(std::function<void(double)> setter, std::weak_ptr<void> guard, EaseFn ease, double begin, double finish,
-             double duration, bool useSeconds)
-    : setter_(std::move(setter)), setterGuard_(std::move(guard)), hasSetter_(true),
+Tween::Tween(std::function<void(double)> setter, Owner owner, EaseFn ease, double begin, double finish, double duration,
+             bool useSeconds)
+    : setter_(std::move(setter)), setterOwner_(std::move(owner)), hasSetter_(true),
       ease_(ease ? ease : Ease::noneEaseNone), begin_(begin), finish_(finish), duration_(duration), useSeconds_(useSeconds)
 {
     start();
@@ -57,7 +57,7 @@ void Tween::apply(double v)
 {
     position_ = v;
     if (hasSetter_) {
-        if (!setterGuard_.expired())
+        if (setterOwner_.alive())
             setter_(v);
         return;
     }
@@ -134,7 +134,7 @@ void Tween::step(double frameRate)
 {
     if (!playing_)
         return;
-    bool targetGone = hasSetter_ ? setterGuard_.expired() : !target_.get();
+    bool targetGone = hasSetter_ ? !setterOwner_.alive() : !target_.get();
     if (targetGone) {
         stop();
         return;

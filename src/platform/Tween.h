@@ -26,9 +26,9 @@ public:
     // Starts at once and shows `begin`, as the platform's tween does.
     Tween(DisplayObject& target, TweenProp prop, EaseFn ease, double begin, double finish, double duration,
           bool useSeconds = false);
-    // A tween of any value through a setter; `guard` stands for the setter's owner.
-    Tween(std::function<void(double)> setter, std::weak_ptr<void> guard, EaseFn ease, double begin, double finish,
-          double duration, bool useSeconds = false);
+    // A tween of any value through a setter, which runs only while `owner` lives.
+    Tween(std::function<void(double)> setter, Owner owner, EaseFn ease, double begin, double finish, double duration,
+          bool useSeconds = false);
     ~Tween() override;
 
     // Builds a tween that the runner keeps alive until it finishes or its target dies.
@@ -65,7 +65,7 @@ private:
     WeakRef<DisplayObject> target_;
     TweenProp prop_ = TweenProp::X;
     std::function<void(double)> setter_;
-    std::weak_ptr<void> setterGuard_;
+    Owner setterOwner_{std::weak_ptr<void>()};
     bool hasSetter_ = false;
     EaseFn ease_;
     double begin_, finish_, duration_;

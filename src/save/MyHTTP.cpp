@@ -157,7 +157,7 @@ bool MyHTTP::_request(const std::string& path, const rt::FormFields& fields, std
                 end({{"as_stat", "9"}, {"http_stat", "error"}});
             }
         },
-        lifeToken());
+        *this);
     timer_ = rt::Scheduler::instance().setTimeout(
         [this, serial] {
             if (serial != serial_)

@@ -22,10 +22,6 @@
 #include "sound/SoundMaster_capsule.h"
 #include "state/Pro.h"
 #include "state/StatesManager.h"
-#include "game/GameScene.h"
-#include "quiz/QuizScene.h"
-#include "title/KiwamiScene.h"
-#include "title/TitleScene.h"
 
 #include <cstdio>
 
@@ -107,7 +103,9 @@ int intOf(MySqlLite& store, const std::string& key)
 
 Main::~Main()
 {
-    // The services go first, while the application object they point at still stands.
+    // The scenes and screens go first, while the services they were built on still stand; then
+    // the services, while the application object they point at still stands.
+    destroyChildren();
     shutdownServices();
     buttonManager.reset();
     myClickManager.reset();
@@ -157,11 +155,10 @@ void Main::start()
     sceneController = s.sceneController.get();
     sceneController->set_fps_ok_per(80);
     sceneController->set_fps_ok_sec(1);
-    sceneController->registScence(TitleScene::sceneClass());
-    sceneController->registScence(GameScene::sceneClass());
-    sceneController->registScence(KiwamiScene::sceneClass());
-    sceneController->registScence(QuizScene::sceneClass());
-    titleSceneClass = &TitleScene::sceneClass();
+    for (const SceneClass* c : {scenes.title, scenes.game, scenes.kiwami, scenes.quiz})
+        if (c)
+            sceneController->registScence(*c);
+    titleSceneClass = scenes.title;
     sceneController->onBeforeSceneStart = [] { DataIkouPop::afterSceneChange(); };
 
     // 7. Pointer input; 8. the tables start loading.
@@ -213,7 +210,8 @@ void Main::start()
     // 17. The first switch settles quickly; 18. to the title.
     sceneController->onetime_set_fps_ok_per(60);
     sceneController->onetime_set_fps_ok_sec(0.1);
-    sceneController->toScene(TitleScene::sceneClass());
+    if (scenes.title)
+        sceneController->toScene(*scenes.title);
 }
 
 void Main::writeFirstRunKeys()
@@ -317,17 +315,17 @@ void Main::showStartupError(const std::string& message)
 
 bool Main::interAdCheckCallback(const SceneClass* before, const SceneClass* next)
 {
-    const SceneClass* title = &TitleScene::sceneClass();
-    const SceneClass* quiz = &QuizScene::sceneClass();
+    const SceneClass* title = scenes.title;
+    const SceneClass* quiz = scenes.quiz;
     if (!before)
         return false;
     if (before == title && next == quiz)
         return false;
     if (next == title && before != quiz)
         return false;
-    if (next == &KiwamiScene::sceneClass())
+    if (next == scenes.kiwami)
         return false;
-    if (next == &GameScene::sceneClass() && before == title)
+    if (next == scenes.game && before == title)
         return false;
     if (!stm || stm->states().newestSushiNo() < Pro::INTERAD_RELEASE_SUSHI_LV)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Sprite.h"
+#include "shell/SceneClasses.h"
 
 #include <cstdint>
 #include <functional>
@@ -83,8 +84,12 @@ public:
     std::int32_t quizAdCounter = 0;
     bool gameSceneInitFlg = false;
 
+    // The scenes by their part, filled by the start-up before start().
+    SceneClasses scenes;
     // The scene a reboot returns to; leaving it is when the tracking question may be asked.
     const SceneClass* titleSceneClass = nullptr;
+    // Told of every scene the scene controller starts (the runner's scene trace).
+    std::function<void(const SceneClass&)> onSceneStart;
     // Asked by the scene controller on the covered frame after the title scene was left.
     std::function<void()> onLeaveTitle;
 

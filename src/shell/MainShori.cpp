@@ -102,18 +102,21 @@ void MainShori::init(bool enableDebugLog)
             if (auto* s = self.get())
                 s->activate();
         },
-        [](const std::string& message, std::shared_ptr<rt::BitmapData> picture, const std::string& link,
-           std::function<void()> onClosed) {
+        [owner = rt::Owner(*this)](const std::string& message, std::shared_ptr<rt::BitmapData> picture,
+                                   const std::string& link, std::function<void()> onClosed) {
             auto& sheet = rt::ShareService::instance();
             if (!sheet.isSupported())
                 return false;
             // The sheet reports its close once; the listener goes with it.
             auto id = std::make_shared<rt::ListenerId>(0);
-            *id = sheet.addEventListener(rt::ShareService::CLOSED, [id, onClosed](rt::Event&) {
-                rt::ShareService::instance().removeEventListener(*id);
-                if (onClosed)
-                    onClosed();
-            });
+            *id = sheet.addEventListener(
+                rt::ShareService::CLOSED,
+                [id, onClosed](rt::Event&) {
+                    rt::ShareService::instance().removeEventListener(*id);
+                    if (onClosed)
+                        onClosed();
+                },
+                owner);
             if (!sheet.shareStrImage(message, picture, link)) {
                 sheet.removeEventListener(*id);
                 return false;

@@ -3,6 +3,7 @@
 #include "platform/DisplayObjectContainer.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
+#include "platform/symbols/ChildLookup.h"
 #include "shell/ClipControl.h"
 #include "shell/IFScene.h"
 #include "shell/IntConv.h"
@@ -79,6 +80,9 @@ MyClickManager::RecordPtr MyClickManager::record(rt::DisplayObject& obj)
     if (auto r = findRecord(&obj))
         return r;
     purgeDead();
+    // A tap_area that code listens to is a button of its own, no longer its clip's hit area.
+    if (obj.name == rt::TAP_AREA)
+        rt::useTapAreaAsButton(obj);
     auto r = std::make_shared<MyClick>();
     r->obj = rt::WeakRef<rt::DisplayObject>(&obj);
     r->meido_change_ng = dynamic_cast<Main*>(&obj) != nullptr || dynamic_cast<IFScene*>(&obj) != nullptr;
@@ -95,7 +99,7 @@ void MyClickManager::attach(const RecordPtr& r)
         return;
     r->listening = true;
     std::weak_ptr<MyClick> w = r;
-    auto token = r->guard.token();
+    rt::Owner owner(r->guard);
     auto on = [&](const char* type, void (MyClickManager::*fn)(const RecordPtr&, rt::Event&)) {
         r->listenerIds.push_back(o->addEventListener(
             type,
@@ -103,7 +107,7 @@ void MyClickManager::attach(const RecordPtr& r)
                 if (auto rec = w.lock())
                     (this->*fn)(rec, e);
             },
-            token));
+            owner));
     };
     on(rt::MouseEvent::MOUSE_DOWN, &MyClickManager::onPress);
     on(rt::MouseEvent::MOUSE_UP, &MyClickManager::onRelease);
@@ -275,7 +279,7 @@ void MyClickManager::startMovePoll(const RecordPtr& r)
             if (auto rec = w.lock())
                 pollMove(rec);
         },
-        r->guard.token());
+        r->guard);
 }
 
 void MyClickManager::stopMovePoll(MyClick& r)

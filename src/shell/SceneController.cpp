@@ -236,8 +236,11 @@ void SceneController::openCurtain()
     if (onBeforeSceneStart)
         onBeforeSceneStart();
     is_start = true;
-    if (auto* s = currentScene())
+    if (auto* s = currentScene()) {
         s->_start();
+        if (main_.onSceneStart && targetClass)
+            main_.onSceneStart(*targetClass);
+    }
     onetime_fps_ok_per = 0;
     onetime_fps_ok_sec = 0;
 }

@@ -21,20 +21,19 @@ TextLoader::TextLoader(std::string fileName, Reader reader)
     if (!reader)
         reader = &readInstalled;
     std::weak_ptr<char> alive = loading_;
-    rt::WeakRef<TextLoader> self(this);
     std::string path = "textfile/" + fileName_;
-    std::thread([reader = std::move(reader), path, alive, self] {
+    std::thread([this, reader = std::move(reader), path, alive, owner = rt::Owner(*this)] {
         std::string text;
         // NOTE: an unreadable file stays "" for the whole run, without a message.
         bool ok = reader(path, text);
         if (alive.expired())
             return;
-        rt::MainThreadQueue::instance().post([self, alive, ok, text = std::move(text)]() mutable {
-            if (alive.expired() || !self)
-                return;
-            if (ok)
-                self->complete(std::move(text));
-        });
+        rt::MainThreadQueue::instance().post(
+            [this, alive, ok, text = std::move(text)]() mutable {
+                if (!alive.expired() && ok)
+                    complete(std::move(text));
+            },
+            owner);
     }).detach();
 }
 

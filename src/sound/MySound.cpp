@@ -90,7 +90,7 @@ void MySound::_play(double msec)
     s.lapStartMs = startTime;
     s.laps = loops;
     s.gain = owner_.isMuted() ? 0 : vol;
-    soundChannel_ = owner_.device()->play(sound_, s, [this](const rt::VoiceNotice& n) { onNotice(n); }, guard_.token());
+    soundChannel_ = owner_.device()->play(sound_, s, [this](const rt::VoiceNotice& n) { onNotice(n); }, guard_);
     playFlg = 1;
 }
 

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # A real mouse click in the real window (under Xvfb) is the finger: clicking the title's Start
-# button reaches the main game, whose screen differs from the title's.
+# button starts the main game (told by the runner's scene trace); without the click the title stays.
 set -u
 bin="$1"
-stats="$2/tests/nl_png_stats"
 command -v xvfb-run >/dev/null || { echo "FAIL: xvfb-run is not installed (package xvfb)"; exit 1; }
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed (package xdotool)"; exit 1; }
 tmp="$(mktemp -d)"
@@ -12,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/click.sh" <<'INNER'
 #!/usr/bin/env bash
 bin="$1"; tmp="$2"; click="$3"
-"$bin" --frames 96 --data-dir "$tmp/data-$click" --screenshot "$tmp/$click.png" 2>"$tmp/$click.err" &
+"$bin" --frames 96 --trace-scenes --data-dir "$tmp/data-$click" >"$tmp/$click.out" 2>"$tmp/$click.err" &
 pid=$!
 wid=""
 for _ in $(seq 50); do
@@ -35,5 +34,7 @@ for click in no yes; do
     rc=$?
     [ "$rc" -eq 0 ] || { echo "FAIL: the windowed run ($click click) exited $rc: $(cat "$tmp/$click.err")"; exit 1; }
 done
-[ "$("$stats" "$tmp/no.png" "$tmp/yes.png")" = "differ" ] || { echo "FAIL: the click did not leave the title"; exit 1; }
+scenes() { awk '$1 == "scene" { printf "%s%s", sep, $3; sep = " " }' "$tmp/$1.out"; }
+[ "$(scenes no)" = "TitleScene" ] || { echo "FAIL: without a click the run started: $(scenes no)"; exit 1; }
+[ "$(scenes yes)" = "TitleScene GameScene" ] || { echo "FAIL: the click started: $(scenes yes)"; exit 1; }
 echo "ok: a real mouse click on Start leaves the title"

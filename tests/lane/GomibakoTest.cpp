@@ -142,4 +142,26 @@ TEST_F(GomibakoTest, SlidesToTheSecondPlaceAndBackWithoutTheBubble)
     EXPECT_EQ(b.sara_text->text(), "3");
 }
 
+TEST_F(GomibakoTest, TheDrawnPartsAreTheOnesShownAndTheTapAreaTakesTheFinger)
+{
+    Gomibako& b = build();
+    // The parts the code hides and shows are the symbol's own, not empty stand-ins made beside them.
+    for (const char* part : {"cancel_btn", "ng_mark", "tap_area"}) {
+        int named = 0;
+        for (auto& c : b.children())
+            named += c->name == part;
+        EXPECT_EQ(named, 1) << part;
+    }
+    EXPECT_FALSE(b.cancel_btn->visible);
+    EXPECT_FALSE(b.ng_mark->visible);
+    EXPECT_FALSE(b.tap_area->visible);
+    EXPECT_EQ(b.hitArea.get(), b.tap_area);
+    rt::Stage stage;
+    stage.addChild(std::move(bin));
+    b.x = 300;
+    b.y = 600;
+    EXPECT_EQ(stage.objectUnderPoint(300 + 50, 600 + 30), &b) << "inside the tap area";
+    EXPECT_EQ(stage.objectUnderPoint(300 + 90, 600), &stage) << "outside it";
+}
+
 } // namespace

@@ -49,7 +49,7 @@ struct EventLog {
                                      &RotateManager::EVENT_SPEED_LV_UP3, &RotateManager::EVENT_SPEED_LV_MAX,
                                      &RotateManager::EVENT_SPEED_LV_OVER, &RotateManager::EVENT_SPEED_LV_DOWN}) {
             std::string type = *t;
-            rm.addEventListener(type, [this, type](rt::Event&) { events.emplace_back(type, frame); });
+            rm.addEventListener(type, [this, type](rt::Event&) { events.emplace_back(type, frame); }, rm);
         }
     }
     int frameOf(const std::string& type, int nth = 0) const

@@ -55,9 +55,9 @@ TEST_F(StageFrame, HandlersRunInSubscriptionOrderAndDieWithTheirOwner)
     Stage stage;
     std::vector<int> order;
     auto owner = std::make_unique<Sprite>();
-    stage.addFrameHandler([&] { order.push_back(1); });
+    stage.addFrameHandler([&] { order.push_back(1); }, stage);
     stage.addFrameHandler([&] { order.push_back(2); }, *owner);
-    ListenerId third = stage.addFrameHandler([&] { order.push_back(3); });
+    ListenerId third = stage.addFrameHandler([&] { order.push_back(3); }, stage);
     stage.runFrame();
     owner.reset();
     stage.removeFrameHandler(third);
@@ -71,7 +71,7 @@ TEST_F(StageFrame, DelayedCallOfADestroyedObjectIsDropped)
     int ran = 0;
     auto target = std::make_unique<Sprite>();
     Scheduler::instance().setTimeout([&] { ++ran; }, 1, *target);
-    Scheduler::instance().setTimeout([&] { ++ran; }, 1);
+    Scheduler::instance().setTimeout([&] { ++ran; }, 1, stage);
     target.reset();
     clock.advance(2);
     stage.runFrame();
@@ -86,7 +86,7 @@ TEST_F(StageFrame, ClickNeedsPressAndReleaseOnTheSameObject)
     std::vector<std::string> log;
     for (Sprite* s : {&a, &b})
         for (const char* t : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT})
-            s->addEventListener(t, [&log, s, t](Event&) { log.push_back(s->name + ":" + t); });
+            s->addEventListener(t, [&log, s, t](Event&) { log.push_back(s->name + ":" + t); }, *s);
 
     stage.queuePointer(Stage::PointerAction::Move, 50, 50); // hovering: no finger, nothing happens
     stage.queuePointer(Stage::PointerAction::Down, 50, 50);

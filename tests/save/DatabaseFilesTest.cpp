@@ -148,7 +148,7 @@ TEST_F(DatabaseFilesTest, ScreenTakesEveryTapAndStaysOnTopExceptWhileSuspended)
     auto& under = stage_->addChild(std::make_unique<rt::Sprite>());
     under.graphics.beginFill(0xFF0000);
     under.graphics.drawRect(0, 0, 640, 1120);
-    under.addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { ++below; });
+    under.addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { ++below; }, under);
     MySqlLite::getLocal(PREFIX);
     ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(screen()->parent(), stage_.get());

@@ -160,7 +160,7 @@ TEST_F(Tabs, InitShowsTheClampedDefaultAndEveryClickUpdates)
     tab._init(1, 2, 5);
     EXPECT_EQ(tab.activeBtnNo(), 1);
     EXPECT_EQ(frames, (std::vector<std::pair<std::string, int>>{{"t0", 2}, {"t1", 2}, {"t1", 1}}));
-    tab.addEventListener(tab.EVENT_UPDATE, [&](rt::Event&) { ++updates; });
+    tab.addEventListener(tab.EVENT_UPDATE, [&](rt::Event&) { ++updates; }, tab);
     tab._active();
     down(10, 10);
     up(10, 10);

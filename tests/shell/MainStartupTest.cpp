@@ -1,3 +1,4 @@
+#include "app/AppStartup.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -52,6 +53,7 @@ struct StartUp : ::testing::Test {
     {
         stage = std::make_unique<rt::Stage>();
         main = &stage->addChild(std::make_unique<Main>());
+        AppStartup::registerAll(*main);
         main->start();
     }
     void frames(int n)

@@ -1,4 +1,7 @@
 #include "PointerFixture.h"
+#include "platform/MovieClip.h"
+#include "platform/symbols/ChildLookup.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "shell/ClipControl.h"
 #include "shell/MyClickManager.h"
 
@@ -26,6 +29,24 @@ TEST_F(Clicks, ClickRunsOneMillisecondLaterNotInsideTheDispatch)
     EXPECT_TRUE(log.empty());
     frame();
     EXPECT_EQ(log, (std::vector<std::string>{"click"}));
+}
+
+TEST_F(Clicks, ATapAreaGivenACallbackIsAButtonOfItsOwnNotItsClipsHitArea)
+{
+    rt::SymbolLibrary lib;
+    lib.loadString(R"({"symbols": {
+        "Area": {"kind": "sprite", "graphics": [{"fill": "#000000"}, {"rect": [0, 0, 100, 100]}]},
+        "Machine": {"kind": "sprite", "children": [{"name": "tap_area", "symbol": "Area"}]}}})",
+                   "machine.json");
+    auto& machine = stage->addChild(lib.create("Machine"));
+    auto& tap = rt::child(machine, "tap_area");
+    ASSERT_EQ(machine.hitArea.get(), &tap);
+    mcm.addEventListenerDown(tap, rec("tap_area"));
+    EXPECT_EQ(machine.hitArea.get(), nullptr);
+    down(50, 50);
+    up(50, 50);
+    frame(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"tap_area"}));
 }
 
 TEST_F(Clicks, ACallbackOfARemovedObjectIsDropped)

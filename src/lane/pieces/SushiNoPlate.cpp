@@ -17,11 +17,8 @@ SushiNoPlate::SushiNoPlate()
     digit3 = &rt::child<rt::MovieClip>(*this, "digit3");
     homes_ = {rt::Point{digit1->x, digit1->y}, rt::Point{digit2->x, digit2->y}};
     const char* dummies[] = {"digit1_dummy", "digit2_dummy", "digit3_dummy"};
-    for (int i = 0; i < 3; ++i) {
-        auto& d = rt::child(*this, dummies[i]);
-        threeDigitPos_[i] = {d.x, d.y};
-        removeChild(d);
-    }
+    for (int i = 0; i < 3; ++i)
+        threeDigitPos_[i] = rt::dummySpot(*this, dummies[i]);
     _update(0);
 }
 

@@ -15,12 +15,6 @@ namespace rt {
 namespace {
 std::string g_recordingPath;
 
-bool isBound(const std::weak_ptr<void>& w)
-{
-    std::weak_ptr<void> empty;
-    return w.owner_before(empty) || empty.owner_before(w);
-}
-
 constexpr std::size_t CHUNK = 4800;
 } // namespace
 
@@ -107,7 +101,7 @@ std::unique_ptr<AudioDevice> AudioDevice::openSilent() { return std::unique_ptr<
 
 void AudioDevice::attach(Stage& stage)
 {
-    stage.addFrameHandler([this] { pump(); }, lifeToken());
+    stage.addFrameHandler([this] { pump(); }, *this);
 }
 
 void AudioDevice::catchUp()
@@ -134,20 +128,19 @@ void AudioDevice::catchUp()
     }
 }
 
-VoiceId AudioDevice::play(std::shared_ptr<const SoundData> data, const VoiceStart& start, Listener listener,
-                          std::weak_ptr<void> guard)
+VoiceId AudioDevice::play(std::shared_ptr<const SoundData> data, const VoiceStart& start, Listener listener, Owner owner)
 {
-    VoiceId id;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        catchUp();
-        id = mixer_.start(std::move(data), start);
-    }
-    if (listener) {
-        bool bound = isBound(guard);
-        listeners_[id] = Entry{std::move(listener), std::move(guard), bound};
-    }
+    VoiceId id = play(std::move(data), start);
+    if (listener)
+        listeners_.insert_or_assign(id, Entry{std::move(listener), std::move(owner)});
     return id;
+}
+
+VoiceId AudioDevice::play(std::shared_ptr<const SoundData> data, const VoiceStart& start)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    catchUp();
+    return mixer_.start(std::move(data), start);
 }
 
 void AudioDevice::stop(VoiceId id)
@@ -238,7 +231,7 @@ void AudioDevice::deliver()
         auto it = listeners_.find(n.id);
         if (it == listeners_.end())
             continue;
-        if (it->second.guarded && it->second.guard.expired()) {
+        if (!it->second.owner.alive()) {
             listeners_.erase(it);
             continue;
         }

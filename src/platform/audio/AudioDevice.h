@@ -49,9 +49,9 @@ public:
     ~AudioDevice() override;
     Output output() const { return output_; }
 
-    // Starts a voice; `listener` hears its notices (until it is stopped) while `guard` lives.
-    VoiceId play(std::shared_ptr<const SoundData> data, const VoiceStart& start, Listener listener = {},
-                 std::weak_ptr<void> guard = {});
+    // Starts a voice; `listener` hears its notices (until it is stopped) while `owner` lives.
+    VoiceId play(std::shared_ptr<const SoundData> data, const VoiceStart& start, Listener listener, Owner owner);
+    VoiceId play(std::shared_ptr<const SoundData> data, const VoiceStart& start);
     void stop(VoiceId id);
     void stopAll();
     void setGain(VoiceId id, double gain);
@@ -89,8 +89,7 @@ private:
     std::vector<std::int16_t> buffer_;
     struct Entry {
         Listener fn;
-        std::weak_ptr<void> guard;
-        bool guarded;
+        Owner owner;
     };
     std::map<VoiceId, Entry> listeners_;
 };

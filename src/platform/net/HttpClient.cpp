@@ -11,11 +11,6 @@ namespace rt {
 
 namespace {
 
-bool isBound(const std::weak_ptr<void>& w)
-{
-    return w.owner_before(std::weak_ptr<void>{}) || std::weak_ptr<void>{}.owner_before(w);
-}
-
 bool httpAddress(const std::string& url)
 {
     std::size_t colon = url.find("://");
@@ -53,13 +48,13 @@ public:
     }
 
     HttpClient::RequestId submit(const std::string& url, bool post, std::string body, double timeoutMs,
-                                 std::function<void(const HttpResponse&)> done, std::weak_ptr<void> guard)
+                                 HttpClient::Done done, Owner owner)
     {
         HttpClient::RequestId id;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             id = nextId_++;
-            pending_.emplace(id, Pending{std::move(done), guard, isBound(guard)});
+            pending_.emplace(id, Pending{std::move(done), std::move(owner)});
         }
         if (!httpAddress(url)) {
             HttpResponse refused;
@@ -96,19 +91,20 @@ public:
 
 private:
     struct Pending {
-        std::function<void(const HttpResponse&)> done;
-        std::weak_ptr<void> guard;
-        bool guarded;
+        HttpClient::Done done;
+        Owner owner;
     };
 
     static void deliver(HttpClient::RequestId id, HttpResponse response)
     {
-        MainThreadQueue::instance().post([id, r = std::move(response)] { instance().finish(id, r); });
+        // The request table lives as long as the process; `finish` checks the request's owner.
+        MainThreadQueue::instance().post([id, r = std::move(response)] { instance().finish(id, r); },
+                                         Owner::wholeProcess());
     }
 
     void finish(HttpClient::RequestId id, const HttpResponse& response)
     {
-        Pending p;
+        Pending p{nullptr, Owner(std::weak_ptr<void>())};
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = pending_.find(id);
@@ -117,7 +113,7 @@ private:
             p = std::move(it->second);
             pending_.erase(it);
         }
-        if (p.guarded && p.guard.expired())
+        if (!p.owner.alive())
             return;
         if (p.done)
             p.done(response);
@@ -138,17 +134,15 @@ HttpClient& HttpClient::instance()
     return client;
 }
 
-HttpClient::RequestId HttpClient::postForm(const std::string& url, const FormFields& fields, double timeoutMs,
-                                           std::function<void(const HttpResponse&)> done,
-                                           std::weak_ptr<void> guard)
+HttpClient::RequestId HttpClient::postForm(const std::string& url, const FormFields& fields, double timeoutMs, Done done,
+                                           Owner owner)
 {
-    return Requests::instance().submit(url, true, encodeForm(fields), timeoutMs, std::move(done), std::move(guard));
+    return Requests::instance().submit(url, true, encodeForm(fields), timeoutMs, std::move(done), std::move(owner));
 }
 
-HttpClient::RequestId HttpClient::get(const std::string& url, double timeoutMs,
-                                      std::function<void(const HttpResponse&)> done, std::weak_ptr<void> guard)
+HttpClient::RequestId HttpClient::get(const std::string& url, double timeoutMs, Done done, Owner owner)
 {
-    return Requests::instance().submit(url, false, {}, timeoutMs, std::move(done), std::move(guard));
+    return Requests::instance().submit(url, false, {}, timeoutMs, std::move(done), std::move(owner));
 }
 
 void HttpClient::cancel(RequestId id) { Requests::instance().cancel(id); }

@@ -90,12 +90,8 @@ void ExtensionContext::restoreBuiltInNatives() { natives() = builtIns(); }
 ExtensionContext::ExtensionContext(std::string id, std::string type, std::unique_ptr<ExtensionNative> native)
     : extensionId_(std::move(id)), contextType_(std::move(type)), native_(std::move(native))
 {
-    WeakRef<ExtensionContext> self(this);
-    native_->sink_ = [self](StatusEvent e) {
-        MainThreadQueue::instance().post([self, e = std::move(e)] {
-            if (ExtensionContext* c = self.get())
-                c->deliver(e);
-        });
+    native_->sink_ = [this](StatusEvent e) {
+        MainThreadQueue::instance().post([this, e = std::move(e)] { deliver(e); }, *this);
     };
 }
 

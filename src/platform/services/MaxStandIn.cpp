@@ -103,7 +103,7 @@ ExtensionValue MaxStandIn::call(const std::string& f, const ExtensionArgs& args)
 
 void MaxStandIn::after(double ms, std::function<void()> fn)
 {
-    Scheduler::instance().setTimeout(std::move(fn), ms, lifeToken());
+    Scheduler::instance().setTimeout(std::move(fn), ms, *this);
 }
 
 void MaxStandIn::sendUnit(const char* code, const std::string& unit)
@@ -157,7 +157,7 @@ void MaxStandIn::load(FullScreen& ad)
             ++creative_;
             sendUnit("didLoad", target->unit);
         },
-        behaviour().loadDelayMs, lifeToken());
+        behaviour().loadDelayMs, *this);
 }
 
 bool MaxStandIn::show(FullScreen& ad)

@@ -90,15 +90,17 @@ void ShareService::finish(Outcome outcome, std::string reason)
 {
     const char* type = outcome == Outcome::Completed ? COMPLETE : outcome == Outcome::Cancelled ? CANCEL : FAILED;
     unsigned generation = generation_;
-    MainThreadQueue::instance().post([this, generation, type, reason = std::move(reason)] {
-        if (generation != generation_)
-            return;
-        Event e(type);
-        e.text = reason;
-        dispatchEvent(e);
-        if (generation == generation_)
-            dispatchEvent(CLOSED);
-    });
+    MainThreadQueue::instance().post(
+        [this, generation, type, reason = std::move(reason)] {
+            if (generation != generation_)
+                return;
+            Event e(type);
+            e.text = reason;
+            dispatchEvent(e);
+            if (generation == generation_)
+                dispatchEvent(CLOSED);
+        },
+        *this);
 }
 
 } // namespace rt

@@ -52,13 +52,15 @@ void TrackingService::requestIdentifier()
 void TrackingService::later(std::string type, std::string text)
 {
     unsigned generation = generation_;
-    MainThreadQueue::instance().post([this, generation, type = std::move(type), text = std::move(text)] {
-        if (generation != generation_)
-            return;
-        Event e(type);
-        e.text = text;
-        dispatchEvent(e);
-    });
+    MainThreadQueue::instance().post(
+        [this, generation, type = std::move(type), text = std::move(text)] {
+            if (generation != generation_)
+                return;
+            Event e(type);
+            e.text = text;
+            dispatchEvent(e);
+        },
+        *this);
 }
 
 } // namespace rt

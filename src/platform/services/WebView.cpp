@@ -82,12 +82,12 @@ void WebView::loadURL(const std::string& url)
         r.ok = true;
         r.status = 200;
         r.body = canned->second;
-        WeakRef<WebView> self(this);
-        MainThreadQueue::instance().post([self, serial, url, r] {
-            WebView* v = self.get();
-            if (v && !v->disposed_ && v->loadSerial_ == serial)
-                v->arrived(url, r);
-        });
+        MainThreadQueue::instance().post(
+            [this, serial, url, r] {
+                if (!disposed_ && loadSerial_ == serial)
+                    arrived(url, r);
+            },
+            *this);
         return;
     }
     if (!webAddress(url)) {
@@ -95,7 +95,7 @@ void WebView::loadURL(const std::string& url)
         return;
     }
     request_ = HttpClient::instance().get(
-        url, behaviour.timeoutMs, [this, url](const HttpResponse& r) { arrived(url, r); }, lifeToken());
+        url, behaviour.timeoutMs, [this, url](const HttpResponse& r) { arrived(url, r); }, *this);
 }
 
 void WebView::stop()
@@ -135,16 +135,16 @@ void WebView::arrived(const std::string& url, const HttpResponse& r)
 
 void WebView::failLater(const std::string& why)
 {
-    WeakRef<WebView> self(this);
     unsigned serial = loadSerial_;
-    MainThreadQueue::instance().post([self, serial, why] {
-        WebView* v = self.get();
-        if (!v || v->disposed_ || v->loadSerial_ != serial)
-            return;
-        Event e(ERROR);
-        e.text = why;
-        v->dispatchEvent(e);
-    });
+    MainThreadQueue::instance().post(
+        [this, serial, why] {
+            if (disposed_ || loadSerial_ != serial)
+                return;
+            Event e(ERROR);
+            e.text = why;
+            dispatchEvent(e);
+        },
+        *this);
 }
 
 bool WebView::followLink(const std::string& url)

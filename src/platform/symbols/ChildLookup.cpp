@@ -8,6 +8,42 @@
 #include <cstdlib>
 #include <memory>
 
+namespace rt {
+
+bool isDummyName(const std::string& n)
+{
+    static const std::string suffix = "_dummy";
+    return n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0 && n != AD_DUMMY;
+}
+
+void useTapAreaAsButton(DisplayObject& tapArea)
+{
+    auto* owner = dynamic_cast<Sprite*>(tapArea.parent());
+    if (auto* clip = dynamic_cast<MovieClip*>(owner))
+        clip->tapAreaIsButton = true;
+    if (!owner || owner->hitArea.get() != &tapArea)
+        return;
+    owner->hitArea.reset();
+    // NOTE: an object with alpha 0 still takes the pointer; a hidden one does not.
+    tapArea.visible = true;
+    tapArea.alpha = 0;
+}
+
+Point dummySpot(const DisplayObjectContainer& container, const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    const DisplayObjectContainer* holder = &container;
+    if (dot != std::string::npos)
+        holder = findChild<DisplayObjectContainer>(container, path.substr(0, dot));
+    auto* sprite = dynamic_cast<const Sprite*>(holder);
+    std::optional<Point> spot = sprite ? sprite->dummySpot(path.substr(dot == std::string::npos ? 0 : dot + 1)) : std::nullopt;
+    if (!spot)
+        throw LoadError(detail::describeContainer(container) + " has no dummy '" + path + "'");
+    return *spot;
+}
+
+} // namespace rt
+
 namespace rt::detail {
 
 DisplayObject* findChildPath(const DisplayObjectContainer& container, const std::string& path)

@@ -268,6 +268,11 @@ void SymbolLibrary::populate(Sprite& target, const std::string& name)
     target.mouseChildren = made->mouseChildren;
     while (made->numChildren() > 0)
         target.reparent(*made->getChildAt(0));
+    // The editor's conventions move over with the children.
+    if (made->hitArea)
+        target.hitArea = made->hitArea;
+    for (const auto& [spotName, spot] : made->dummySpots())
+        target.keepDummySpot(spotName, spot);
 }
 
 std::unique_ptr<MovieClip> SymbolLibrary::create(const std::string& name)

@@ -265,7 +265,7 @@ TEST_F(PlateFlight, FourHundredUnitsAwayCompletesOnTheFifthStep)
     rt::Sprite target;
     target.x = 400;
     int completes = 0;
-    fly.addEventListener(PlateEffectMC::EVENT_COMPLETE, [&](rt::Event&) { ++completes; });
+    fly.addEventListener(PlateEffectMC::EVENT_COMPLETE, [&](rt::Event&) { ++completes; }, fly);
     fly._set(&target, 1);
     for (int step = 1; step <= 4; ++step) {
         fly.play_loop();

@@ -58,7 +58,7 @@ TEST_F(Panel, SlidingPanelOpensOnItsSeventhFrameRestsOnTheEighthAndClosesOnTheFo
     remaining(600000);
     panel->_set();
     int opened = 0;
-    panel->addEventListener(ShariMachinePanel::EVENT_OPENED, [&](rt::Event&) { ++opened; });
+    panel->addEventListener(ShariMachinePanel::EVENT_OPENED, [&](rt::Event&) { ++opened; }, *panel);
     panel->pressOpen();
     panel->play_loop();
     EXPECT_EQ(panel->panelStat(), ShariMachinePanel::PANEL_OPENING);
@@ -191,7 +191,7 @@ TEST_F(Panel, RewardAndTubButtonsSendTheirEventsOnlyWhileShown)
 {
     std::vector<std::string> events;
     for (const std::string& e : {ShariMachinePanel::EVENT_REWARD, ShariMachinePanel::EVENT_OHITSU_USE})
-        panel->addEventListener(e, [&events, e](rt::Event&) { events.push_back(e); });
+        panel->addEventListener(e, [&events, e](rt::Event&) { events.push_back(e); }, *panel);
     panel->pressReward();
     panel->play_loop();
     EXPECT_TRUE(events.empty());

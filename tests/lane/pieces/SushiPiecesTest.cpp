@@ -5,6 +5,7 @@
 #include "lane/pieces/SushiNoPlate.h"
 #include "lane/pieces/SushiPlate.h"
 #include "platform/Bitmap.h"
+#include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST_F(Badge, WritesOneTwoOrThreeDigitsAtTheirLayoutsAndNothingFromFourOn)
     SushiNoPlate b;
     auto drawn = PieceLibrary::get().create("SushiNoPlate");
     double home1 = drawn->getChildByName("digit1")->x, home2 = drawn->getChildByName("digit2")->x;
-    double place3 = drawn->getChildByName("digit3_dummy")->x;
+    double place3 = rt::dummySpot(*drawn, "digit3_dummy").x;
     b._update(7);
     EXPECT_TRUE(b.digit1->visible);
     EXPECT_EQ(b.digit1->currentFrame(), 8);

@@ -111,7 +111,7 @@ TEST(AudioDevice, NoticesArriveInTheFramesPumpNotWhilePositionsAreRead)
     nltest::VirtualStage vs;
     auto device = AudioDevice::openSilent();
     std::vector<VoiceNotice> heard;
-    VoiceId v = device->play(levelSound(100, 0.5), from(0, 2), [&](const VoiceNotice& n) { heard.push_back(n); });
+    VoiceId v = device->play(levelSound(100, 0.5), from(0, 2), [&](const VoiceNotice& n) { heard.push_back(n); }, *device);
     vs.clock.advance(300);
     EXPECT_EQ(device->positionMs(v), 100);
     EXPECT_TRUE(heard.empty());
@@ -128,11 +128,11 @@ TEST(AudioDevice, StoppedVoicesAndDeadListenersHearNothing)
     nltest::VirtualStage vs;
     auto device = AudioDevice::openSilent();
     int heard = 0;
-    VoiceId stopped = device->play(levelSound(100, 0.5), from(0), [&](const VoiceNotice&) { ++heard; });
+    VoiceId stopped = device->play(levelSound(100, 0.5), from(0), [&](const VoiceNotice&) { ++heard; }, *device);
     device->stop(stopped);
     {
         LifeGuard guard;
-        device->play(levelSound(100, 0.5), from(0), [&](const VoiceNotice&) { ++heard; }, guard.token());
+        device->play(levelSound(100, 0.5), from(0), [&](const VoiceNotice&) { ++heard; }, guard);
     }
     vs.frames(24);
     EXPECT_EQ(heard, 0);

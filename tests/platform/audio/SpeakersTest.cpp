@@ -25,7 +25,7 @@ TEST(Speakers, NoticesFromTheAudioThreadReachTheListenerOnTheFrameThread)
     VoiceId v = device->play(nltest::levelSound(30, 0.5), s, [&](const VoiceNotice& n) {
         heardOn = std::this_thread::get_id();
         heard += n.complete;
-    });
+    }, *device);
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (device->playing(v) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

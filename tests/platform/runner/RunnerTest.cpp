@@ -106,7 +106,7 @@ TEST_F(HeadlessRun, ScriptedTapReachesTheObjectUnderTheFinger)
             b.addEventListener(type, [&, type](Event& e) {
                 seen.push_back(std::string(type) + "@" + std::to_string(framesDone + 1) + " " +
                                std::to_string(int(e.localX)) + "," + std::to_string(int(e.localY)));
-            });
+            }, b);
     };
     std::string in = script("3 down 150 250\n"
                             "4 move 160 260\n"

@@ -30,8 +30,8 @@ struct WindowFixture : ::testing::Test {
         for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_UP, MouseEvent::CLICK})
             button->addEventListener(type, [this](Event& e) {
                 log.push_back(e.type + " " + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY)));
-            });
-        stage.addEventListener(MouseEvent::RELEASE_OUTSIDE, [this](Event& e) { log.push_back(e.type); });
+            }, *button);
+        stage.addEventListener(MouseEvent::RELEASE_OUTSIDE, [this](Event& e) { log.push_back(e.type); }, stage);
         for (const char* type : {Event::ACTIVATE, Event::DEACTIVATE})
             Application::instance().addEventListener(type, [this](Event& e) { log.push_back(e.type); }, stage);
     }

@@ -25,6 +25,7 @@ struct HttpClientFixture : ::testing::Test {
     HttpClient& http = HttpClient::instance();
     std::optional<HttpResponse> reply;
     std::function<void(const HttpResponse&)> record = [this](const HttpResponse& r) { reply = r; };
+    LifeGuard life;
 
     void SetUp() override { MainThreadQueue::instance().drain(); }
     void TearDown() override
@@ -74,7 +75,7 @@ TEST_F(HttpClientTest, PostedFieldsArriveDecoded)
     std::string bigField(300000, 'A');
     // The game's paths end in "?" before the query is added: the address goes out as it stands.
     http.postForm(loopback.url("/ikou_ver2/save_json.php??xram=7&xtime=1"),
-                  {{"jsonStr", "U1FM+/=="}, {"name", "寿司 & bar"}, {"big", bigField}}, 2000, record);
+                  {{"jsonStr", "U1FM+/=="}, {"name", "寿司 & bar"}, {"big", bigField}}, 2000, record, life);
     ASSERT_TRUE(replied());
     EXPECT_TRUE(reply->ok);
     EXPECT_EQ(reply->status, 200);
@@ -101,7 +102,7 @@ TEST_F(HttpClientTest, ReplyRunsOnTheFrameThreadOnlyWhenTheQueueIsDrained)
         ran = true;
         ranOn = std::this_thread::get_id();
         reply = r;
-    });
+    }, life);
     ASSERT_TRUE(waitForPost());
     EXPECT_FALSE(ran);
     EXPECT_TRUE(http.busy());
@@ -118,7 +119,7 @@ TEST_F(HttpClientTest, AnErrorStatusIsStillAReply)
         res.status = 500;
         res.set_content("oops", "text/plain");
     });
-    http.postForm(loopback.url("/fail"), {}, 2000, record);
+    http.postForm(loopback.url("/fail"), {}, 2000, record, life);
     ASSERT_TRUE(replied());
     EXPECT_TRUE(reply->ok);
     EXPECT_EQ(reply->status, 500);
@@ -131,7 +132,7 @@ TEST_F(HttpClientTest, ASlowServerIsReportedAsTimedOut)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         res.set_content("late", "text/plain");
     });
-    http.postForm(loopback.url("/slow"), {{"a", "1"}}, 60, record);
+    http.postForm(loopback.url("/slow"), {{"a", "1"}}, 60, record, life);
     ASSERT_TRUE(replied());
     EXPECT_FALSE(reply->ok);
     EXPECT_TRUE(reply->timedOut);
@@ -141,7 +142,7 @@ TEST_F(HttpClientTest, ASlowServerIsReportedAsTimedOut)
 
 TEST_F(HttpClientTest, ARefusedConnectionIsAFailureNotATimeOut)
 {
-    http.postForm("http://127.0.0.1:" + std::to_string(closedPort()) + "/x", {{"a", "1"}}, 2000, record);
+    http.postForm("http://127.0.0.1:" + std::to_string(closedPort()) + "/x", {{"a", "1"}}, 2000, record, life);
     ASSERT_TRUE(replied());
     EXPECT_FALSE(reply->ok);
     EXPECT_FALSE(reply->timedOut);
@@ -158,16 +159,16 @@ TEST_F(HttpClientTest, ACancelledRequestNeverCallsBack)
         res.set_content("y", "text/plain");
     });
     int calls = 0;
-    auto whileRunning = http.get(loopback.url("/slow"), 2000, [&](const HttpResponse&) { ++calls; });
+    auto whileRunning = http.get(loopback.url("/slow"), 2000, [&](const HttpResponse&) { ++calls; }, life);
     http.cancel(whileRunning);
     EXPECT_FALSE(http.busy());
 
     // Cancelled after its reply was handed over but before the frame ran it.
-    auto afterReply = http.get(loopback.url("/fast"), 2000, [&](const HttpResponse&) { ++calls; });
+    auto afterReply = http.get(loopback.url("/fast"), 2000, [&](const HttpResponse&) { ++calls; }, life);
     ASSERT_TRUE(waitForPost());
     http.cancel(afterReply);
 
-    http.get(loopback.url("/slow"), 2000, record);
+    http.get(loopback.url("/slow"), 2000, record, life);
     ASSERT_TRUE(replied());
     EXPECT_EQ(calls, 0);
 }
@@ -180,11 +181,11 @@ TEST_F(HttpClientTest, ACallbackWhoseGuardDiedIsDropped)
     int guardedCalls = 0;
     {
         LifeGuard owner;
-        http.get(loopback.url("/a"), 2000, [&](const HttpResponse&) { ++guardedCalls; }, owner.token());
+        http.get(loopback.url("/a"), 2000, [&](const HttpResponse&) { ++guardedCalls; }, owner);
         ASSERT_TRUE(waitForPost());
     }
     LifeGuard living;
-    http.get(loopback.url("/a"), 2000, record, living.token());
+    http.get(loopback.url("/a"), 2000, record, living);
     ASSERT_TRUE(replied());
     EXPECT_EQ(guardedCalls, 0);
     EXPECT_EQ(reply->body, "a");
@@ -198,14 +199,14 @@ TEST_F(HttpClientTest, OnlyHttpAddressesAreFetched)
                                      "httpx://a", "http://", "gopher://127.0.0.1:" + std::to_string(loopback.port())};
     for (const auto& url : refused) {
         reply.reset();
-        http.get(url, 2000, record);
+        http.get(url, 2000, record, life);
         EXPECT_FALSE(reply.has_value()) << "refusals are delivered on the frame thread too";
         ASSERT_TRUE(replied()) << url;
         EXPECT_FALSE(reply->ok) << url;
         EXPECT_NE(reply->error.find("http"), std::string::npos) << url;
     }
     reply.reset();
-    http.get("HTTP://127.0.0.1:" + std::to_string(loopback.port()) + "/ok", 2000, record);
+    http.get("HTTP://127.0.0.1:" + std::to_string(loopback.port()) + "/ok", 2000, record, life);
     ASSERT_TRUE(replied());
     EXPECT_TRUE(reply->ok);
     EXPECT_EQ(hits, 1);
@@ -218,10 +219,10 @@ TEST_F(HttpClientTest, ShutdownDropsRunningRequestsAndTheClientStartsAgain)
         res.set_content("x", "text/plain");
     });
     int calls = 0;
-    http.get(loopback.url("/slow"), 2000, [&](const HttpResponse&) { ++calls; });
+    http.get(loopback.url("/slow"), 2000, [&](const HttpResponse&) { ++calls; }, life);
     net::shutdownHttpClient();
     EXPECT_FALSE(http.busy());
-    http.get(loopback.url("/slow"), 2000, record);
+    http.get(loopback.url("/slow"), 2000, record, life);
     ASSERT_TRUE(replied());
     EXPECT_TRUE(reply->ok);
     EXPECT_EQ(calls, 0);

@@ -14,6 +14,7 @@ struct ShareServiceTest : ::testing::Test {
     std::string oldStorage = Paths::appStorageDir();
     ShareService& share = ShareService::instance();
     std::vector<std::string> seen;
+    LifeGuard life;
 
     void SetUp() override
     {
@@ -21,7 +22,7 @@ struct ShareServiceTest : ::testing::Test {
         share.setBehaviour({});
         for (const char* type : {ShareService::COMPLETE, ShareService::CANCEL, ShareService::FAILED,
                                  ShareService::CLOSED})
-            share.addEventListener(type, [this](Event& e) { seen.push_back(e.type); });
+            share.addEventListener(type, [this](Event& e) { seen.push_back(e.type); }, life);
     }
     void TearDown() override
     {
@@ -98,7 +99,7 @@ TEST_F(ShareServiceTest, AShareThatCannotBeKeptFails)
 {
     ASSERT_TRUE(Files::writeText(dir / "shares", "a file where the folder should be"));
     std::string reason;
-    share.addEventListener(ShareService::FAILED, [&](Event& e) { reason = e.text; });
+    share.addEventListener(ShareService::FAILED, [&](Event& e) { reason = e.text; }, life);
     share.shareStrImage("text", picture());
     MainThreadQueue::instance().drain();
     EXPECT_EQ(seen, (std::vector<std::string>{ShareService::FAILED, ShareService::CLOSED}));

@@ -9,13 +9,14 @@ namespace {
 struct TrackingServiceTest : ::testing::Test {
     TrackingService& service = TrackingService::instance();
     std::vector<std::string> seen;
+    LifeGuard life;
 
     void SetUp() override
     {
         MainThreadQueue::instance().drain();
         for (const char* type : {TrackingService::STATUS_CHANGE, TrackingService::IDENTIFIER_COMPLETE,
                                  TrackingService::IDENTIFIER_ERROR})
-            service.addEventListener(type, [this](Event& e) { seen.push_back(e.type + " " + e.text); });
+            service.addEventListener(type, [this](Event& e) { seen.push_back(e.type + " " + e.text); }, life);
     }
     void TearDown() override
     {

@@ -29,7 +29,7 @@ struct WebViewTest : ::testing::Test {
         });
         view = WebViewService::instance().createWebView({-2000, -2000, 600, 500});
         for (const char* type : {WebView::COMPLETE, WebView::LOCATION_CHANGE, WebView::ERROR})
-            view->addEventListener(type, [this](Event& e) { seen.push_back(e.type); });
+            view->addEventListener(type, [this](Event& e) { seen.push_back(e.type); }, *view);
     }
     void TearDown() override
     {
@@ -62,7 +62,7 @@ TEST_F(WebViewTest, PagesThatCannotBeShownEndInAnError)
     for (const auto& url : urls) {
         seen.clear();
         std::string why;
-        auto id = view->addEventListener(WebView::ERROR, [&](Event& e) { why = e.text; });
+        auto id = view->addEventListener(WebView::ERROR, [&](Event& e) { why = e.text; }, *view);
         view->loadURL(url);
         EXPECT_TRUE(seen.empty()) << url;
         ASSERT_TRUE(settled()) << url;
@@ -83,7 +83,7 @@ TEST_F(WebViewTest, ALinkTheListenerCancelsIsNotFollowed)
         target = e.text;
         if (cancel)
             e.preventDefault();
-    });
+    }, *view);
     EXPECT_FALSE(view->followLink("https://store.example.com/app"));
     EXPECT_EQ(target, "https://store.example.com/app");
     EXPECT_EQ(view->location(), loopback.url("/ad"));

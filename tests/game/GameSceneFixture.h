@@ -1,0 +1,192 @@
+#pragma once
+#include "app/AppStartup.h"
+#include "game/GamePopups.h"
+#include "game/GameScene.h"
+#include "lane/pieces/PlateStock.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Graveyard.h"
+#include "platform/Paths.h"
+#include "platform/Scheduler.h"
+#include "platform/Stage.h"
+#include "save/DataIkouPop.h"
+#include "shell/BaseLoading.h"
+#include "shell/Main.h"
+#include "shell/PopUpManager.h"
+#include "shell/SceneController.h"
+#include "sound/MySound.h"
+#include "sound/MySoundManager.h"
+#include "sound/SoundMaster.h"
+#include "state/StatesManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace gametest {
+
+// The whole application on a virtual clock in a fresh data folder, brought to the main game
+// scene; the state can be prepared before the scene is built. Every scene start is recorded.
+class GameSceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rt::setClock(&clock);
+        static int run = 0;
+        dir = std::filesystem::temp_directory_path() /
+              ("nl-game-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        rt::Paths::setAppStorageDir(dir.string());
+        rt::Paths::setInstallDir(NL_BINARY_DIR);
+    }
+    void TearDown() override
+    {
+        stage.reset();
+        main = nullptr;
+        rt::Graveyard::instance().flush();
+        DataIkouPop::reset();
+        PlateStock::forgetGivenAway();
+        rt::Application::instance().resetState();
+        rt::Scheduler::instance().clearAll();
+        rt::setClock(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    void boot()
+    {
+        stage = std::make_unique<rt::Stage>();
+        main = &stage->addChild(std::make_unique<Main>());
+        AppStartup::registerAll(*main);
+        main->onSceneStart = [this](const SceneClass& c) { started.push_back(c.name); };
+        main->start();
+        runUntil([this] { return main->sceneController->isStarted(); });
+    }
+
+    // Builds the main game scene (after `prepare` changed the saved state) and runs until it
+    // has started.
+    GameScene& enterGame(const std::function<void(States&)>& prepare = {})
+    {
+        if (!main)
+            boot();
+        if (prepare) {
+            prepare(st());
+            main->stm->save();
+        }
+        main->sceneController->toScene(GameScene::sceneClass());
+        runUntil([this] {
+            return main->sceneController->isStarted() && main->sceneController->currentClass() == &GameScene::sceneClass();
+        });
+        waitCurtain();
+        return scene();
+    }
+
+    // Until the transition curtain has lifted and takes no more pointer input.
+    void waitCurtain()
+    {
+        runUntil([this] { return !main->sceneController->loading().isShown(); });
+    }
+    GameScene& scene()
+    {
+        auto* s = dynamic_cast<GameScene*>(main->sceneController->currentSceneObject());
+        EXPECT_NE(s, nullptr);
+        return *s;
+    }
+    States& st() { return main->stm->states(); }
+    PopUpManager& popups() { return *scene().popupManager; }
+
+    void frame()
+    {
+        clock.advance(1000.0 / 24);
+        stage->runFrame();
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    void runUntil(const std::function<bool()>& done, int maxFrames = 400)
+    {
+        for (int i = 0; i < maxFrames && !done(); ++i)
+            frame();
+        ASSERT_TRUE(done()) << "not reached in " << maxFrames << " frames";
+    }
+
+    // The finger: down, moves, up, in stage units; each takes a frame.
+    void down(rt::Point p)
+    {
+        stage->queuePointer(rt::Stage::PointerAction::Down, p.x, p.y);
+        frame();
+    }
+    void moveTo(rt::Point p)
+    {
+        stage->queuePointer(rt::Stage::PointerAction::Move, p.x, p.y);
+        frame();
+    }
+    void up(rt::Point p)
+    {
+        stage->queuePointer(rt::Stage::PointerAction::Up, p.x, p.y);
+        frame();
+        frame();
+    }
+    void tap(rt::Point p)
+    {
+        down(p);
+        up(p);
+    }
+    // A press at `from`, a drag in a few steps to `to` (where the held plate's centre ends up,
+    // 35 units above the finger), a release.
+    void drag(rt::Point from, rt::Point to, int steps = 6)
+    {
+        down(from);
+        frame();
+        rt::Point fingerTo{to.x, to.y + 35};
+        for (int i = 1; i <= steps; ++i)
+            moveTo({from.x + (fingerTo.x - from.x) * i / steps, from.y + (fingerTo.y - from.y) * i / steps});
+        frame();
+        up(fingerTo);
+    }
+    static rt::Point centreOf(const rt::DisplayObject& o)
+    {
+        rt::Rectangle b = o.getBounds(nullptr);
+        return {b.x + b.width / 2, b.y + b.height / 2};
+    }
+    static rt::Point originOf(const rt::DisplayObject& o) { return o.localToGlobal({0, 0}); }
+
+    // Runs until the popup of class T is fully open.
+    template <class T>
+    T& waitOpen(int maxFrames = 400)
+    {
+        runUntil([this] {
+            T* p = popups().getPopUp<T>();
+            return p && p->stat == PopUp::STAT_OPENED;
+        }, maxFrames);
+        return *popups().getPopUp<T>();
+    }
+    // Taps the open stand-in popup's OK button (or, with ok false, beside it) and lets it close.
+    void answer(StandInPopBase& p, bool ok = true)
+    {
+        tap(ok ? centreOf(*p.ok_btn) : rt::Point{40, 1060});
+        runUntil([&p] { return p.stat == PopUp::STAT_CLOSED; });
+    }
+
+    // Changes each time the effect starts.
+    uint64_t seSeq(int32_t id)
+    {
+        MySound* s = main->soundMaster->sm->getSE(std::to_string(id));
+        return s ? s->startSeq : 0;
+    }
+    std::string nowBGM() { return main->soundMaster->sm->nowBGM(); }
+
+    rt::VirtualClock clock;
+    std::filesystem::path dir;
+    std::unique_ptr<rt::Stage> stage;
+    Main* main = nullptr;
+    std::vector<std::string> started;
+};
+
+} // namespace gametest
