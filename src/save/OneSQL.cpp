@@ -124,7 +124,7 @@ bool OneSQL::storageWritable()
 bool OneSQL::liveFileTrusted()
 {
     using V = SaveFileCheck::Verdict;
-    auto live = SaveFileCheck::inspect(dbFile_, storePrefixes());
+    auto live = SaveFileCheck::inspect(dbFile_, storePrefixes(), SaveFileCheck::Access::ReadWrite);
     const char* file = dbFile_.c_str();
     if (live.verdict == V::Damaged) {
         std::fprintf(stderr, "save: %s is damaged: %s\n", file, live.reason.c_str());
@@ -227,7 +227,7 @@ void OneSQL::open()
                 std::fprintf(stderr, "save: replacing the database with its backup\n");
                 failed_ = FAILED_NONE;
                 closeAll();
-                if (SafeFile::replace(backupFile_, dbFile_))
+                if (replaceDatabase(backupFile_))
                     continue;
                 failed_ = FAILED_WRITE;
             }
@@ -278,6 +278,14 @@ void OneSQL::reopen()
         return;
     closed_ = false;
     open();
+}
+
+bool OneSQL::replaceDatabase(const std::string& from)
+{
+    std::error_code ec;
+    for (const char* journal : {"-journal", "-wal", "-shm"})
+        fs::remove(dbFile_ + journal, ec);
+    return SafeFile::replace(from, dbFile_);
 }
 
 void OneSQL::storeTableOpened(const std::string& table, bool createdNow)
@@ -362,8 +370,7 @@ void OneSQL::restoreFromBackup()
     auto backup = SaveFileCheck::inspect(backupFile_, storePrefixes());
     if (backup.verdict == SaveFileCheck::Verdict::Damaged)
         std::fprintf(stderr, "save: %s is damaged: %s\n", backupFile_.c_str(), backup.reason.c_str());
-    bool ok = (backup.sound() || backup.verdict == SaveFileCheck::Verdict::Empty) &&
-              SafeFile::replace(backupFile_, dbFile_);
+    bool ok = (backup.sound() || backup.verdict == SaveFileCheck::Verdict::Empty) && replaceDatabase(backupFile_);
     if (ok) {
         written_ = false;
         disp_err_pop(StorageMessages::restoreSuccess());

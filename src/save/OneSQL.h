@@ -96,6 +96,9 @@ public:
     void reopen();
     // The action of the save-data-failure screen's button.
     void restoreFromBackup();
+    // Puts a copy of `from` in the database's place, with every connection closed. The journals of
+    // the file it replaces go with it: rolled back into the new file, they would damage it.
+    bool replaceDatabase(const std::string& from);
     // The prefixes whose tables a save file may hold: the app-wide store's and the game store's.
     std::set<std::string> storePrefixes() const;
 

@@ -40,7 +40,7 @@ std::string text(sqlite3_stmt* st, int col)
 
 } // namespace
 
-SaveFileCheck SaveFileCheck::inspect(const std::string& file, const std::set<std::string>& stores)
+SaveFileCheck SaveFileCheck::inspect(const std::string& file, const std::set<std::string>& stores, Access access)
 {
     SaveFileCheck c;
     std::error_code ec;
@@ -64,8 +64,9 @@ SaveFileCheck SaveFileCheck::inspect(const std::string& file, const std::set<std
     }
 
     sqlite3* db = nullptr;
-    // Read-only and distrusting its schema: nothing in the file runs or changes while it is read.
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Distrusting its schema: nothing in the file runs while it is read.
+    int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         std::string why = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
         return damaged(c, "it does not open as a database: " + why);

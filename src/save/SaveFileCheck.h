@@ -8,6 +8,10 @@
 // block, and passes SQLite's integrity check.
 struct SaveFileCheck {
     enum class Verdict { Absent, Empty, Sound, Damaged };
+    // How the file is opened to be looked at. The live database is opened for writing, as every
+    // start opens it: a crash in the middle of a write leaves a journal that only a writing
+    // connection rolls back (a reading one fails on it).
+    enum class Access { ReadOnly, ReadWrite };
 
     Verdict verdict = Verdict::Absent;
     // Why a damaged file is damaged.
@@ -18,7 +22,8 @@ struct SaveFileCheck {
 
     // `stores`: the prefixes whose tables may be in the file. An empty file (0 bytes, or a
     // database without any table) is Empty.
-    static SaveFileCheck inspect(const std::string& file, const std::set<std::string>& stores);
+    static SaveFileCheck inspect(const std::string& file, const std::set<std::string>& stores,
+                                 Access access = Access::ReadOnly);
 
     bool sound() const { return verdict == Verdict::Sound; }
 };

@@ -5,7 +5,6 @@
 #include "platform/Random.h"
 #include "save/MySqlLite.h"
 #include "save/OneSQL.h"
-#include "save/SafeFile.h"
 #include "save/SaveConfig.h"
 #include "save/SaveFileCheck.h"
 
@@ -243,7 +242,7 @@ bool SaveTransfer::installChecked()
 {
     auto* db = OneSQL::instance();
     std::error_code ec;
-    if (!SafeFile::replace(db->tmpFile(), db->dbFile()) || !fs::exists(db->dbFile(), ec))
+    if (!db->replaceDatabase(db->tmpFile()) || !fs::exists(db->dbFile(), ec))
         return false;
     auto a = fs::file_size(db->tmpFile(), ec);
     auto b = ec ? 0 : fs::file_size(db->dbFile(), ec);
@@ -275,7 +274,7 @@ void SaveTransfer::afterCheck(const MyHTTPReply& r)
     std::error_code ec;
     fs::remove(db->tmpFile(), ec);
     if (!installed) {
-        if (SafeFile::replace(db->backupFile(), db->dbFile())) {
+        if (db->replaceDatabase(db->backupFile())) {
             db->reopen();
             store_.torikomiSaikidou = false;
         } else {

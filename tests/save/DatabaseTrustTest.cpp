@@ -2,6 +2,9 @@
 
 #include "save/StorageMessages.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace savetest;
 
 namespace {
@@ -193,4 +196,32 @@ TEST_F(DatabaseTrustTest, DatabaseHoldingMoreThanTheStoresIsDamagedAndNothingInI
         EXPECT_TRUE(OneSQL::instance()->automaticRecoveryUsed());
         expectTheSave(again);
     }
+}
+
+// A crash in the middle of a write leaves a journal beside the database: the start rolls it back
+// as SQLite does and keeps the save, with no restore.
+TEST_F(DatabaseTrustTest, CrashInTheMiddleOfAWriteIsRolledBackNotTakenForDamage)
+{
+    reset();
+    execOn(dbFile(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                     "INSERT INTO etc_data_gameMain SELECT 'k' || i, printf('%.50c', 'v'), 'P' FROM n");
+    pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(dbFile().c_str(), &db);
+        // A one-page cache writes changed pages into the file before the commit.
+        sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE etc_data_gameMain SET value = 'x'", nullptr, nullptr, nullptr);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(dbFile() + "-journal"));
+    databaseNewer();
+    auto& so = MySqlLite::getLocal(PREFIX);
+    EXPECT_FALSE(OneSQL::instance()->automaticRecoveryUsed());
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(so.data["money"].text(), "100");
+    auto& game = MySqlLite::getLocal(GAME);
+    EXPECT_EQ(game.data["rank"].text(), "7");
+    EXPECT_EQ(game.data["k300"].text(), std::string(50, 'v'));
 }
