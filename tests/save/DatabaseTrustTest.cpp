@@ -123,7 +123,7 @@ TEST_F(DatabaseTrustTest, EmptyDatabaseNewerThanItsBackupGoesToTheRestoreScreen)
         ASSERT_NE(screen(), nullptr);
         EXPECT_EQ(screen()->buttonLabel(), StorageMessages::RESTORE_BUTTON);
         EXPECT_TRUE(so.data.empty());
-        EXPECT_EQ(readAll(backupFile()), readAll(good_));
+        EXPECT_TRUE(sameBytes(readAll(backupFile()), readAll(good_)));
         tapButton();
         EXPECT_EQ(screen()->message(), StorageMessages::restoreSuccess());
         expectTheSave(restart());
@@ -141,7 +141,7 @@ TEST_F(DatabaseTrustTest, StoreMadeAnewWhileTheBackupHoldsItNeverReplacesTheBack
     game.data["rank"] = "1";
     game.flush();
     EXPECT_FALSE(so.backupEXE());
-    EXPECT_EQ(readAll(backupFile()), readAll(good_));
+    EXPECT_TRUE(sameBytes(readAll(backupFile()), readAll(good_)));
 }
 
 TEST_F(DatabaseTrustTest, DatabaseHoldingMoreThanTheStoresIsDamagedAndNothingInItRuns)
@@ -187,7 +187,7 @@ TEST_F(DatabaseTrustTest, DatabaseHoldingMoreThanTheStoresIsDamagedAndNothingInI
         so.data["money"] = "1";
         so.flush();
         MySqlLite::getLocal(GAME).flush();
-        EXPECT_EQ(readAll(dbFile()), damaged);
+        EXPECT_TRUE(sameBytes(readAll(dbFile()), damaged));
 
         // Not newer: restored by itself, and the restored file holds none of it.
         MySqlLite::shutdown();

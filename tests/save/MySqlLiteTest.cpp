@@ -218,7 +218,7 @@ TEST_F(MySqlLiteTest, StoreOverATableOfAnotherLayoutLoadsNothingAndReportsADamag
     so.data["x"] = 1;
     so.flush();
     EXPECT_EQ(OneSQL::instance()->failedState(), OneSQL::FAILED_SCREEN);
-    EXPECT_EQ(readAll(dbFile()), before); // the foreign table is left as it was
+    EXPECT_TRUE(sameBytes(readAll(dbFile()), before)); // the foreign table is left as it was
 }
 
 TEST_F(MySqlLiteTest, GetInstanceIsNoneBeforeTheFirstStore)

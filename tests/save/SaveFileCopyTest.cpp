@@ -77,9 +77,9 @@ TEST_F(SaveFileCopyTest, TheBackupIsSyncedBesideItAndRenamedOverIt)
     rec_.syncs.clear();
     ASSERT_TRUE(so_->backupEXE());
     ASSERT_EQ(rec_.paths(), (std::vector<std::string>{backupPart(), storage_}));
-    EXPECT_EQ(rec_.syncs[0].targetThen, old);
-    EXPECT_EQ(readAll(link), old);
-    EXPECT_EQ(readAll(backupFile()), readAll(dbFile()));
+    EXPECT_TRUE(sameBytes(rec_.syncs[0].targetThen, old));
+    EXPECT_TRUE(sameBytes(readAll(link), old));
+    EXPECT_TRUE(sameBytes(readAll(backupFile()), readAll(dbFile())));
     expectNoTemporaryFiles();
 }
 
@@ -97,9 +97,9 @@ TEST_F(SaveFileCopyTest, TheImportsInstallAndItsRollbackAreSyncedBesideTheDataba
     ASSERT_EQ(import(key, id), 1);
     // The backup after the download, the copy to roll back to, then the install.
     ASSERT_EQ(rec_.paths(), (std::vector<std::string>{backupPart(), storage_, backupPart(), storage_, dbPart(), storage_}));
-    EXPECT_EQ(rec_.syncs[4].targetThen, before);
-    EXPECT_EQ(readAll(link), before);
-    EXPECT_EQ(readAll(dbFile()), sent);
+    EXPECT_TRUE(sameBytes(rec_.syncs[4].targetThen, before));
+    EXPECT_TRUE(sameBytes(readAll(link), before));
+    EXPECT_TRUE(sameBytes(readAll(dbFile()), sent));
     expectNoTemporaryFiles();
 
     otherDevice("rolls_back");
@@ -113,9 +113,9 @@ TEST_F(SaveFileCopyTest, TheImportsInstallAndItsRollbackAreSyncedBesideTheDataba
     ASSERT_EQ(import(key, id), 0);
     ASSERT_EQ(rec_.paths(),
               (std::vector<std::string>{backupPart(), storage_, backupPart(), storage_, dbPart(), storage_, dbPart(), storage_}));
-    EXPECT_EQ(rec_.syncs[4].targetThen, before);
-    EXPECT_EQ(rec_.syncs[6].targetThen, *server_.downloadOverride);
-    EXPECT_EQ(readAll(dbFile()), before);
+    EXPECT_TRUE(sameBytes(rec_.syncs[4].targetThen, before));
+    EXPECT_TRUE(sameBytes(rec_.syncs[6].targetThen, *server_.downloadOverride));
+    EXPECT_TRUE(sameBytes(readAll(dbFile()), before));
     expectNoTemporaryFiles();
 }
 

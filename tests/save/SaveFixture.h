@@ -30,6 +30,18 @@ inline std::string readAll(const std::string& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Two files' bytes compared; a failure says where they part, not the bytes themselves.
+inline ::testing::AssertionResult sameBytes(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return ::testing::AssertionFailure() << "they differ at byte " << at << " (sizes " << a.size() << " and " << b.size()
+                                         << ")";
+}
+
 // A private storage folder and an installation folder with a master file, under a fresh temporary
 // folder; the process's stores and database are dropped after each test.
 class SaveFixture : public ::testing::Test {

@@ -143,7 +143,7 @@ TEST_F(SaveTransferTest, ImportInstallsTheSentSaveAndStopsSavingUntilRestart)
     ASSERT_EQ(import(key, id), 1);
     EXPECT_TRUE(so_->torikomiSaikidou);
     EXPECT_EQ(so_->data.count("qv_user_id"), 0u); // an import makes no user id
-    EXPECT_EQ(readAll(OneSQL::instance()->dbFile()), *server_.stored(key, id));
+    EXPECT_TRUE(sameBytes(readAll(OneSQL::instance()->dbFile()), *server_.stored(key, id)));
     EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
     ASSERT_TRUE(waitForRequest("save_comp.php"));
     pump([&] { return !so_->transfer().busy(); });
@@ -313,7 +313,7 @@ TEST_F(SaveTransferTest, FailedInstallRollsBackToTheDatabaseAsItWasRightBeforeTh
     makeDatabase(file, {{"savekey", "OTHERKEY", "P"}});
     server_.downloadOverride = readAll(file);
     EXPECT_EQ(import(key, id), 0);
-    EXPECT_EQ(readAll(dbFile()), before);
+    EXPECT_TRUE(sameBytes(readAll(dbFile()), before));
     EXPECT_EQ(restart().data["money"].text(), "6");
 }
 
@@ -365,7 +365,7 @@ TEST_F(SaveTransferTest, DownloadedSaveHoldingMoreThanTheStoresIsRefusedAndTheLi
         server_.downloadOverride = readAll(file);
         const std::string before = readAll(dbFile());
         EXPECT_EQ(import(key, id), 0);
-        EXPECT_EQ(readAll(dbFile()), before);
+        EXPECT_TRUE(sameBytes(readAll(dbFile()), before));
         EXPECT_FALSE(so_->torikomiSaikidou);
         EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
         EXPECT_EQ(screen(), nullptr);
