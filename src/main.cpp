@@ -3,6 +3,7 @@
 #include "platform/Stage.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/runner/Runner.h"
+#include "platform/services/MaxStandIn.h"
 #include "save/SaveConfig.h"
 #include "shell/Main.h"
 #include "shell/UrlOpener.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     rt::Runner runner;
     rt::AudioDevice::addOptions(runner.options());
+    rt::MaxStandIn::addOptions(runner.options());
     SaveConfig::addOptions(runner.options());
     AppStartup::addOptions(runner.options());
     runner.startApp = [](rt::Stage& stage) {

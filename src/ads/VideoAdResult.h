@@ -24,3 +24,14 @@ struct AdType {
     static constexpr const char* INTERSTITIAL_VIDEO = "interstitial_video";
     static constexpr const char* REWORDED_VIDEO = "rewarded_video";
 };
+
+// The ad event names a video is played under: the scene-change interstitial and the rewarded offers.
+struct AdEventName {
+    static constexpr const char* SCENE_CHANGE = "SceneChange";
+    static constexpr const char* FEVER_AGAIN = "FeverAgain";
+    static constexpr const char* LOTS_OF_SHARI = "LotsOfShari";
+    static constexpr const char* MASS_FESTIVAL = "MassFestival";
+    static constexpr const char* DOUBLE_REWARDS_FEVER = "DoubleRewardsFever";
+    static constexpr const char* PREMIUM_GACHA = "PremiumGacha";
+    static constexpr const char* DOUBLE_REWARDS_HOUCHI = "DoubleRewardsHouchi";
+};

@@ -1,4 +1,5 @@
 #pragma once
+#include "ads/VideoRewardFailPop.h"
 #include "game/StandInPop.h"
 #include "sound/SOUND_ID.h"
 
@@ -21,7 +22,6 @@ class Main;
 NL_STAND_IN_POP(NetaShopPop)
 NL_STAND_IN_POP(FeverRewardPop)
 NL_STAND_IN_POP(ShariRewardPop)
-NL_STAND_IN_POP(VideoRewardFailPop)
 NL_STAND_IN_POP(AchievementPop)
 NL_STAND_IN_POP(HelpPop)
 NL_STAND_IN_POP(FeverResultPop)

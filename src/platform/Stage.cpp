@@ -7,6 +7,7 @@
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
 #include "platform/Tween.h"
+#include "platform/overlay/NativeOverlay.h"
 
 #include <algorithm>
 
@@ -199,6 +200,9 @@ void Stage::processInput()
     while (!input_.empty()) {
         PointerMsg m = input_.front();
         input_.pop_front();
+        // Native views float above the stage and take their gestures first.
+        if (NativeOverlay::instance().takePointer(m.action, m.x, m.y))
+            continue;
         dispatchPointer(m);
     }
 }

@@ -14,14 +14,15 @@ class TextField;
 // The root of the display tree, 640 x 1120 units, and the one frame procedure of the process.
 //
 // A pass of the loop reads the monotonic clock once, at its start, and runs, in this order:
-//   1. input        queued pointer events (moves merged into one per frame), in arrival order
+//   1. input        queued pointer events (moves merged into one per frame), in arrival order;
+//                   a gesture that starts on a native view of the overlay goes to that view
 //   2. timers       results handed over by worker threads, then the delayed calls and
 //                   timers due at the pass's time (delays set during the pass count from it)
 //   3. timelines    every clip on the stage moves its playhead, then the frame scripts run
 //   4. handlers     per-frame handlers, in the order they subscribed
 //   5. tweens       every running tween makes one step
 //   6. graveyard    objects dropped during the pass are freed
-//   7. draw         the presenter draws the stage
+//   7. draw         the presenter draws the stage, then the overlay's native views
 // At a frame rate of 0 steps 3 to 5 are skipped: the stage's frames stop while input, timers and
 // drawing (overlays) go on.
 class Stage : public DisplayObjectContainer {

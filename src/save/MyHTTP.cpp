@@ -145,12 +145,7 @@ bool MyHTTP::_request(const std::string& path, const rt::FormFields& fields, std
             if (serial != serial_)
                 return;
             if (r.ok && r.status >= 200 && r.status < 300) {
-                MyHTTPReply reply{{"as_stat", "1"}, {"http_stat", "complete"}};
-                std::string text = trim(r.body);
-                if (!text.empty())
-                    for (auto& [name, value] : rt::parseUrlVariables(text))
-                        reply[name] = value;
-                end(std::move(reply));
+                end(replyOf(r.body));
             } else if (r.timedOut) {
                 end({{"as_stat", "8"}, {"http_stat", "timeout"}});
             } else {
@@ -167,6 +162,16 @@ bool MyHTTP::_request(const std::string& path, const rt::FormFields& fields, std
         },
         TIMEOUT_MS, *this);
     return true;
+}
+
+MyHTTPReply MyHTTP::replyOf(const std::string& body)
+{
+    MyHTTPReply reply{{"as_stat", "1"}, {"http_stat", "complete"}};
+    std::string text = trim(body);
+    if (!text.empty())
+        for (auto& [name, value] : rt::parseUrlVariables(text))
+            reply[name] = value;
+    return reply;
 }
 
 void MyHTTP::end(MyHTTPReply reply)

@@ -34,6 +34,9 @@ public:
     // The address of the latest request.
     const std::string& lastAddress() const { return lastAddress_; }
 
+    // The reply to a request that came back (`as_stat` "1"): the body's URL-encoded variables,
+    // blanks around the body ignored.
+    static MyHTTPReply replyOf(const std::string& body);
     // A request succeeded: a reply came and said "ok".
     static bool succeeded(const MyHTTPReply& r);
     static std::string field(const MyHTTPReply& r, const std::string& name);

@@ -21,6 +21,17 @@ struct AppConfig {
     std::string contactUrl = "https://www.nabelune.example/contact";
     std::string socialPageUrl = "https://www.nabelune.example/social";
 
+    // The mediation service's advert units of each OS (16 lower-case hex digits each). They are
+    // the build's own and are never logged.
+    struct AdUnits {
+        std::string interstitial;
+        std::string rewarded;
+        std::string banner;
+        std::string mrec;
+    };
+    AdUnits iosAdUnits{"3f1c9a7be2d40c58", "9b27e4f0c1a8d356", "c05a1e9d7f3b2468", "6d8e2b4a0f9c1357"};
+    AdUnits androidAdUnits{"a4e81c3f9b027d65", "17d9f5b3e0c64a82", "e2b60d8a4c1f9735", "58c3a9e1d70b2f46"};
+
     // The device maker text of the platform ("iOS", "Android" ...); the desktop build reports
     // its own and so counts as neither.
     std::string manufacturer = "Desktop";

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
+#include "platform/Scheduler.h"
 #include "platform/Stage.h"
 #include "platform/services/ShareService.h"
 #include "save/MySqlLite.h"
@@ -92,6 +93,9 @@ void MainShori::init(bool enableDebugLog)
                               double(v.displayHeight)};
     }
     // FIXME: the attribution, analytics and tracking-permission services join here with adverts.
+    // Until the tracking service lands its lookup fails at once: the adverts get the empty id on
+    // the first frame, once the start-up has made them.
+    rt::Scheduler::instance().setTimeout([this] { idfaCompletionCallback(""); }, 0, *this);
     rt::WeakRef<MainShori> self(this);
     share = std::make_unique<MyShare>(
         [self] {
@@ -130,6 +134,13 @@ void MainShori::init(bool enableDebugLog)
     onActivate_ = app.addEventListener(rt::Event::ACTIVATE, [this](rt::Event&) { activate(false); }, *this);
     onDeactivate_ = app.addEventListener(rt::Event::DEACTIVATE, [this](rt::Event&) { deactivate(false); }, *this);
     onExiting_ = app.addEventListener(rt::Event::EXITING, [this](rt::Event&) { exit(); }, *this);
+}
+
+void MainShori::idfaCompletionCallback(const std::string& idfa)
+{
+    Main* m = Main::getInstance();
+    if (m && m->adManager)
+        m->adManager->setIDFA(idfa);
 }
 
 void MainShori::deactivate(bool fromSystem)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class MyShare;
 
@@ -20,6 +21,8 @@ public:
     static MainShori* instance();
 
     void init(bool enableDebugLog = false);
+    // The advertising-id lookup has completed (the empty text after a failed one).
+    void idfaCompletionCallback(const std::string& idfa);
     void deactivate(bool fromSystem = true);
     void activate(bool fromSystem = true);
     void exit() override;

@@ -39,6 +39,8 @@ public:
     virtual void toSaizenmen() {}
     void setStdPosition(std::int32_t stdX, std::int32_t stdY);
     void setPopupManager(PopUpManager* m);
+    // The manager that registered this popup; none for a child popup built inside another one.
+    PopUpManager* popupManager() const { return popupManager_.get(); }
 
     std::int32_t fadeCnt() const { return fadeCnt_; }
     std::int32_t fadeType() const { return fadeType_; }

@@ -10,7 +10,10 @@
 namespace {
 SoundMaster_capsule* g_instance = nullptr;
 std::unique_ptr<SoundMaster_capsule> g_built;
+SoundMaster_capsule::Listener g_listener;
 } // namespace
+
+void SoundMaster_capsule::setListener(Listener l) { g_listener = std::move(l); }
 
 SoundMaster_capsule::SoundMaster_capsule(SoundMaster* catalogue) : soundMaster_(catalogue)
 {
@@ -36,6 +39,8 @@ SoundMaster_capsule* SoundMaster_capsule::getInstance()
 
 void SoundMaster_capsule::playSE(std::int32_t id)
 {
+    if (g_listener)
+        g_listener(Kind::SE, id, 0);
     if (!soundMaster_)
         return;
     std::string name = std::to_string(id);
@@ -59,6 +64,8 @@ void SoundMaster_capsule::stopSE(std::int32_t id)
 
 void SoundMaster_capsule::playFadeBGM(std::int32_t id, double msec)
 {
+    if (g_listener)
+        g_listener(Kind::BGM, id, msec);
     if (!soundMaster_)
         return;
     if (msec == 0)

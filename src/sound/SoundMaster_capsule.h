@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class SoundMaster;
 
@@ -18,6 +19,12 @@ public:
 
     // The recorded instance, built on the application object's catalogue when there is none.
     static SoundMaster_capsule* getInstance();
+
+    // Hears every effect and music request before it is played, whether or not it can sound
+    // (tests listen in). One listener for the process; an empty one stops listening.
+    enum class Kind { SE, BGM };
+    using Listener = std::function<void(Kind kind, std::int32_t id, double msec)>;
+    static void setListener(Listener l);
 
     void playSE(std::int32_t id);
     void stopSE(std::int32_t id);

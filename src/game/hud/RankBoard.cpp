@@ -45,7 +45,7 @@ RankBoard::RankBoard()
     max_mc->visible = false;
 }
 
-RankBoard::~RankBoard() { Tweens::stop({&bounceX_, &bounceY_, &effX_, &effY_, &effA_}); }
+RankBoard::~RankBoard() { Tweens::stop({&effX_, &effY_, &effA_}); }
 
 void RankBoard::update(int32_t rank)
 {
@@ -139,19 +139,11 @@ void RankBoard::expandPass()
     };
 }
 
-void RankBoard::bounce()
-{
-    if (bounceScale_ <= 0)
-        bounceScale_ = scaleX;
-    Tweens::stop({&bounceX_, &bounceY_});
-    auto ease = rt::Ease::bounceEaseOut;
-    bounceX_ = rt::Tween::play(*this, rt::TweenProp::ScaleX, ease, bounceScale_ * BOUNCE_SCALE, bounceScale_, BOUNCE_FRAMES);
-    bounceY_ = rt::Tween::play(*this, rt::TweenProp::ScaleY, ease, bounceScale_ * BOUNCE_SCALE, bounceScale_, BOUNCE_FRAMES);
-}
+void RankBoard::bounce() { bounce_.start(*this); }
 
 void RankBoard::endAllTween()
 {
-    Tweens::stop({&bounceX_, &bounceY_});
+    bounce_.stop();
     scaleX = scaleY = 1;
     Tweens::stop({&effX_, &effY_, &effA_});
     effHolder_->visible = false;

@@ -9,6 +9,7 @@
 #include "platform/Renderer.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
+#include "platform/overlay/NativeOverlay.h"
 #include "platform/runner/InputScript.h"
 #include "platform/runner/SkippableClock.h"
 #include "platform/sdl/SdlWindow.h"
@@ -191,6 +192,7 @@ int Runner::execute()
     auto saveShot = [&](const Stage& stage, const std::string& path) {
         BitmapData picture(int(Stage::WIDTH), int(Stage::HEIGHT), false, 0xFF000000);
         shotRenderer.render(stage, picture);
+        NativeOverlay::instance().render(shotRenderer, picture, {});
         std::string e;
         if (picture.savePNG(path, &e))
             return true;

@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Stage.h"
+#include "platform/overlay/NativeOverlay.h"
 #include "platform/sdl/TextInput.h"
 
 #include <SDL.h>
@@ -204,6 +205,7 @@ void SdlWindow::present(const Stage& stage)
     Renderer::clear(*frame_, 0xFF000000);
     StageFit fit = StageFit::forTarget(pw, ph);
     renderer_.render(stage, *frame_, fit.matrix());
+    NativeOverlay::instance().render(renderer_, *frame_, fit.matrix());
     SDL_UpdateTexture(texture_, nullptr, frame_->pixels(), frame_->stride());
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);

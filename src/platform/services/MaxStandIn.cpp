@@ -1,5 +1,8 @@
 #include "platform/services/MaxStandIn.h"
 
+#include "platform/Clock.h"
+#include "platform/runner/OptionParser.h"
+
 namespace rt {
 
 namespace {
@@ -27,6 +30,48 @@ MaxStandIn::FakeBehaviour& MaxStandIn::behaviour()
 {
     static FakeBehaviour b;
     return b;
+}
+
+bool MaxStandIn::setMode(const std::string& mode)
+{
+    FakeBehaviour b;
+    if (mode == "nofill")
+        b.failLoads = true;
+    else if (mode == "faildisplay")
+        b.failDisplay = true;
+    else if (mode == "cancel")
+        b.cancelVideo = true;
+    else if (mode == "neverend")
+        b.neverEnd = true;
+    else if (mode != "fill")
+        return false;
+    behaviour() = b;
+    return true;
+}
+
+void MaxStandIn::addOptions(OptionParser& parser)
+{
+    parser.addValue("--ads", "MODE",
+                    "how the stand-in adverts behave: fill (default), nofill, faildisplay, cancel or neverend",
+                    [](const std::string& v) -> std::string {
+                        if (!setMode(v))
+                            return "unknown advert mode '" + v + "' (fill, nofill, faildisplay, cancel, neverend)";
+                        return "";
+                    });
+}
+
+MaxStandIn::MaxStandIn() { rewarded_.rewarded = true; }
+
+MaxStandIn::~MaxStandIn()
+{
+    for (TimerId t : videoTimers_)
+        Scheduler::instance().clear(t);
+}
+
+OverlayView* MaxStandIn::picture(const std::string& unit) const
+{
+    auto it = pictures_.find(unit);
+    return it == pictures_.end() ? nullptr : it->second.get();
 }
 
 ExtensionValue MaxStandIn::call(const std::string& f, const ExtensionArgs& args)
@@ -92,10 +137,12 @@ ExtensionValue MaxStandIn::call(const std::string& f, const ExtensionArgs& args)
             it->second.centerX = extensionInt(arg(args, 2));
             it->second.centerY = extensionInt(arg(args, 3));
         }
+        updatePicture(it->first);
         return {};
     }
     if (f == "TWKMaxDestroyBanner" || f == "TWKMaxDestroyMRec") {
         views_.erase(extensionText(arg(args, 0)));
+        pictures_.erase(extensionText(arg(args, 0)));
         return {};
     }
     return {};
@@ -183,21 +230,57 @@ bool MaxStandIn::show(FullScreen& ad)
         sendUnit("didStartRewardedVideo", ad.unit);
     double duration = behaviour().showDurationMs;
     bool early = behaviour().cancelVideo;
+    double length = early ? duration / 3 : duration;
+    videoEndsAt_ = clock().monotonicMs() + length;
+    video_ = std::make_unique<MaxStandInViews::Video>(ad.rewarded, [this] { endShow(true); });
+    updateCountdown();
+    auto& sch = Scheduler::instance();
     if (behaviour().clickVideo)
-        after(duration / (early ? 6 : 2), [this, target] { sendUnit("didClick", target->unit); });
-    after(early ? duration / 3 : duration, [this, target, early] { endShow(*target, early); });
+        videoTimers_.push_back(
+            sch.setTimeout([this, target] { sendUnit("didClick", target->unit); }, duration / (early ? 6 : 2), *this));
+    videoTimers_.push_back(sch.setTimeout([this, early] { endShow(early); }, length, *this));
+    videoTimers_.push_back(sch.setInterval([this] { updateCountdown(); }, 100, *this));
     return true;
 }
 
-void MaxStandIn::endShow(FullScreen& ad, bool early)
+void MaxStandIn::updateCountdown()
 {
+    if (video_)
+        video_->setRemaining(videoEndsAt_ - clock().monotonicMs());
+}
+
+void MaxStandIn::endShow(bool early)
+{
+    FullScreen* ad = showing_;
+    if (!ad)
+        return;
     showing_ = nullptr;
+    for (TimerId t : videoTimers_)
+        Scheduler::instance().clear(t);
+    videoTimers_.clear();
+    video_.reset();
+    // A video whose end never comes: its picture goes, but nobody is told.
+    if (behaviour().neverEnd)
+        return;
     ++shownAdverts_;
-    if (ad.rewarded && !early) {
-        sendUnit("didRewardUser", ad.unit);
-        sendUnit("didCompleteRewardedVideo", ad.unit);
+    if (ad->rewarded && !early) {
+        sendUnit("didRewardUser", ad->unit);
+        sendUnit("didCompleteRewardedVideo", ad->unit);
     }
-    sendUnit("didHide", ad.unit);
+    sendUnit("didHide", ad->unit);
+}
+
+void MaxStandIn::updatePicture(const std::string& unit)
+{
+    auto view = views_.find(unit);
+    auto pic = pictures_.find(unit);
+    if (view == views_.end() || pic == pictures_.end())
+        return;
+    const AdView& v = view->second;
+    OverlayView& p = *pic->second;
+    if (v.position.empty() && v.visible)
+        MaxStandInViews::placeMRec(p, v.width, v.centerX, v.centerY);
+    p.visible = v.visible && v.loaded;
 }
 
 void MaxStandIn::createView(const std::string& unit, const std::string& position)
@@ -205,6 +288,12 @@ void MaxStandIn::createView(const std::string& unit, const std::string& position
     if (unit.empty())
         return;
     views_[unit] = AdView{position};
+    auto pic = position.empty() ? MaxStandInViews::mrec() : MaxStandInViews::banner(position);
+    pic->onPointer = [this, unit](Stage::PointerAction a, Point) {
+        if (a == Stage::PointerAction::Up)
+            sendUnit("didClick", unit);
+    };
+    pictures_[unit] = std::move(pic);
     if (!initialized_) {
         sendError("didFailToLoad", unit, errorNotInitialised, "the SDK is not initialised");
         return;
@@ -218,6 +307,7 @@ void MaxStandIn::createView(const std::string& unit, const std::string& position
             return;
         }
         it->second.loaded = true;
+        updatePicture(unit);
         sendUnit("didLoad", unit);
     });
 }

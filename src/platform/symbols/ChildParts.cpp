@@ -88,7 +88,14 @@ ChildProps parseProps(const json& j, ChildProps p, const std::string& where)
 namespace {
 std::string readTextFile(const std::string& baseDir, const std::string& rel, const std::string& where)
 {
-    std::filesystem::path p = std::filesystem::path(baseDir) / rel;
+    // A text file is one of the symbol folder's own: a path that leaves the folder would let a
+    // symbol file read anything on the machine into the game's texts.
+    std::filesystem::path relative = std::filesystem::path(rel).lexically_normal();
+    if (relative.empty())
+        fail(where, "a text file needs a path");
+    if (relative.has_root_path() || *relative.begin() == "..")
+        fail(where, "text file '" + rel + "' lies outside the symbol file's folder");
+    std::filesystem::path p = std::filesystem::path(baseDir) / relative;
     std::ifstream in(p, std::ios::binary);
     if (!in)
         fail(where, "cannot read text file '" + p.string() + "'");

@@ -2,6 +2,7 @@
 
 #include "platform/symbols/LoadError.h"
 
+#include <climits>
 #include <cmath>
 
 namespace rt::symjson {
@@ -47,6 +48,10 @@ int integer(const json& j, const std::string& where)
 {
     if (!j.is_number_integer())
         fail(where, "expected a whole number, found " + j.dump());
+    // NOTE: the conversion to int would wrap what does not fit, so 4294967297 frames would be one.
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT_MAX)
+                               : j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX)
+        fail(where, "whole number out of range: " + j.dump());
     return j.get<int>();
 }
 

@@ -46,7 +46,8 @@ ParsedFile parseText(const std::string& textJson, const std::string& source, con
     };
     try {
         root = nlohmann::json::parse(textJson, watch);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number too large for a double is the parser's out_of_range.
         throw LoadError(source + ": bad JSON: " + e.what());
     }
     if (!duplicate.empty())

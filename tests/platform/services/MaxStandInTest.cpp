@@ -1,6 +1,8 @@
 #include "platform/services/ExtensionContext.h"
 #include "platform/services/FrameLoop.h"
 #include "platform/services/MaxStandIn.h"
+#include "platform/overlay/NativeOverlay.h"
+#include "platform/runner/OptionParser.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +221,119 @@ TEST_F(MaxStandInTest, ADisposedContextSendsNothingMore)
     frames(4000);
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(ask("TWKMaxIsInitializedSdk"));
+}
+
+namespace {
+
+// A tap in native pixels, through the overlay as a pointer would come.
+void tapNative(Point p)
+{
+    Point s = NativeOverlay::nativeToStage().apply(p);
+    NativeOverlay::instance().takePointer(Stage::PointerAction::Down, s.x, s.y);
+    NativeOverlay::instance().takePointer(Stage::PointerAction::Up, s.x, s.y);
+}
+
+} // namespace
+
+TEST_F(MaxStandInTest, BannerAndMRecAreDrawnWhereTheCallsPutThem)
+{
+    initialize();
+    max->call("TWKMaxCreateBanner", {BN, std::string("bottom_center")});
+    max->call("TWKMaxCreateMRec", {MR});
+    max->call("TWKMaxShowBanner", {BN});
+    OverlayView* banner = native().picture(BN);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->visible); // not loaded yet
+    frames(600);
+    EXPECT_TRUE(banner->visible);
+    Rectangle screen = NativeOverlay::screen();
+    Rectangle b = banner->frame();
+    EXPECT_DOUBLE_EQ(b.bottom(), screen.height);
+    EXPECT_NEAR(b.x + b.width / 2, screen.width / 2, 1);
+
+    OverlayView* mrec = native().picture(MR);
+    EXPECT_FALSE(mrec->visible);
+    max->call("TWKMaxShowMRec", {MR, 877.5, std::int32_t(540), std::int32_t(1200)});
+    EXPECT_TRUE(mrec->visible);
+    Rectangle m = mrec->frame();
+    EXPECT_DOUBLE_EQ(m.width, 877.5);
+    EXPECT_DOUBLE_EQ(m.height, 731.25);
+    EXPECT_DOUBLE_EQ(m.x + m.width / 2, 540);
+    EXPECT_DOUBLE_EQ(m.y + m.height / 2, 1200);
+    max->call("TWKMaxHideMRec", {MR});
+    EXPECT_FALSE(mrec->visible);
+
+    // A tap on the banner is a click on its unit.
+    events.clear();
+    tapNative({b.x + 10, b.y + 10});
+    frames(0);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"didClick"}));
+    max->call("TWKMaxDestroyBanner", {BN});
+    EXPECT_EQ(native().picture(BN), nullptr);
+}
+
+TEST_F(MaxStandInTest, AVideoCoversTheScreenWithACountdownAndItsCloseButtonEndsItEarly)
+{
+    initialize();
+    max->call("TWKMaxInitRewardedAd", {RV});
+    max->call("TWKMaxLoadRewardedAd");
+    frames(600);
+    events.clear();
+    ASSERT_TRUE(ask("TWKMaxShowRewardedAd"));
+    auto* video = native().videoPicture();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->frame().width, NativeOverlay::screen().width);
+    EXPECT_EQ(video->frame().height, NativeOverlay::screen().height);
+    EXPECT_EQ(NativeOverlay::instance().views().back(), video);
+    EXPECT_EQ(video->countdownText(), "3");
+    frames(1100);
+    EXPECT_EQ(video->countdownText(), "2");
+    // A tap beside the close button does nothing; on it the video ends, unrewarded.
+    tapNative({10, 1200});
+    EXPECT_NE(native().videoPicture(), nullptr);
+    Rectangle c = video->closeButton();
+    tapNative({c.x + c.width / 2, c.y + c.height / 2});
+    EXPECT_EQ(native().videoPicture(), nullptr);
+    frames(3000);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"didDisplay", "didStartRewardedVideo", "didHide"}));
+}
+
+TEST_F(MaxStandInTest, AVideoWhoseEndNeverComesLeavesTheScreenSilently)
+{
+    MaxStandIn::behaviour().neverEnd = true;
+    initialize();
+    max->call("TWKMaxInitInterstitialAd", {IS});
+    max->call("TWKMaxLoadInterstitialAd");
+    frames(600);
+    events.clear();
+    ASSERT_TRUE(ask("TWKMaxShowInterstitialAd"));
+    frames(3100);
+    EXPECT_EQ(native().videoPicture(), nullptr);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"didDisplay"}));
+}
+
+TEST(MaxStandInModes, TheRunnerOptionPicksABehaviour)
+{
+    struct Case {
+        const char* mode;
+        bool failLoads, failDisplay, cancel, neverEnd;
+    } cases[] = {
+        {"fill", false, false, false, false},     {"nofill", true, false, false, false},
+        {"faildisplay", false, true, false, false}, {"cancel", false, false, true, false},
+        {"neverend", false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        OptionParser p;
+        MaxStandIn::addOptions(p);
+        EXPECT_EQ(p.parse({"--ads", c.mode}), "") << c.mode;
+        const auto& b = MaxStandIn::behaviour();
+        EXPECT_EQ(b.failLoads, c.failLoads) << c.mode;
+        EXPECT_EQ(b.failDisplay, c.failDisplay) << c.mode;
+        EXPECT_EQ(b.cancelVideo, c.cancel) << c.mode;
+        EXPECT_EQ(b.neverEnd, c.neverEnd) << c.mode;
+    }
+    OptionParser p;
+    MaxStandIn::addOptions(p);
+    EXPECT_NE(p.parse({"--ads", "sometimes"}).find("unknown advert mode"), std::string::npos);
+    MaxStandIn::resetBehaviour();
 }

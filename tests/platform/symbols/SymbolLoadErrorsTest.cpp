@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenFile{"bad_kind.json", {"'Odd'", "movie"}},
                       BrokenFile{"key_beyond_end.json", {"'Short'", "frame 8"}},
                       BrokenFile{"bad_path.json", {"'Star'", "path"}},
-                      BrokenFile{"duplicate_key.json", {"'Same'", "twice"}}));
+                      BrokenFile{"duplicate_key.json", {"'Same'", "twice"}},
+                      BrokenFile{"number_too_large.json", {"bad JSON", "20E8604"}},
+                      BrokenFile{"whole_number_too_large.json", {"'Long'", "frames", "out of range"}},
+                      BrokenFile{"text_file_outside.json", {"'Leak'", "SymbolLoadErrorsTest.cpp", "outside"}},
+                      BrokenFile{"text_file_absolute.json", {"'Leak'", "/etc/hostname", "outside"}}));
 
 TEST(SymbolLoading, SymbolDefinedInTwoFilesNamesBothAndTheBatchAddsNothing)
 {

@@ -1,0 +1,152 @@
+#include "platform/BitmapData.h"
+#include "platform/Clock.h"
+#include "platform/DeviceProfile.h"
+#include "platform/Renderer.h"
+#include "platform/Stage.h"
+#include "platform/overlay/NativeOverlay.h"
+#include "platform/sdl/StageFit.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+namespace {
+
+struct Overlay : ::testing::Test {
+    VirtualClock clock;
+    std::unique_ptr<Stage> stage;
+    std::vector<std::string> log;
+
+    void SetUp() override
+    {
+        setClock(&clock);
+        DeviceProfile::setCurrent(*DeviceProfile::named("android")); // 1080 x 2400
+        stage = std::make_unique<Stage>();
+    }
+    void TearDown() override
+    {
+        stage.reset();
+        DeviceProfile::setCurrent(DeviceProfile::defaultProfile());
+        setClock(nullptr);
+    }
+    // A view of the given native rectangle that records what reaches it.
+    std::unique_ptr<OverlayView> view(const Rectangle& r, const std::string& tag)
+    {
+        auto v = std::make_unique<OverlayView>();
+        v->setFrame(r);
+        v->graphics.beginFill(0x00FF00);
+        v->graphics.drawRect(0, 0, r.width, r.height);
+        v->onPointer = [this, tag](Stage::PointerAction a, Point p) {
+            const char* n = a == Stage::PointerAction::Down ? "down" : a == Stage::PointerAction::Move ? "move" : "up";
+            log.push_back(tag + " " + n + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+        };
+        return v;
+    }
+    void stageListens()
+    {
+        auto& bg = stage->addChild(std::make_unique<Sprite>());
+        bg.graphics.beginFill(0xFFFFFF);
+        bg.graphics.drawRect(-200, -200, 1040, 1520);
+        for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK})
+            bg.addEventListener(type, [this, type](Event&) { log.push_back(std::string("stage ") + type); }, *stage);
+    }
+    void pointer(Stage::PointerAction a, Point native)
+    {
+        Point s = NativeOverlay::nativeToStage().apply(native);
+        stage->queuePointer(a, s.x, s.y);
+    }
+};
+
+TEST_F(Overlay, DevicePixelsMapOntoTheFittedCentredStage)
+{
+    struct Case {
+        const char* device;
+        Point native, stagePoint;
+    } cases[] = {
+        // 1080 x 2400 at 1.6875 pixels a unit: 255 pixels above and below the stage.
+        {"android", {540, 1200}, {320, 560}},
+        {"android", {0, 255}, {0, 0}},
+        {"android", {1080, 2145}, {640, 1120}},
+        // 1170 x 2532 at 1.828125.
+        {"ios", {585, 1266}, {320, 560}},
+        {"ios", {0, 0}, {0, -132.5128205128205}},
+    };
+    for (const auto& c : cases) {
+        DeviceProfile::setCurrent(*DeviceProfile::named(c.device));
+        Point s = NativeOverlay::nativeToStage().apply(c.native);
+        EXPECT_NEAR(s.x, c.stagePoint.x, 1e-9) << c.device;
+        EXPECT_NEAR(s.y, c.stagePoint.y, 1e-9) << c.device;
+        Point back = NativeOverlay::stageToNative(c.stagePoint);
+        EXPECT_NEAR(back.x, c.native.x, 1e-9) << c.device;
+        EXPECT_NEAR(back.y, c.native.y, 1e-9) << c.device;
+    }
+}
+
+TEST_F(Overlay, AGestureThatStartsOnAViewIsItsWholeAndNeverTheStages)
+{
+    stageListens();
+    auto banner = view({240, 2269, 840, 131}, "banner");
+    pointer(Stage::PointerAction::Down, {300, 2300});
+    pointer(Stage::PointerAction::Move, {600, 1000}); // off the view: still its gesture
+    pointer(Stage::PointerAction::Up, {600, 1000});
+    stage->runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"banner down 60,31", "banner move 360,-1269", "banner up 360,-1269"}));
+
+    // A gesture that starts on the stage stays the stage's, even when it ends over the view.
+    log.clear();
+    pointer(Stage::PointerAction::Down, {300, 1200});
+    pointer(Stage::PointerAction::Up, {300, 2300});
+    stage->runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"stage mouseDown", "stage mouseUp", "stage click"}));
+
+    // A hidden view takes nothing.
+    log.clear();
+    banner->visible = false;
+    pointer(Stage::PointerAction::Down, {300, 2300});
+    pointer(Stage::PointerAction::Up, {300, 2300});
+    stage->runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"stage mouseDown", "stage mouseUp", "stage click"}));
+}
+
+TEST_F(Overlay, TheTopmostViewTakesThePointerAndAViewThatDiesMidGestureStillSwallowsIt)
+{
+    stageListens();
+    auto under = view({0, 0, 1080, 2400}, "under");
+    auto over = view({100, 100, 200, 200}, "over");
+    pointer(Stage::PointerAction::Down, {150, 150});
+    stage->runFrame();
+    under->bringToFront();
+    pointer(Stage::PointerAction::Up, {150, 150});
+    stage->runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"over down 50,50", "over up 50,50"}));
+    log.clear();
+    pointer(Stage::PointerAction::Down, {150, 150});
+    stage->runFrame();
+    under.reset();
+    pointer(Stage::PointerAction::Up, {150, 150});
+    stage->runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"under down 150,150"}));
+    EXPECT_EQ(NativeOverlay::instance().views(), (std::vector<OverlayView*>{over.get()}));
+}
+
+TEST_F(Overlay, ViewsAreDrawnOverTheStageThroughTheTargetsFit)
+{
+    auto& bg = stage->addChild(std::make_unique<Sprite>());
+    bg.graphics.beginFill(0xFF0000);
+    bg.graphics.drawRect(-200, -200, 1040, 1520);
+    auto strip = view({0, 2269, 1080, 131}, "strip"); // the screen's bottom 131 pixels
+    // A window of the device's proportions (540 x 1200) shows the whole screen.
+    BitmapData window(540, 1200, false, 0xFF000000);
+    Renderer r;
+    StageFit fit = StageFit::forTarget(540, 1200);
+    r.render(*stage, window, fit.matrix());
+    NativeOverlay::instance().render(r, window, fit.matrix());
+    EXPECT_EQ(window.getPixel32(270, 1195) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(window.getPixel32(270, 1120) & 0xFFFFFF, 0xFF0000u);
+    strip->visible = false;
+    r.render(*stage, window, fit.matrix());
+    NativeOverlay::instance().render(r, window, fit.matrix());
+    EXPECT_EQ(window.getPixel32(270, 1195) & 0xFFFFFF, 0xFF0000u);
+}
+
+} // namespace
