@@ -431,11 +431,8 @@ void GameScene::_reload()
 
 void GameScene::playMainBgm(double fadeMs)
 {
-    const auto& ids = SettingPopTraits::BGM_IDs;
-    int32_t no = stm_->states().settingBgmNo();
     // A damaged setting plays the main track.
-    int32_t id = no >= 0 && no < static_cast<int32_t>(ids.size()) ? ids[static_cast<size_t>(no)] : ids[0];
-    sound_->playFadeBGM(id, fadeMs);
+    sound_->playFadeBGM(SettingPop::bgmIdOf(stm_->states().settingBgmNo()), fadeMs);
 }
 
 void GameScene::countLogin()

@@ -46,6 +46,14 @@ protected:
     }
     void TearDown() override
     {
+        endApp();
+        rt::setClock(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    // The end of the app's run: the application object and all it holds go; the data stays.
+    void endApp()
+    {
         stage.reset();
         main = nullptr;
         rt::Graveyard::instance().flush();
@@ -53,8 +61,13 @@ protected:
         PlateStock::forgetGivenAway();
         rt::Application::instance().resetState();
         rt::Scheduler::instance().clearAll();
-        rt::setClock(nullptr);
-        std::filesystem::remove_all(dir);
+    }
+    // The next run of the app on the same data folder, started as far as its first scene.
+    void restartApp()
+    {
+        endApp();
+        started.clear();
+        boot();
     }
 
     void boot()
@@ -166,6 +179,19 @@ protected:
             return p && p->stat == PopUp::STAT_OPENED;
         }, maxFrames);
         return *popups().getPopUp<T>();
+    }
+    // Waits until the popup's own close button shows and taps it; the popup has started closing
+    // when this returns (a scene reload its closing asks for may end it during the fade).
+    void closeWithButton(GamePop& p)
+    {
+        rt::DisplayObject* b = p.findPart("close_btn");
+        ASSERT_NE(b, nullptr);
+        runUntil([&] { return b->visible && p.stat == PopUp::STAT_OPENED; });
+        rt::Rectangle r = b->getBounds(stage.get());
+        rt::WeakRef<GamePop> w(&p);
+        stage->queuePointer(rt::Stage::PointerAction::Down, r.x + r.width / 2, r.y + r.height / 2);
+        stage->queuePointer(rt::Stage::PointerAction::Up, r.x + r.width / 2, r.y + r.height / 2);
+        runUntil([w] { return !w || w->stat != PopUp::STAT_OPENED; });
     }
     // Taps the open stand-in popup's OK button (or, with ok false, beside it) and lets it close.
     void answer(StandInPopBase& p, bool ok = true)
