@@ -273,8 +273,8 @@ TEST_F(Progress, TheIdleEarningsArePaidWithTheRareShareClearedInTheSameSave)
     });
     auto& pop = waitOpen<HouchiGetMoneyPop>();
     // No rare plate is on the lane: the remembered share is part of the amount.
-    EXPECT_EQ(pop.rarePlateMoney, 500);
-    double amount = pop.money;
+    EXPECT_EQ(pop.rarePlateMoney(), 500);
+    double amount = pop.money();
     EXPECT_GT(amount, 500);
     answer(pop, false);
     EXPECT_EQ(st().money(), amount);

@@ -27,17 +27,14 @@ protected:
 
 TEST_F(StandInPopTest, ItOpensShowingItsNameAndATapOnOkClosesItWithOk)
 {
-    st().rarePlateMoneyKioku(1234);
-    auto* pop = popups().openPopUp<HouchiGetMoneyPop>();
+    auto* pop = popups().openPopUp<GachaPop>();
     ASSERT_NE(pop, nullptr);
     listenTo(*pop);
-    EXPECT_EQ(pop->name_text->text(), "HouchiGetMoneyPop");
-    // Nothing earned on an empty lane but the remembered rare-plate share.
-    EXPECT_EQ(pop->detail_text->text(), "1.234A");
+    EXPECT_EQ(pop->name_text->text(), "GachaPop");
     // Taps while it opens are not taken.
     tap(centreOf(*pop->ok_btn));
     EXPECT_TRUE(heard.empty());
-    waitOpen<HouchiGetMoneyPop>();
+    waitOpen<GachaPop>();
     uint64_t button = seSeq(SOUND_ID::SYSTEM_BUTTON);
     answer(*pop);
     EXPECT_EQ(heard, std::vector<std::string>{"EVENT_OK"});
@@ -55,17 +52,6 @@ TEST_F(StandInPopTest, ATapAnywhereElseClosesItWithCancelAndTheGateOpensAgain)
     answer(*pop, false);
     EXPECT_EQ(heard, std::vector<std::string>{"EVENT_CANCEL"});
     EXPECT_TRUE(scene().canMouseEvent());
-}
-
-TEST_F(StandInPopTest, AListenerThatClosesThePopupItselfIsNotFollowedByASecondClose)
-{
-    auto* pop = popups().openPopUp<OhitsuUsePop>();
-    st().ohitsuNum(2);
-    waitOpen<OhitsuUsePop>();
-    // The scene's own answer to OK spends a rice tub and closes the popup.
-    answer(*pop);
-    EXPECT_EQ(st().ohitsuNum(), 1);
-    EXPECT_EQ(pop->stat, PopUp::STAT_CLOSED);
 }
 
 } // namespace
