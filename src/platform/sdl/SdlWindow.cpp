@@ -4,7 +4,6 @@
 #include "platform/Clipboard.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Stage.h"
-#include "platform/overlay/NativeOverlay.h"
 #include "platform/sdl/TextInput.h"
 
 #include <SDL.h>
@@ -199,14 +198,11 @@ void SdlWindow::present(const Stage& stage)
             return;
         textureW_ = pw;
         textureH_ = ph;
-        frame_ = std::make_unique<BitmapData>(pw, ph, false, 0xFF000000);
     }
-    // What lies outside the stage on the longer side stays visible; bars are what nothing covers.
-    Renderer::clear(*frame_, 0xFF000000);
-    StageFit fit = StageFit::forTarget(pw, ph);
-    renderer_.render(stage, *frame_, fit.matrix());
-    NativeOverlay::instance().render(renderer_, *frame_, fit.matrix());
-    SDL_UpdateTexture(texture_, nullptr, frame_->pixels(), frame_->stride());
+    const BitmapData* picture = frame_.draw(stage, pw, ph);
+    if (!picture)
+        return;
+    SDL_UpdateTexture(texture_, nullptr, picture->pixels(), picture->stride());
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);

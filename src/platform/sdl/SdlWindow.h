@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/BitmapData.h"
-#include "platform/Renderer.h"
+#include "platform/sdl/WindowFrame.h"
 #include "platform/sdl/WindowInput.h"
 
 #include <memory>
@@ -47,8 +46,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0;
     int textureH_ = 0;
-    std::unique_ptr<BitmapData> frame_;
-    Renderer renderer_;
+    WindowFrame frame_;
     WindowInput input_;
     bool closeRequested_ = false;
     bool screenAwake_ = false;
