@@ -9,6 +9,8 @@
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
 
+#include <utility>
+
 namespace {
 std::unique_ptr<DataIkouPop>& slot()
 {
@@ -55,6 +57,9 @@ int storedInt(MySqlLite* so, const std::string& key)
 }
 
 const char* const SCREENS[] = {"top_in", "sousin_in", "sousin2_in", "jusin_in", "jusin2_in", "tushinchu"};
+// The import screen's input fields, each with the notice that tells it is wrong.
+const std::pair<const char*, const char*> IMPORT_FIELDS[] = {{"jusin_in.input_mc.savekey_txt", "jusin_in.ng_mc2"},
+                                                             {"jusin_in.input_mc.rand_id_txt", "jusin_in.ng_mc3"}};
 } // namespace
 
 DataIkouPop& DataIkouPop::instance()
@@ -98,12 +103,14 @@ DataIkouPop::DataIkouPop()
     held_ = rt::SymbolLibrary::instance().create("DataIkouMC");
     clip_ = held_.get();
     field("umeume").visible = false;
-    // The two import fields take typed and pasted text.
-    for (const char* f : {"jusin_in.input_mc.savekey_txt", "jusin_in.input_mc.rand_id_txt"}) {
+    // The two import fields take typed and pasted text; a change takes the field's notice away,
+    // which no longer speaks of what the field holds.
+    for (const auto& [f, notice] : IMPORT_FIELDS) {
         auto& tf = field(f);
         tf.type = rt::TextFieldType::Input;
         tf.multiline = false;
         tf.maxChars = 16;
+        tf.addEventListener(rt::Event::CHANGE, [this, n = notice](rt::Event&) { setVisible(n, false); }, *this);
     }
 }
 
@@ -317,7 +324,13 @@ void DataIkouPop::copy(const std::string& key, const char* notice)
         c->gotoAndPlay(2);
 }
 
-void DataIkouPop::paste(const char* f) { field(f).setText(rt::Clipboard::getText()); }
+void DataIkouPop::paste(const char* f)
+{
+    auto& tf = field(f);
+    tf.setText(rt::Clipboard::getText());
+    // A paste is the player's change, as typing is.
+    tf.dispatchEvent(rt::Event::CHANGE);
+}
 
 void DataIkouPop::send_res(int ok, const std::string& savekey, const std::string& rand_id)
 {
