@@ -46,3 +46,26 @@ TEST(AudioOutRun, AHeadlessRunRecordsItsSoundFrameByFrame)
     EXPECT_EQ(nltest::rms(*w, 1010, 1990), 0);
     EXPECT_NEAR(nltest::rms(*w, 2010, 2950), 0.5, 0.01);
 }
+
+// A recording that cannot be made is told once (by whoever opened the device, from its note), the
+// game runs silent and the run ends with the code of an output that could not be written.
+TEST(AudioOutRun, AnUnwritableRecordingEndsTheRunWithTheOutputCode)
+{
+    nltest::TempFolder dir;
+    Runner runner;
+    std::ostringstream out, err;
+    runner.out = &out;
+    runner.err = &err;
+    AudioDevice::addOptions(runner.options());
+    std::unique_ptr<AudioDevice> device;
+    std::string note;
+    runner.startApp = [&](Stage&) { device = AudioDevice::open(&note); };
+    std::string path = dir / "none/run.wav";
+    EXPECT_EQ(runner.run({"--headless", "--frames", "3", "--audio-out", path}), Runner::EXIT_OUTPUT_FAILED);
+    EXPECT_EQ(note, "the sound is not recorded: cannot write " + path + ": No such file or directory");
+    EXPECT_EQ(err.str(), "");
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->output(), AudioDevice::Output::Silent);
+    device.reset();
+    EXPECT_EQ(runner.run({"--headless", "--frames", "3"}), 0);
+}
