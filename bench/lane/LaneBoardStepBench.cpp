@@ -6,6 +6,7 @@
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/MergeMC.h"
 #include "lane/pieces/PieceArt.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "platform/Clock.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "platform/Paths.h"
@@ -125,6 +126,7 @@ struct Setup {
             (*st.sushisAtBase)[i] = 10 + static_cast<int32_t>(i);
         }
         PieceArt::registerAll(rt::SymbolLibrary::instance(), *pro);
+        PieceLibrary::registerWithShell();
         bitmaps = std::make_unique<BitmapDataMaster>(*pro);
         factory = std::make_unique<MCFactory>(pro.get(), bitmaps.get());
         scene = std::make_unique<BenchScene>(*stm, *factory);

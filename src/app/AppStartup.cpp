@@ -1,18 +1,15 @@
 #include "app/AppStartup.h"
 
+#include "ads/VideoRewardFailPop.h"
 #include "game/GameScene.h"
 #include "game/ScenePieces.h"
 #include "game/TutoHand.h"
 #include "game/TutoLayerMC.h"
-#include "lane/Base.h"
-#include "lane/Gomibako.h"
-#include "lane/Lane.h"
-#include "lane/pieces/PlateEffectMC.h"
-#include "lane/pieces/PlateStock.h"
-#include "lane/pieces/ShariHoudaiScoreBoard.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "platform/Stage.h"
 #include "platform/runner/OptionParser.h"
+#include "popups/RewardedVideo.h"
 #include "quiz/QuizLibrary.h"
 #include "quiz/QuizScene.h"
 #include "shell/Main.h"
@@ -33,21 +30,12 @@ void add(rt::SymbolLibrary& lib, const char* name)
     lib.registerClass(name, [] { return std::make_unique<T>(); });
 }
 
-// The classes the main game scene's layout places by symbol name.
+// The classes the main game scene's layout places by symbol name, beside the pieces' and the
+// lane's (ScenePieces).
 void registerGameSceneClasses(rt::SymbolLibrary& lib)
 {
     add<TutoHand>(lib, "TutoHand");
     add<TutoLayerMC>(lib, "TutoLayerMC");
-    add<Lane>(lib, "Lane");
-    add<PlateStock>(lib, "PlateStock");
-    add<PlateEffectMC>(lib, "PlateEffectMC");
-    add<ShariHoudaiScoreBoard>(lib, "ShariHoudaiScoreBoard");
-    // The board and the bin work on the application's game state.
-    lib.registerClass("Base", [] { return std::make_unique<Base>(*Main::getInstance()->stm); });
-    lib.registerClass("Gomibako", [] {
-        Main* m = Main::getInstance();
-        return std::make_unique<Gomibako>(*m->stm, *m->mcFactory);
-    });
 }
 } // namespace
 
@@ -57,10 +45,14 @@ void registerAll(Main& main)
     main.scenes.game = &GameScene::sceneClass();
     main.scenes.kiwami = &KiwamiScene::sceneClass();
     main.scenes.quiz = &QuizScene::sceneClass();
-    // The classes the screens' layouts place by symbol name.
+    // The lane's pieces and drawings for the shell's factory and picture store, and the classes the
+    // screens' layouts place by symbol name.
+    PieceLibrary::registerWithShell();
     ScenePieces::get();
     registerGameSceneClasses(rt::SymbolLibrary::instance());
     QuizLibrary::get();
+    // Every rewarded offer of the main game opens the adverts' failure notice.
+    RewardedVideo::setFailNotice<VideoRewardFailPop>();
     if (g_traceScenes)
         main.onSceneStart = [](const SceneClass& c) {
             rt::Stage* s = rt::Stage::current();

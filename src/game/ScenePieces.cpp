@@ -69,6 +69,7 @@ rt::SymbolLibrary& get()
     if (!registered) {
         registered = true;
         registerClasses(lib);
+        PieceLibrary::registerWithShell();
     }
     return lib;
 }

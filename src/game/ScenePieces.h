@@ -13,7 +13,8 @@ class SymbolLibrary;
 namespace ScenePieces {
 
 void registerClasses(rt::SymbolLibrary& lib);
-// The game's library with these classes registered.
+// The game's library with these classes registered (and, once, the lane's pieces and drawings
+// handed to the shell's factory and picture store).
 rt::SymbolLibrary& get();
 
 // The spot a layout marks with a `*_dummy` child, in whole units (see rt::dummySpot); a missing

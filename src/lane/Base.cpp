@@ -7,12 +7,15 @@
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/MC_SUSHI_Container.h"
 #include "lane/pieces/MergeMC.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "lane/pieces/Shari.h"
 #include "lane/pieces/ShariFallEffect.h"
 #include "lane/pieces/ShariGauge.h"
 #include "lane/pieces/ShariHoudaiEffect.h"
 #include "lane/pieces/ShariMachinePanel.h"
 #include "platform/TextField.h"
+#include "platform/symbols/ChildLookup.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "platform/Clock.h"
 #include "shell/MCFactory.h"
 #include "shell/Main.h"
@@ -37,24 +40,23 @@ int32_t stateOf(int32_t value)
 }
 } // namespace
 
-Base::Base(StatesManager& stm) : stm_(stm), gridStats_(GRID_NUM, GRID_STAT_NONE)
+Base::Base(StatesManager& stm, const std::string& symbol) : stm_(stm), gridStats_(GRID_NUM, GRID_STAT_NONE)
 {
-    haikei = getChildByName("haikei");
-    if (!haikei) {
-        auto bg = std::make_unique<rt::Sprite>();
-        bg->name = "haikei";
-        haikei = &addChild(std::move(bg));
-    }
+    PieceLibrary::get().populate(*this, symbol);
+    haikei = &rt::child(*this, "haikei");
+    _container = &rt::child<rt::Sprite>(*this, "_container");
+    kiwami = &rt::child(*this, "kiwami");
+    newYokoku_mc = &rt::child<NewYokokuMC>(*this, "newYokoku_mc");
+    mergeYokoku_mc = &rt::child<MergeYokokuMC>(*this, "mergeYokoku_mc");
+    shariMachine_panel = &rt::child<ShariMachinePanel>(*this, "shariMachine_panel");
+    shariMachine_panel->setStatesManager(stm_);
+    shari_gauge = &rt::child<ShariGauge>(*this, "shari_gauge");
+    sharihoudai_mc = &rt::child<rt::Sprite>(*this, "sharihoudai_mc");
+    time_text = &rt::child<rt::TextField>(*sharihoudai_mc, "time_text");
+    // The drag area is the drawn background, in whole units.
     rt::Rectangle b = haikei->getBounds(this);
     dragArea_ = {std::trunc(b.x), std::trunc(b.y), std::trunc(b.right()) - std::trunc(b.x),
                  std::trunc(b.bottom()) - std::trunc(b.y)};
-    _container = dynamic_cast<rt::Sprite*>(getChildByName("_container"));
-    if (!_container) {
-        auto c = std::make_unique<rt::Sprite>();
-        c->name = "_container";
-        _container = &addChild(std::move(c));
-    }
-    kiwami = getChildByName("kiwami");
 
     States& st = stm_.states();
     if (!st.sushisAtBase)
@@ -65,52 +67,21 @@ Base::Base(StatesManager& stm) : stm_(stm), gridStats_(GRID_NUM, GRID_STAT_NONE)
     for (int32_t i = 0; i < GRID_NUM; ++i)
         gridStats_[i] = stateOf((*gridSushiNos_)[i]);
 
-    houdaiLayer_ = &addChild(std::make_unique<rt::Sprite>());
+    // The falling grains and the cells lie above the layout holder and below the previews.
+    int at = getChildIndex(*newYokoku_mc);
+    auto below = [&]<class T>(std::unique_ptr<T> o) -> T& { return addChildAt(std::move(o), at++); };
+    houdaiLayer_ = &below(std::make_unique<rt::Sprite>());
     houdaiLayer_->mouseEnabled = false;
     houdaiLayer_->mouseChildren = false;
     for (int32_t i = 0; i < SHARIHOUDAI_EFFECT_NUM; ++i)
         houdaiEffects_.push_back(&houdaiLayer_->addChild(std::make_unique<ShariHoudaiEffect>()));
-
     for (int32_t i = 0; i < GRID_NUM; ++i)
-        shari_.push_back(&addChild(std::make_unique<Shari>(i)));
+        shari_.push_back(&below(std::make_unique<Shari>(i)));
     for (int32_t i = 0; i < GRID_NUM; ++i)
-        sushi_.push_back(&addChild(std::make_unique<MC_SUSHI_Container>(i)));
+        sushi_.push_back(&below(std::make_unique<MC_SUSHI_Container>(i)));
 
-    auto picture = [this](int32_t n) -> std::unique_ptr<rt::DisplayObject> {
-        return scene_ ? scene_->mcFactory().getMC_SUSHI(n) : nullptr;
-    };
-    newYokoku_mc = &addChild(makeNewYokokuMC(picture));
-    newYokoku_mc->name = "newYokoku_mc";
-    mergeYokoku_mc = &addChild(makeMergeYokokuMC(picture));
-    mergeYokoku_mc->name = "mergeYokoku_mc";
     haikei->mouseEnabled = false;
     mergeLvMax_ = static_cast<int32_t>(Pro::getMergeLvMaxAtMode(static_cast<uint32_t>(st.gameMode())));
-
-    shariMachine_panel = dynamic_cast<ShariMachinePanel*>(getChildByName("shariMachine_panel"));
-    if (!shariMachine_panel) {
-        ShariMachinePanel::Services services;
-        services.stm = &stm_;
-        services.now = [] { return Main::gameTime(); };
-        services.monotonicMs = [] { return rt::clock().monotonicMs(); };
-        services.manufacturer = [] { return std::string(); };
-        shariMachine_panel = &addChild(std::make_unique<ShariMachinePanel>(std::move(services)));
-        shariMachine_panel->name = "shariMachine_panel";
-    }
-    shari_gauge = dynamic_cast<ShariGauge*>(getChildByName("shari_gauge"));
-    if (!shari_gauge) {
-        shari_gauge = &addChild(std::make_unique<ShariGauge>());
-        shari_gauge->name = "shari_gauge";
-    }
-    sharihoudai_mc = dynamic_cast<rt::Sprite*>(getChildByName("sharihoudai_mc"));
-    if (!sharihoudai_mc) {
-        sharihoudai_mc = &addChild(std::make_unique<rt::Sprite>());
-        sharihoudai_mc->name = "sharihoudai_mc";
-    }
-    time_text = dynamic_cast<rt::TextField*>(sharihoudai_mc->findDescendant("time_text"));
-    if (!time_text) {
-        time_text = &sharihoudai_mc->addChild(std::make_unique<rt::TextField>());
-        time_text->name = "time_text";
-    }
     sharihoudai_mc->visible = false;
     sharihoudai_mc->mouseEnabled = false;
     sharihoudai_mc->mouseChildren = false;
@@ -121,6 +92,10 @@ Base::~Base() = default;
 void Base::_init(IGameScene& gameScene)
 {
     scene_ = &gameScene;
+    MCFactory* factory = &gameScene.mcFactory();
+    auto pictures = [factory](int32_t n) -> std::unique_ptr<rt::DisplayObject> { return factory->getMC_SUSHI(n); };
+    newYokoku_mc->setPictures(pictures);
+    mergeYokoku_mc->setPictures(pictures);
     for (int32_t p = 0; p < MERGE_MC_NUM; ++p) {
         auto clip = std::make_unique<MergeMC>([this, p](int32_t index) { mergeClipComplete(p, index); },
                                               [this](MergeMC& c) {
@@ -167,8 +142,7 @@ void Base::_init(IGameScene& gameScene)
     };
     shariMachine_panel->_init();
     updateShariGauge(stm_.states().shariMachineStockCnt(), shariSetMachine_->SHARI_STOCK_NUM());
-    if (kiwami)
-        kiwami->visible = stm_.states().gameMode() != static_cast<int32_t>(Pro::GAMEMODE_NORMAL);
+    kiwami->visible = stm_.states().gameMode() != static_cast<int32_t>(Pro::GAMEMODE_NORMAL);
 }
 
 void Base::_remove()
@@ -551,7 +525,7 @@ void Base::displayMergeTarget(int32_t index)
         return;
     }
     bool isNew = stm_.states().newestSushiNo() < next;
-    YokokuMC& preview = isNew ? *newYokoku_mc : *mergeYokoku_mc;
+    YokokuMC& preview = isNew ? static_cast<YokokuMC&>(*newYokoku_mc) : *mergeYokoku_mc;
     int32_t x = static_cast<int32_t>(sushi_[index]->x);
     int32_t y = static_cast<int32_t>(sushi_[index]->y);
     bool moved = static_cast<int32_t>(preview.x) != x || static_cast<int32_t>(preview.y) != y;

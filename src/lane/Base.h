@@ -21,7 +21,8 @@ class ShariFallEffect;
 class ShariMachinePanel;
 class ShariGauge;
 class ShariHoudaiEffect;
-class YokokuMC;
+class NewYokokuMC;
+class MergeYokokuMC;
 class DragContainer;
 
 // The board of the main game screen: up to 18 cells of rice and sushi. Tapped rice becomes a
@@ -49,7 +50,9 @@ public:
     static constexpr uint32_t HOUDAI_DEFAULT_TEXT_COLOR = 0xD1F0FF;
     static constexpr uint32_t HOUDAI_COLORED_TEXT_COLOR = 0xF42867;
 
-    explicit Base(StatesManager& stm);
+    // Built from the board's symbol (`symbol` names another one in tests); a missing named child
+    // is a load error that names it.
+    explicit Base(StatesManager& stm, const std::string& symbol = "Base");
     ~Base() override;
 
     void _init(IGameScene& gameScene);
@@ -92,8 +95,8 @@ public:
 
     rt::DisplayObject* haikei = nullptr;
     rt::Sprite* _container = nullptr;
-    YokokuMC* newYokoku_mc = nullptr;
-    YokokuMC* mergeYokoku_mc = nullptr;
+    NewYokokuMC* newYokoku_mc = nullptr;
+    MergeYokokuMC* mergeYokoku_mc = nullptr;
     rt::DisplayObject* kiwami = nullptr;
     ShariMachinePanel* shariMachine_panel = nullptr;
     ShariGauge* shari_gauge = nullptr;

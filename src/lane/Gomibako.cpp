@@ -4,6 +4,7 @@
 #include "lane/Lane.h"
 #include "lane/LaneSound.h"
 #include "lane/pieces/MC_SUSHI.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "lane/pieces/PlateStock.h"
 #include "lane/pieces/SushiPlate.h"
 #include "platform/TextField.h"
@@ -17,13 +18,6 @@
 
 namespace {
 
-// A part the bin's symbol must hold; a missing one is a load error naming both.
-template <class T>
-T* childOf(rt::DisplayObjectContainer* parent, const char* name)
-{
-    return &rt::child<T>(*parent, name);
-}
-
 void playFrom2(rt::MovieClip* clip)
 {
     if (clip)
@@ -32,20 +26,17 @@ void playFrom2(rt::MovieClip* clip)
 
 } // namespace
 
-Gomibako::Gomibako(StatesManager& stm, MCFactory& mcFactory) : stm_(stm), mcFactory_(mcFactory)
+Gomibako::Gomibako(StatesManager& stm, MCFactory& mcFactory, const std::string& symbol)
+    : stm_(stm), mcFactory_(mcFactory)
 {
-    // A bin that no layout filled is built from the library's own bin.
-    if (numChildren() == 0 && rt::SymbolLibrary::instance().has("Gomibako"))
-        rt::SymbolLibrary::instance().populate(*this, "Gomibako");
+    PieceLibrary::get().populate(*this, symbol);
     gotoAndStop(1);
     int32_t look = stm_.states().settingGomibakoNo();
     // NOTE: 0 or below keeps the bucket the layout holds; there is no "GOMIBAKO0".
     type_ = look <= 0 ? TYPE_BAKETSU : std::min(look, TYPE_NUM - 1);
-    _in = childOf<rt::MovieClip>(this, "_in");
+    _in = &rt::child<rt::MovieClip>(*this, "_in");
     if (type_ != TYPE_BAKETSU) {
-        std::string clipName = "GOMIBAKO" + std::to_string(type_);
-        rt::SymbolLibrary& lib = rt::SymbolLibrary::instance();
-        std::unique_ptr<rt::MovieClip> made = lib.has(clipName) ? lib.create(clipName) : std::make_unique<rt::MovieClip>();
+        std::unique_ptr<rt::MovieClip> made = PieceLibrary::get().create("GOMIBAKO" + std::to_string(type_));
         made->name = "_in";
         made->x = _in->x;
         made->y = _in->y;
@@ -53,12 +44,11 @@ Gomibako::Gomibako(StatesManager& stm, MCFactory& mcFactory) : stm_(stm), mcFact
         _in = &addChildAt(std::move(made), 0);
     }
     takeLookParts();
-    cancel_btn = childOf<rt::DisplayObject>(this, "cancel_btn");
-    sara_fukidashi = childOf<rt::MovieClip>(this, "sara_fukidashi");
-    auto* fukiIn = childOf<rt::Sprite>(sara_fukidashi, "_in");
-    sara_text = childOf<rt::TextField>(fukiIn, "_text");
+    cancel_btn = &rt::child(*this, "cancel_btn");
+    sara_fukidashi = &rt::child<rt::MovieClip>(*this, "sara_fukidashi");
+    sara_text = &rt::child<rt::TextField>(*sara_fukidashi, "_in._text");
     tap_area = &rt::child(*this, rt::TAP_AREA);
-    ng_mark = childOf<rt::DisplayObject>(this, "ng_mark");
+    ng_mark = &rt::child(*this, "ng_mark");
 
     _in->mouseEnabled = false;
     _in->mouseChildren = false;
@@ -75,11 +65,11 @@ Gomibako::~Gomibako() = default;
 
 void Gomibako::takeLookParts()
 {
-    inner = childOf<rt::MovieClip>(_in, "_in");
-    auto* holder = childOf<rt::DisplayObjectContainer>(inner, "sushi_mc");
-    sushi_mc = holder;
-    sushiPlate = childOf<SushiPlate>(holder, "sushiPlate");
-    indicator = type_ == TYPE_BAKETSU ? childOf<rt::DisplayObject>(inner, "_in") : nullptr;
+    inner = &rt::child<rt::MovieClip>(*_in, "_in");
+    auto& holder = rt::child<rt::DisplayObjectContainer>(*inner, "sushi_mc");
+    sushi_mc = &holder;
+    sushiPlate = &rt::child<SushiPlate>(holder, "sushiPlate");
+    indicator = type_ == TYPE_BAKETSU ? &rt::child(*inner, "_in") : nullptr;
 }
 
 void Gomibako::_init(Lane& lane, Base& base, PlateStock* plateStock, const rt::DisplayObject& position2)

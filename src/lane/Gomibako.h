@@ -2,6 +2,7 @@
 #include "platform/MovieClip.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class StatesManager;
@@ -29,7 +30,9 @@ public:
     static constexpr int32_t STAT_POSITION2 = 2;
     static constexpr int32_t STAT_P2toP1 = 3;
 
-    Gomibako(StatesManager& stm, MCFactory& mcFactory);
+    // Built from the bin's symbol (`symbol` names another one in tests); a missing named child is
+    // a load error that names it.
+    Gomibako(StatesManager& stm, MCFactory& mcFactory, const std::string& symbol = "Gomibako");
     ~Gomibako() override;
 
     void _init(Lane& lane, Base& base, PlateStock* plateStock, const rt::DisplayObject& position2);

@@ -14,8 +14,11 @@
 #include "lane/pieces/LaneRotateContainer.h"
 #include "lane/pieces/LaneSwapMC.h"
 #include "lane/pieces/MergeMC.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "lane/pieces/SushiPlate.h"
 #include "lane/pieces/Tachometer.h"
+#include "platform/symbols/ChildLookup.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "shell/MCFactory.h"
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
@@ -55,50 +58,38 @@ void stopOnFirst(rt::MovieClip* clip)
 }
 } // namespace
 
-template <class T>
-T* Lane::editorChild(const char* name)
-{
-    if (T* found = dynamic_cast<T*>(getChildByName(name)))
-        return found;
-    auto made = std::make_unique<T>();
-    made->name = name;
-    return &addChild(std::move(made));
-}
-
-Lane::Lane()
+Lane::Lane(const std::string& symbol)
     : sushiNos(ROTATIONS_NUM_MAX, -1), plateNos(ROTATIONS_NUM_MAX, -1), platesRarePutTimes(ROTATIONS_NUM_MAX, 0),
       sushiNosVisibleFlgs(ROTATIONS_NUM_MAX, true)
 {
-    haikei = editorChild<rt::MovieClip>("haikei");
-    haikei2 = editorChild<rt::MovieClip>("haikei2");
-    kankin_markar = editorChild<rt::MovieClip>("kankin_markar");
-    rotate_eff = editorChild<rt::MovieClip>("rotate_eff");
-    wasabifire_eff = editorChild<rt::MovieClip>("wasabifire_eff");
-    fillStart_mc = editorChild<rt::MovieClip>("fillStart_mc");
-    rarePlateStart_mc = editorChild<rt::MovieClip>("rarePlateStart_mc");
-    tachometer = editorChild<Tachometer>("tachometer");
-    hibanaEff_layer = editorChild<HibanaEffLayer>("hibanaEff_layer");
-    fire_eff = editorChild<LaneFireEffect>("fire_eff");
+    PieceLibrary::get().populate(*this, symbol);
+    haikei = &rt::child<rt::MovieClip>(*this, "haikei");
+    haikei2 = &rt::child<rt::MovieClip>(*this, "haikei2");
+    kankin_markar = &rt::child<rt::MovieClip>(*this, "kankin_markar");
+    rotate_eff = &rt::child<rt::MovieClip>(*this, "rotate_eff");
+    wasabifire_eff = &rt::child<rt::MovieClip>(*this, "wasabifire_eff");
+    fillStart_mc = &rt::child<rt::MovieClip>(*this, "fillStart_mc");
+    rarePlateStart_mc = &rt::child<rt::MovieClip>(*this, "rarePlateStart_mc");
+    tachometer = &rt::child<Tachometer>(*this, "tachometer");
+    hibanaEff_layer = &rt::child<HibanaEffLayer>(*this, "hibanaEff_layer");
+    fire_eff = &rt::child<LaneFireEffect>(*this, "fire_eff");
+    newYokoku_mc = &rt::child<NewYokokuMC>(*this, "newYokoku_mc");
     stopOnFirst(rotate_eff);
 
+    // The plates and their helpers lie above the belt and below the preview and the effects.
+    int at = getChildIndex(*newYokoku_mc);
+    auto below = [&]<class T>(std::unique_ptr<T> o) -> T& { return addChildAt(std::move(o), at++); };
     for (int32_t i = 0; i < ROTATIONS_NUM_MAX; ++i)
-        rotations.push_back(&addChild(std::make_unique<LaneRotateContainer>(i)));
-    mergeMC = &addChild(std::make_unique<MergeMC>([this](int32_t index) { call_merge_complete(index); },
-                                                  [this](MergeMC& clip) { call_merge(clip); }));
-    kyuinMC = &addChild(std::make_unique<LaneRotateContainer>(-1));
-    moveMC = &addChild(std::make_unique<rt::Sprite>());
+        rotations.push_back(&below(std::make_unique<LaneRotateContainer>(i)));
+    mergeMC = &below(std::make_unique<MergeMC>([this](int32_t index) { call_merge_complete(index); },
+                                               [this](MergeMC& clip) { call_merge(clip); }));
+    kyuinMC = &below(std::make_unique<LaneRotateContainer>(-1));
+    moveMC = &below(std::make_unique<rt::Sprite>());
     for (int32_t i = 0; i < ROTATIONS_NUM_MAX; ++i)
-        laneSwapMCs.push_back(&addChild(std::make_unique<LaneSwapMC>()));
-    putMC = &addChild(std::make_unique<LaneRotateContainer>(-1));
+        laneSwapMCs.push_back(&below(std::make_unique<LaneSwapMC>()));
+    putMC = &below(std::make_unique<LaneRotateContainer>(-1));
     putMC->_del();
     kyuinMC->_del();
-
-    newYokoku_mc = &addChild(makeNewYokokuMC([this](int32_t n) -> std::unique_ptr<rt::DisplayObject> {
-        if (!scene_)
-            return nullptr;
-        return scene_->mcFactory().getMC_SUSHI(n);
-    }));
-    newYokoku_mc->name = "newYokoku_mc";
     reparent(*hibanaEff_layer);
 }
 
@@ -108,6 +99,10 @@ void Lane::_init(IGameScene& gameScene)
 {
     scene_ = &gameScene;
     stm_ = &gameScene.stm();
+    MCFactory* factory = &gameScene.mcFactory();
+    newYokoku_mc->setPictures([factory](int32_t n) -> std::unique_ptr<rt::DisplayObject> {
+        return factory->getMC_SUSHI(n);
+    });
     States& st = stm_->states();
     auto copyInts = [](const IntVector& from, std::vector<int32_t>& to) {
         for (size_t i = 0; i < to.size(); ++i)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class IGameScene;
@@ -19,7 +20,7 @@ class MergeMC;
 class Tachometer;
 class LaneFireEffect;
 class HibanaEffLayer;
-class YokokuMC;
+class NewYokokuMC;
 class SushiPlate;
 
 // The conveyor of the main game scene: 18 plate slots on a ring that turns about the lane's
@@ -39,7 +40,9 @@ public:
     static constexpr int32_t BOOST_TIME_FRAMES = 132;
     static constexpr double RARE_MS = 1800.0 * 1000;
 
-    Lane();
+    // Built from the lane's symbol (`symbol` names another one in tests); a missing named child
+    // is a load error that names it.
+    explicit Lane(const std::string& symbol = "Lane");
     ~Lane() override;
 
     void _init(IGameScene& gameScene);
@@ -98,7 +101,7 @@ public:
     int32_t selectRotationsIndex = -1;
     bool mergeCheckFlg = false;
 
-    // Children the lane drives; the editor's when it placed them, else made here.
+    // Children the lane drives, from its symbol; a missing one is a load error naming it.
     rt::MovieClip* haikei = nullptr;
     rt::MovieClip* haikei2 = nullptr;
     rt::MovieClip* kankin_markar = nullptr;
@@ -109,7 +112,7 @@ public:
     Tachometer* tachometer = nullptr;
     HibanaEffLayer* hibanaEff_layer = nullptr;
     LaneFireEffect* fire_eff = nullptr;
-    YokokuMC* newYokoku_mc = nullptr;
+    NewYokokuMC* newYokoku_mc = nullptr;
     MergeMC* mergeMC = nullptr;
     LaneRotateContainer* kyuinMC = nullptr;
     LaneRotateContainer* putMC = nullptr;
@@ -121,8 +124,6 @@ public:
     MergeManager* mergeManager() const { return mergeManager_.get(); }
 
 private:
-    template <class T>
-    T* editorChild(const char* name);
     std::unique_ptr<rt::DisplayObject> newPlate(int32_t index) const;
     SushiPlate* plateAt(int32_t index) const;
     void recountPlateNum();

@@ -1,15 +1,24 @@
 #include "shell/BitmapDataMaster.h"
 
-#include "lane/pieces/PieceArt.h"
 #include "platform/BitmapData.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/SceneClass.h"
 #include "state/Pro.h"
 
+namespace {
+BitmapDataMaster::Artist& artist()
+{
+    static BitmapDataMaster::Artist a;
+    return a;
+}
+} // namespace
+
+void BitmapDataMaster::setArtist(Artist a) { artist() = std::move(a); }
+
 BitmapDataMaster::BitmapDataMaster(Pro& pro, rt::SymbolLibrary* library)
     : pro_(pro), lib_(library ? library : &rt::SymbolLibrary::instance())
 {
-    PieceArt::registerAll(*lib_, pro_);
+    registerNames();
     shari_ = load("IMG_SHARI");
     effectKome_ = load("IMG_EFFECT_KOME");
     shareDefault_ = load("IMG_SHARE_DEFAULT");
@@ -28,14 +37,21 @@ BitmapDataMaster::BitmapDataMaster(Pro& pro, rt::SymbolLibrary* library)
 BitmapDataMaster::~BitmapDataMaster() = default;
 
 // The sushi table is read only now, so its pictures can be named only now.
-void BitmapDataMaster::_start() { PieceArt::registerAll(*lib_, pro_); }
+void BitmapDataMaster::_start() { registerNames(); }
+
+void BitmapDataMaster::registerNames()
+{
+    if (artist().registerAll)
+        artist().registerAll(*lib_, pro_);
+}
 
 std::shared_ptr<rt::BitmapData> BitmapDataMaster::load(const std::string& name) const
 {
     // NOTE: a name the library lacks (a damaged table) gives no picture rather than ending the
     // game; the pieces show nothing in its place.
-    if (auto drawn = PieceArt::drawNamed(name))
-        return drawn;
+    if (artist().drawNamed)
+        if (auto drawn = artist().drawNamed(name))
+            return drawn;
     if (!lib_->has(name))
         return nullptr;
     return lib_->picture(name);

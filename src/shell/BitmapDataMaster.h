@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,18 @@ class SymbolLibrary;
 }
 
 // The store of the named pictures: a few built at start-up, the per-sushi pictures built on first
-// use and cached until the next build of the main game scene. Users borrow the pictures.
+// use and cached until the next build of the main game scene. Users borrow the pictures. The
+// drawings are the lane's: it hands the store its artist at start-up (`setArtist`).
 class BitmapDataMaster {
 public:
+    struct Artist {
+        // Registers every picture name the tables can form with the library.
+        std::function<void(rt::SymbolLibrary& lib, const Pro& pro)> registerAll;
+        // A new drawing of a registered name, kept by nobody; null for a name never registered.
+        std::function<std::shared_ptr<rt::BitmapData>(const std::string& name)> drawNamed;
+    };
+    static void setArtist(Artist artist);
+
     static constexpr int32_t HAIKEI_ICON_NUM = 5;
     static inline const std::string MAIN_SCENE_NAME = "GameScene";
 
@@ -49,6 +59,7 @@ private:
     using Cache = std::vector<std::shared_ptr<rt::BitmapData>>;
     std::shared_ptr<rt::BitmapData> cached(Cache& cache, const char* prefix, int32_t no);
     std::shared_ptr<rt::BitmapData> load(const std::string& name) const;
+    void registerNames();
 
     Pro& pro_;
     rt::SymbolLibrary* lib_;

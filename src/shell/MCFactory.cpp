@@ -1,7 +1,6 @@
 #include "shell/MCFactory.h"
 
-#include "lane/pieces/MC_SUSHI.h"
-#include "lane/pieces/SushiPlate.h"
+#include "platform/DisplayObject.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/Main.h"
@@ -10,7 +9,15 @@
 namespace {
 MCFactory* g_instance = nullptr;
 std::unique_ptr<MCFactory> g_owned;
+
+MCFactory::PieceMakers& makers()
+{
+    static MCFactory::PieceMakers m;
+    return m;
+}
 } // namespace
+
+void MCFactory::setPieceMakers(PieceMakers m) { makers() = std::move(m); }
 
 MCFactory::MCFactory(Pro* pro, BitmapDataMaster* bitmapDataMaster, rt::SymbolLibrary* library)
     : pro_(pro), bdm_(bitmapDataMaster), lib_(library)
@@ -48,20 +55,19 @@ BitmapDataMaster* MCFactory::bitmapDataMaster() const
     return m ? m->bitmapDataMaster : nullptr;
 }
 
-std::unique_ptr<MC_SUSHI> MCFactory::getMC_SUSHI(int32_t no)
+std::unique_ptr<rt::DisplayObject> MCFactory::makeSushi(int32_t no)
 {
     Pro* p = pro();
-    if (!p || !p->getSushinetaPrm(no))
+    if (!p || !p->getSushinetaPrm(no) || !makers().sushi)
         return nullptr;
-    return std::make_unique<MC_SUSHI>(no, bitmapDataMaster());
+    return makers().sushi(no, bitmapDataMaster());
 }
 
-std::unique_ptr<SushiPlate> MCFactory::getSushiPlate(int32_t sushiNo, int32_t plateNo)
+std::unique_ptr<rt::DisplayObject> MCFactory::makePlate(int32_t sushiNo, int32_t plateNo)
 {
-    auto plate = std::make_unique<SushiPlate>(bitmapDataMaster());
-    plate->_set(plateNo);
-    plate->setSushi(getMC_SUSHI(sushiNo));
-    return plate;
+    if (!makers().plate)
+        return nullptr;
+    return makers().plate(sushiNo, plateNo, *this);
 }
 
 std::unique_ptr<rt::MovieClip> MCFactory::getShariPositionMC(int32_t count)

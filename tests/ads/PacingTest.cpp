@@ -159,3 +159,59 @@ TEST_F(Pacing, WithoutConsentNoAdvertEverShows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Pacing, TheInterstitialTriggersWorkInTheMainGameOnly)
+{
+    boot();
+    BaseInterAdMC& mc = *ads().interAdMC();
+    // A fresh install has never started the main game: both triggers are off.
+    EXPECT_FALSE(mc.isEnabledHouchi());
+    EXPECT_FALSE(ads().getChudanFukkiOn());
+    main->sceneController->toScene(*main->scenes.game);
+    waitFor(main->scenes.game);
+    EXPECT_TRUE(mc.isEnabledHouchi());
+    EXPECT_TRUE(ads().getChudanFukkiOn());
+    EXPECT_EQ(main->so->data["op"].toInt(), 1);
+    for (const SceneClass* to : {main->scenes.title, main->scenes.quiz}) {
+        main->sceneController->toScene(*to);
+        waitFor(to);
+        EXPECT_FALSE(mc.isEnabledHouchi()) << to->name;
+        EXPECT_FALSE(ads().getChudanFukkiOn()) << to->name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Pacing, AResumeTheSystemCausedShowsTheInterstitialAndAVideosOwnPauseDoesNot)
+{
+    boot();
+    main->sceneController->toScene(*main->scenes.game);
+    waitFor(main->scenes.game);
+    frames(24); // the curtain has gone
+    auto& app = rt::Application::instance();
+    app.notifyDeactivate();
+    frames(24);
+    app.notifyActivate();
+    frames(1);
+    ASSERT_TRUE(ads()._is_disp_interAdMC());
+    ads().interAdMC()->onCloseButton();
+
+    std::vector<std::string> results;
+    frames(48);
+    ASSERT_TRUE(ads().isReadyRewardedAd());
+    ads().playRewardedAd("LotsOfShari", [&](const std::string& r) { results.push_back(r); });
+    EXPECT_EQ(main->chudanFlg, 1);
+    for (int i = 0; i < 200 && results.empty(); ++i)
+        frames(1);
+    EXPECT_EQ(results, (std::vector<std::string>{"finished"}));
+    EXPECT_EQ(main->chudanFlg, 0);
+    frames(2);
+    EXPECT_FALSE(ads()._is_disp_interAdMC());
+    EXPECT_EQ(analytics.events.back(), "RV-LotsOfShari");
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "lane/pieces/MC_SUSHI_Container.h"
 #include "platform/Sprite.h"
 #include "lane/pieces/PieceArt.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "platform/Tween.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/BitmapDataMaster.h"
@@ -123,6 +124,7 @@ protected:
         GameStateFixture::SetUp();
         start();
         st().tutoCount(127);
+        PieceLibrary::registerWithShell();
         PieceArt::registerAll(rt::SymbolLibrary::instance(), *pro);
         bitmaps = std::make_unique<BitmapDataMaster>(*pro);
         factory = std::make_unique<MCFactory>(pro.get(), bitmaps.get());

@@ -1,4 +1,5 @@
 #include "lane/pieces/PieceArt.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "platform/BitmapData.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/BitmapDataMaster.h"
@@ -18,6 +19,7 @@ protected:
     {
         pro = new Pro();
         pro->_start();
+        PieceLibrary::registerWithShell();
     }
     static void TearDownTestSuite()
     {

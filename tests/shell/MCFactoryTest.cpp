@@ -1,5 +1,6 @@
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/PieceArt.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "lane/pieces/SushiPlate.h"
 #include "platform/MovieClip.h"
 #include "platform/symbols/SymbolLibrary.h"
@@ -20,6 +21,7 @@ protected:
     {
         pro = std::make_unique<Pro>();
         pro->_start();
+        PieceLibrary::registerWithShell();
         store = std::make_unique<BitmapDataMaster>(*pro);
         factory = std::make_unique<MCFactory>(pro.get(), store.get());
     }
@@ -94,6 +96,20 @@ TEST_F(Factory, CodeDrawsTheLayoutsASymbolFileLacks)
         EXPECT_NE(layout->getChildByName("pos" + std::to_string(c - 1)), nullptr) << c;
         EXPECT_EQ(layout->getChildByName("pos" + std::to_string(c)), nullptr) << c;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Factory, BuildsNoPieceUntilTheLaneHasRegisteredItsPieces)
+{
+    MCFactory::setPieceMakers({});
+    EXPECT_EQ(factory->getMC_SUSHI(1), nullptr);
+    EXPECT_EQ(factory->getSushiPlate(1, 0), nullptr);
+    PieceLibrary::registerWithShell();
+    EXPECT_NE(factory->getMC_SUSHI(1), nullptr);
+    EXPECT_NE(factory->getSushiPlate(1, 0), nullptr);
 }
 
 } // namespace

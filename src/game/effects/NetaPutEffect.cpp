@@ -17,16 +17,17 @@ void NetaPutEffect::_set(const std::any& data)
         return;
     Effect::_set(data);
     target_ = *cell;
-    rt::Rectangle b = (*cell)->getBounds(nullptr);
+    // The cell's bounds where the flight flies: in the layer (which lies at the stage's origin).
+    const rt::DisplayObject* space = parent() ? static_cast<const rt::DisplayObject*>(parent()) : (*cell)->root();
+    rt::Rectangle b = (*cell)->getBounds(space);
     rt::Point to{b.x + b.width / 2 - TARGET_OFFSET, b.y + b.height / 2 - TARGET_OFFSET};
-    if (parent())
-        to = parent()->globalToLocal(to);
     Tweens::stop({&x_, &y_, &scaleX_, &scaleY_});
     auto linear = rt::Ease::noneEaseNone;
+    // The vertical tween starts last, so the others have made their last step when it ends.
     x_ = rt::Tween::play(*this, rt::TweenProp::X, linear, x, to.x, TWEEN_FRAME_NUM);
-    y_ = rt::Tween::play(*this, rt::TweenProp::Y, linear, y, to.y, TWEEN_FRAME_NUM);
     scaleX_ = rt::Tween::play(*this, rt::TweenProp::ScaleX, linear, 1, SCALE_TO, TWEEN_FRAME_NUM);
     scaleY_ = rt::Tween::play(*this, rt::TweenProp::ScaleY, linear, 1, SCALE_TO, TWEEN_FRAME_NUM);
+    y_ = rt::Tween::play(*this, rt::TweenProp::Y, linear, y, to.y, TWEEN_FRAME_NUM);
     rt::WeakRef<NetaPutEffect> self(this);
     y_->onFinish = [self] {
         if (auto* e = self.get()) {

@@ -23,10 +23,11 @@ TicketEffect::~TicketEffect() { Tweens::stop({&x_, &y_}); }
 
 void TicketEffect::_start(int32_t targetX, int32_t targetY, int32_t typeNo)
 {
-    if (!active_) {
-        // The resting place is where the layout put the effect (and where a flight leaves from).
+    if (!restTaken_) {
+        // The resting place is where the layout put the effect, known on first use.
         stdX_ = static_cast<int32_t>(x);
         stdY_ = static_cast<int32_t>(y);
+        restTaken_ = true;
     }
     BitmapDataMaster* pictures = PieceLibrary::pictures();
     auto bd = pictures ? pictures->getTicketBd(typeNo) : nullptr;
@@ -40,8 +41,9 @@ void TicketEffect::_start(int32_t targetX, int32_t targetY, int32_t typeNo)
     active_ = true;
     Tweens::stop({&x_, &y_});
     auto ease = rt::Ease::regularEaseOut;
-    x_ = rt::Tween::play(*this, rt::TweenProp::X, ease, stdX_, targetX, FRAME_NUM);
+    // The horizontal tween, whose end lands the ticket, starts last: both have made their last step then.
     y_ = rt::Tween::play(*this, rt::TweenProp::Y, ease, stdY_, targetY, FRAME_NUM);
+    x_ = rt::Tween::play(*this, rt::TweenProp::X, ease, stdX_, targetX, FRAME_NUM);
     rt::WeakRef<TicketEffect> self(this);
     x_->onFinish = [self] {
         if (auto* e = self.get())

@@ -32,5 +32,6 @@ private:
     int32_t stdX_ = 0;
     int32_t stdY_ = 0;
     bool active_ = false;
+    bool restTaken_ = false;
     rt::WeakRef<rt::Tween> x_, y_;
 };

@@ -414,7 +414,7 @@ void buildLayout(rt::MovieClip& clip, int count)
 {
     const int perRow = count <= 8 ? 4 : count <= 12 ? 4 : 6;
     const int rows = (count + perRow - 1) / perRow;
-    const double dx = 100, dy = 92;
+    const double dx = 92, dy = 92;
     for (int i = 0; i < count; ++i) {
         int row = i / perRow;
         int inRow = std::min(perRow, count - row * perRow);

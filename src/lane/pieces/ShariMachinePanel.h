@@ -36,6 +36,8 @@ public:
     explicit ShariMachinePanel(Services services);
     ~ShariMachinePanel() override;
 
+    // The game state of the board the panel is placed in.
+    void setStatesManager(StatesManager& stm) { s_.stm = &stm; }
     void _init();
     void _remove() {}
     void _set();

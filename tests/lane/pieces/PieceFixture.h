@@ -1,5 +1,6 @@
 #pragma once
 #include "lane/LaneSound.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "lane/pieces/PlateStock.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
@@ -21,6 +22,7 @@ protected:
         GameStateFixture::SetUp();
         start();
         stage = std::make_unique<rt::Stage>();
+        PieceLibrary::registerWithShell();
         bdm = std::make_unique<BitmapDataMaster>(*pro);
         bdm->_start();
         factory = std::make_unique<MCFactory>(pro.get(), bdm.get());

@@ -200,9 +200,13 @@ TEST(RainingRiceClips, StartAnimationPlaysItsThreePartsFromFramesTwoFourAndSeven
     auto* in1 = dynamic_cast<rt::MovieClip*>(clip->getChildByName("_in1"));
     auto* in2 = dynamic_cast<rt::MovieClip*>(clip->getChildByName("_in2"));
     auto* in3 = dynamic_cast<rt::MovieClip*>(clip->getChildByName("_in3"));
-    ASSERT_TRUE(in1 && in2 && in3);
+    auto* fall = dynamic_cast<rt::MovieClip*>(clip->getChildByName("fall_mc"));
+    ASSERT_TRUE(in1 && in2 && in3 && fall);
+    EXPECT_FALSE(fall->visible) << "the long fall rests hidden";
     clip->gotoAndStop(2);
     EXPECT_TRUE(clip->visible);
+    EXPECT_EQ(fall->currentFrame(), 2);
+    EXPECT_TRUE(fall->visible);
     EXPECT_EQ(in1->currentFrame(), 2);
     EXPECT_TRUE(in1->isPlaying());
     EXPECT_EQ(in2->currentFrame(), 1);

@@ -1,9 +1,9 @@
 #include "ads/FacadeFixture.h"
-#include "ads/RewardedOffer.h"
 #include "ads/VideoAdResult.h"
 #include "ads/VideoRewardFailPop.h"
 #include "platform/MovieClip.h"
 #include "platform/audio/AudioTestSupport.h"
+#include "popups/RewardedVideo.h"
 #include "shell/ButtonManager.h"
 #include "shell/MyClickManager.h"
 #include "shell/PopUpManager.h"
@@ -12,6 +12,8 @@
 #include "sound/SoundMaster_capsule.h"
 #include "sound/SoundTestSupport.h"
 
+#include <map>
+
 namespace {
 
 // Another popup of the scene, under which the notice may open.
@@ -19,8 +21,8 @@ struct OfferPop : PopUp {
     OfferPop(Main* m, rt::DisplayObjectContainer* p) : PopUp(m, p, 0.5, 0.3) {}
 };
 
-// A scene's worth of the main game for the offers: its popup manager with the failure notice
-// registered in group 0, buttons, and sound.
+// A scene's worth of the main game for its rewarded offers: the popups' offer rule, the scene's
+// popup manager with the failure notice registered in group 0, buttons, and sound.
 struct Offers : adstest::FacadeFixture {
     std::unique_ptr<rt::AudioDevice> device;
     std::shared_ptr<nltest::FakeLibrary> lib = std::make_shared<nltest::FakeLibrary>();
@@ -29,6 +31,7 @@ struct Offers : adstest::FacadeFixture {
     rt::Sprite* scene = nullptr;
     std::unique_ptr<PopUpManager> popups;
     rt::ListenerId stepper = 0;
+    std::map<std::string, std::unique_ptr<RewardedVideo>> offers;
     int granted = 0;
 
     void SetUp() override
@@ -51,9 +54,12 @@ struct Offers : adstest::FacadeFixture {
         popups->regist<VideoRewardFailPop>(0);
         popups->_init();
         stepper = stage->addFrameHandler([this] { popups->play_loop(); }, *popups);
+        RewardedVideo::setFailNotice<VideoRewardFailPop>();
     }
     void TearDown() override
     {
+        RewardedVideo::clearFailNotice();
+        offers.clear();
         stage->removeFrameHandler(stepper);
         popups.reset();
         main->buttonManager.reset();
@@ -66,10 +72,14 @@ struct Offers : adstest::FacadeFixture {
         FacadeFixture::TearDown();
     }
     VideoRewardFailPop& notice() { return *popups->getPopUp<VideoRewardFailPop>(); }
+    // An offer of the game, each showing anew.
     void offer(const std::string& name)
     {
-        RewardedOffer::play(*ads, name, rt::Owner(*popups), [this] { ++granted; },
-                            [this] { popups->openPopUp<VideoRewardFailPop>(); });
+        auto& o = offers[name];
+        if (!o)
+            o = std::make_unique<RewardedVideo>(name);
+        o->reset();
+        o->play({popups.get(), nullptr, [this] { ++granted; }});
     }
     void tapCloseButton()
     {
@@ -130,18 +140,6 @@ TEST_F(Offers, WithNoVideoReadyTheNoticeOpensAndNoVideoIsAskedFor)
     offer(AdEventName::PREMIUM_GACHA);
     EXPECT_TRUE(notice()._isActive());
     EXPECT_EQ(native().count("TWKMaxShowRewardedAd"), 0);
-    EXPECT_EQ(granted, 0);
-}
-
-TEST_F(Offers, AResultForAGoneOwnerIsDropped)
-{
-    startSdk();
-    loaded(true);
-    offer(AdEventName::FEVER_AGAIN);
-    stage->removeFrameHandler(stepper);
-    popups.reset();
-    send("didRewardUser", true);
-    send("didHide", true);
     EXPECT_EQ(granted, 0);
 }
 

@@ -1,0 +1,142 @@
+#include "game/support/GamePieceFixture.h"
+
+#include "game/fever/FeverHaikei.h"
+#include "game/fever/FeverScoreBoard.h"
+#include "game/fever/FeverTimeGauge.h"
+#include "game/fever/RewardBtnDisplay.h"
+#include "game/hud/AchievementBtn.h"
+#include "game/hud/GameHaikei.h"
+#include "game/hud/KiwamiButton.h"
+#include "game/hud/MoneyText.h"
+#include "platform/TextField.h"
+
+#include <gtest/gtest.h>
+
+using gametest::GamePieceFixture;
+
+namespace {
+
+using FeverHud = GamePieceFixture;
+
+TEST_F(FeverHud, TimeGaugeDotsSit40ApartAndLightLeftToRightOverSixteenFrames)
+{
+    FeverTimeGauge& g = put(std::make_unique<FeverTimeGauge>());
+    EXPECT_EQ(g.getChildByName("dummy"), nullptr);
+    g._set();
+    for (int32_t i = 0; i < FeverTimeGauge::DOTS_NUM; ++i)
+        EXPECT_FALSE(g.isLit(i));
+    for (int32_t step = 0; step < 16; ++step) {
+        g.play_loop_setAnime();
+        for (int32_t i = 0; i < 8; ++i)
+            EXPECT_EQ(g.isLit(i), i <= step / 2) << "step " << step << " dot " << i;
+    }
+    struct Case {
+        int32_t value, lit;
+    };
+    for (Case c : {Case{0, 8}, Case{1, 8}, Case{44, 8}, Case{45, 7}, Case{90, 6}, Case{359, 1}, Case{360, 0}}) {
+        g.update(c.value, 360);
+        int32_t lit = 0;
+        for (int32_t i = 0; i < 8; ++i)
+            lit += g.isLit(i);
+        EXPECT_EQ(lit, c.lit) << c.value;
+        EXPECT_EQ(g.isLit(0), c.lit > 0);
+    }
+    g.update(0, 360);
+    g.update(10, 0);
+    EXPECT_TRUE(g.isLit(7)) << "a maximum of 0 changes nothing";
+}
+
+TEST_F(FeverHud, FeverScoreIsLaidOutLikeMoneyInItsOwnColours)
+{
+    FeverScoreBoard& b = put(std::make_unique<FeverScoreBoard>());
+    b.update(999);
+    EXPECT_EQ(b._text->text(), "999");
+    EXPECT_DOUBLE_EQ(b.coin_mark->x, MoneyText::coinMarkX(97.5, 387, 75));
+    b.update(1234);
+    EXPECT_EQ(b._text->text(), "1.234 'A'");
+    ASSERT_GE(b._text->runs().size(), 4u);
+    EXPECT_EQ(*b._text->runs()[1].color, 0x99D7F3u);
+    EXPECT_EQ(*b._text->runs()[3].color, 0xFFFFFFu);
+    b.update(2e81);
+    EXPECT_EQ(b._text->text(), "2.000 'AA'");
+}
+
+TEST_F(FeverHud, FeverBackgroundFadesInAndOutOver36Frames)
+{
+    FeverHaikei& h = put(std::make_unique<FeverHaikei>());
+    EXPECT_FALSE(h.visible);
+    h._set();
+    EXPECT_TRUE(h.isActive());
+    EXPECT_DOUBLE_EQ(h.alpha, 0);
+    frame(10);
+    h._del();
+    EXPECT_FALSE(h.isActive());
+    EXPECT_DOUBLE_EQ(h.alpha, 1) << "a fade-out starts from 1 whatever the alpha";
+    frame(35);
+    EXPECT_TRUE(h.visible);
+    frame(1);
+    EXPECT_DOUBLE_EQ(h.alpha, 0);
+    EXPECT_FALSE(h.visible);
+    h._set();
+    frame(36);
+    EXPECT_DOUBLE_EQ(h.alpha, 1);
+    EXPECT_TRUE(h.visible);
+}
+
+TEST_F(FeverHud, BackgroundAndFinalModeButtonFollowTheSetting)
+{
+    struct Case {
+        int32_t setting, picture, frame;
+    };
+    for (Case c : {Case{0, 0, 1}, Case{1, 1, 2}, Case{2, 2, 3}, Case{3, 3, 1}, Case{4, 4, 2}, Case{7, 4, 1},
+                   Case{-1, 0, 1}}) {
+        st().settingHaikeiNo(c.setting);
+        GameHaikei h(manager.get());
+        EXPECT_EQ(h.shownType(), c.picture) << c.setting;
+        KiwamiButton k(manager.get());
+        EXPECT_EQ(k.currentFrame(), c.frame) << c.setting;
+        EXPECT_FALSE(k.isPlaying());
+        EXPECT_FALSE(k.gokou->visible) << "the halo rests until played";
+    }
+}
+
+TEST_F(FeverHud, AchievementBadgeTurnsOnAndOffOnce)
+{
+    AchievementBtn& b = put(std::make_unique<AchievementBtn>());
+    EXPECT_FALSE(b.notice_mc->visible);
+    b.notice_on();
+    EXPECT_TRUE(b.notice_mc->visible);
+    EXPECT_EQ(b.notice_mc->currentFrame(), 2);
+    frame(5);
+    b.notice_on();
+    EXPECT_EQ(b.notice_mc->currentFrame(), 7) << "a badge already on is not restarted";
+    frame(23);
+    EXPECT_EQ(b.notice_mc->currentFrame(), 10) << "frame 30 goes back to 10";
+    b.notice_off();
+    EXPECT_FALSE(b.notice_mc->visible);
+    EXPECT_EQ(b.notice_mc->currentFrame(), 1);
+}
+
+TEST_F(FeverHud, OfferRotationShowsAnAvailableButtonFromItsFourthStep)
+{
+    rt::Sprite fever, festival, stranger;
+    RewardBtnDisplay d;
+    d.regist(fever);
+    d.regist(festival);
+    fever.visible = festival.visible = false;
+    d.activate(festival);
+    d.activate(stranger);
+    EXPECT_FALSE(d.isActive(stranger)) << "an unregistered button is ignored";
+    d.play_loop();
+    d.play_loop();
+    d.play_loop();
+    EXPECT_FALSE(festival.visible);
+    d.play_loop();
+    EXPECT_TRUE(festival.visible);
+    EXPECT_FALSE(fever.visible);
+    d.deActivateAll();
+    EXPECT_FALSE(festival.visible);
+    EXPECT_FALSE(d.isActive(festival));
+}
+
+} // namespace
