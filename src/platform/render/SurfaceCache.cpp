@@ -76,13 +76,22 @@ bool SurfaceCache::current(const Entry& e, const std::shared_ptr<BitmapData>& bd
     return e.version == bd->version() && !e.owner.expired() && e.owner.lock() == bd;
 }
 
+template <class Match>
+bool SurfaceCache::Entry::renew(const std::shared_ptr<BitmapData>& bd, const ColorTransform& with, Match matches)
+{
+    if (pattern && current(*this, bd) && matches(*this))
+        return false;
+    release();
+    owner = bd;
+    version = bd->version();
+    ct = with;
+    return true;
+}
+
 cairo_pattern_t* SurfaceCache::plain(const std::shared_ptr<BitmapData>& bd)
 {
     Entry& e = plain_[bd.get()];
-    if (!e.pattern || !current(e, bd)) {
-        e.release();
-        e.owner = bd;
-        e.version = bd->version();
+    if (e.renew(bd, ColorTransform{}, [](const Entry&) { return true; })) {
         e.surface = wrapPixels(*bd);
         e.pattern = patternFor(e.surface);
     }
@@ -112,11 +121,7 @@ cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd
 {
     auto matches = [&](const Entry& e) { return sameTransform(e.ct, ct); };
     Entry& e = variant(transformed_, bd, matches);
-    if (!e.pattern || !current(e, bd) || !matches(e)) {
-        e.release();
-        e.owner = bd;
-        e.version = bd->version();
-        e.ct = ct;
+    if (e.renew(bd, ct, matches)) {
         size_t n = size_t(bd->width()) * size_t(bd->height());
         e.pixels.resize(n);
         const uint32_t* src = bd->pixels();
@@ -137,11 +142,7 @@ cairo_pattern_t* SurfaceCache::shrunk(const std::shared_ptr<BitmapData>& bd, cai
     auto same = [](double a, double b) { return std::abs(a - b) <= 1e-9 * b; };
     auto matches = [&](const Entry& e) { return sameTransform(e.ct, ct) && same(e.sx, sx) && same(e.sy, sy); };
     Entry& e = variant(shrunk_, bd, matches);
-    if (!e.pattern || !current(e, bd) || !matches(e)) {
-        e.release();
-        e.owner = bd;
-        e.version = bd->version();
-        e.ct = ct;
+    if (e.renew(bd, ct, matches)) {
         e.sx = sx;
         e.sy = sy;
         int w = std::max(1, int(std::ceil(bd->width() * sx))), h = std::max(1, int(std::ceil(bd->height() * sy)));

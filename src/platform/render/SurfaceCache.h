@@ -46,6 +46,10 @@ private:
         cairo_pattern_t* pattern = nullptr;
         uint64_t lastUse = 0;
         void release();
+        // Unless the entry already shows `bd` as `matches` wants, empties it for `bd` through
+        // `with`, for the caller to fill; true when it did.
+        template <class Match>
+        bool renew(const std::shared_ptr<BitmapData>& bd, const ColorTransform& with, Match matches);
     };
     using Variants = std::unordered_multimap<const BitmapData*, Entry>;
     static bool current(const Entry& e, const std::shared_ptr<BitmapData>& bd);

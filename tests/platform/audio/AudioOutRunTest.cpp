@@ -13,18 +13,28 @@
 
 using namespace rt;
 
-// The game binary's path: --audio-out on a headless run records what plays, frame-locked to the
-// virtual clock, with the app's pause heard as silence.
-TEST(AudioOutRun, AHeadlessRunRecordsItsSoundFrameByFrame)
-{
+namespace {
+// The game binary's runner with its --audio-out option, in a temporary folder.
+struct AudioOutRun : ::testing::Test {
     nltest::TempFolder dir;
-    std::ofstream(dir / "in.txt") << "25 deactivate\n49 activate\n";
     Runner runner;
     std::ostringstream out, err;
-    runner.out = &out;
-    runner.err = &err;
-    AudioDevice::addOptions(runner.options());
     std::unique_ptr<AudioDevice> device;
+
+    AudioOutRun()
+    {
+        runner.out = &out;
+        runner.err = &err;
+        AudioDevice::addOptions(runner.options());
+    }
+};
+} // namespace
+
+// The game binary's path: --audio-out on a headless run records what plays, frame-locked to the
+// virtual clock, with the app's pause heard as silence.
+TEST_F(AudioOutRun, AHeadlessRunRecordsItsSoundFrameByFrame)
+{
+    std::ofstream(dir / "in.txt") << "25 deactivate\n49 activate\n";
     runner.startApp = [&](Stage&) {
         device = AudioDevice::open();
         VoiceStart s;
@@ -49,15 +59,8 @@ TEST(AudioOutRun, AHeadlessRunRecordsItsSoundFrameByFrame)
 
 // A recording that cannot be made is told once (by whoever opened the device, from its note), the
 // game runs silent and the run ends with the code of an output that could not be written.
-TEST(AudioOutRun, AnUnwritableRecordingEndsTheRunWithTheOutputCode)
+TEST_F(AudioOutRun, AnUnwritableRecordingEndsTheRunWithTheOutputCode)
 {
-    nltest::TempFolder dir;
-    Runner runner;
-    std::ostringstream out, err;
-    runner.out = &out;
-    runner.err = &err;
-    AudioDevice::addOptions(runner.options());
-    std::unique_ptr<AudioDevice> device;
     std::string note;
     runner.startApp = [&](Stage&) { device = AudioDevice::open(&note); };
     std::string path = dir / "none/run.wav";
