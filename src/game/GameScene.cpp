@@ -2,7 +2,6 @@
 
 #include "ads/AdManager.h"
 #include "game/GamePopups.h"
-#include "popups/RewardedVideo.h"
 #include "game/TutoHand.h"
 #include "game/TutoLayerMC.h"
 #include "game/hud/AchievementBtn.h"
@@ -272,8 +271,6 @@ void GameScene::registPopups()
     pm.regist<FeverRewardPop>(0);
     pm.regist<ShariRewardPop>(0);
     pm.regist<VideoRewardFailPop>(0);
-    // The notice every rewarded offer of the screen opens when its video cannot pay.
-    RewardedVideo::setFailNotice<VideoRewardFailPop>();
     pm.regist<AchievementPop>(0);
     pm.regist<HelpPop>(0);
     pm.regist<FeverResultPop>(0);
@@ -304,7 +301,10 @@ void GameScene::registPopups()
     pm.registPopUpEvent<EndingPop>(PopUpEvent::CLOSING, [this] { event_popClosing_endingPop(); });
     // A refresh a notice could not make while an ordinary popup was open is made when the last
     // of them has closed.
-    pm.registPopUpEvent<PopUp>(PopUpEvent::CLOSED, [this] { event_popClosed_group0(); });
+    hookClosed<NetaShopPop, TicketPop, GachaPop, SettingPop, TanniInitPop, GachaInitPop, FeverInitPop, TanniPop,
+               FeverRewardPop, ShariRewardPop, VideoRewardFailPop, AchievementPop, HelpPop, FeverResultPop,
+               HouchiGetMoneyPop, LoginSortPop, LineAtPop, ReviewPop, Review2Pop, ReviewThanksPop, EndingPop,
+               OhitsuUsePop, TairyousaiRewardPop, TairyousaiCautionPop, KiwamiStartPop>();
 
     if (auto* p = pm.getPopUp<TicketPop>()) {
         listen(p, TicketPop::EVENT_SHARI_TICKET, &GameScene::onTicketUse);
@@ -319,6 +319,12 @@ void GameScene::registPopups()
     listen(pm.getPopUp<ShariRewardPop>(), ShariRewardPop::EVENT_OK, &GameScene::onRewardOffer);
     listen(pm.getPopUp<OhitsuUsePop>(), OhitsuUsePop::EVENT_OK, &GameScene::event_ohitsuUsePop_ok);
     listen(tairyousaiRewardPop, TairyousaiRewardPop::EVENT_OK, &GameScene::onRewardOffer);
+}
+
+template <class... Pops>
+void GameScene::hookClosed()
+{
+    (popupManager->registPopUpEvent<Pops>(PopUpEvent::CLOSED, [this] { event_popClosed_group0(); }), ...);
 }
 
 void GameScene::_login()
