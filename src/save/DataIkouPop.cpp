@@ -114,8 +114,8 @@ DataIkouPop::DataIkouPop()
     }
 }
 
-rt::DisplayObject& DataIkouPop::part(const std::string& path) { return rt::child<rt::DisplayObject>(*clip_, path); }
-rt::TextField& DataIkouPop::field(const std::string& path) { return rt::child<rt::TextField>(*clip_, path); }
+rt::DisplayObject& DataIkouPop::part(const std::string& path) { return rt::child<rt::DisplayObject>(*clip_.get(), path); }
+rt::TextField& DataIkouPop::field(const std::string& path) { return rt::child<rt::TextField>(*clip_.get(), path); }
 void DataIkouPop::setVisible(const std::string& path, bool on) { part(path).visible = on; }
 
 MySqlLite* DataIkouPop::store() const
@@ -140,7 +140,7 @@ void DataIkouPop::doShow()
         registerControls();
     } else {
         // Already shown: only raised to the top again.
-        m->setChildIndex(*clip_, m->numChildren() - 1);
+        m->setChildIndex(*clip_.get(), m->numChildren() - 1);
     }
     showFlg = 1;
     MySqlLite* so = store();
@@ -157,11 +157,11 @@ void DataIkouPop::doShow()
 void DataIkouPop::doClose()
 {
     Main* m = Main::getInstance();
-    if (!held_ && clip_->parent())
-        held_.reset(static_cast<rt::MovieClip*>(clip_->parent()->removeChild(*clip_).release()));
+    if (!held_ && clip_ && clip_->parent())
+        held_.reset(static_cast<rt::MovieClip*>(clip_->parent()->removeChild(*clip_.get()).release()));
     showFlg = 0;
-    if (m && m->myClickManager)
-        m->myClickManager->removeEventListenerAll(*clip_);
+    if (m && m->myClickManager && clip_)
+        m->myClickManager->removeEventListenerAll(*clip_.get());
 }
 
 void DataIkouPop::registerControls()
