@@ -1,4 +1,4 @@
-#include "game/GameSceneFixture.h"
+#include "ScenePopupsFixture.h"
 
 #include "game/effects/MoneyEffLayer.h"
 #include "game/effects/MoneyEffects.h"
@@ -15,15 +15,11 @@ constexpr double MINUTE = 60 * 1000.0;
 constexpr double HOUR = 60 * MINUTE;
 
 // The shop, the idle earnings and the offers in the main game scene, played through the pointer.
-struct ShopScenes : gametest::GameSceneFixture {
+struct ShopScenes : poptest::ScenePopups {
+    // Past every notice the money of these tests would bring.
     static void veteran(States& s)
     {
-        s.lastLoginSortTime(Main::gameTime());
-        s.tutoCount(GameScene::TUTO_COMPLETE);
-        s.gachaInitPopDispFlg(1);
-        s.feverInitPopDispFlg(1);
-        s.tanniInitPopDispFlg(1);
-        s.reviewedFlg(1);
+        ScenePopups::veteran(s);
         for (auto& f : *s.tanniDispFlgs)
             f = 1;
     }
@@ -35,12 +31,6 @@ struct ShopScenes : gametest::GameSceneFixture {
             (*s.sushisAtLane)[i] = on ? sushiNo : -1;
             (*s.platesAtLane)[i] = on ? 0 : -1;
         }
-    }
-    void tapPart(GamePop& p, const std::string& path)
-    {
-        rt::DisplayObject* o = p.findPart(path);
-        ASSERT_NE(o, nullptr) << path;
-        tap(centreOf(*o));
     }
     bool payShown()
     {
