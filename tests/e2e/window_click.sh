@@ -20,7 +20,10 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 if [ "$click" = yes ] && [ -n "$wid" ]; then
-    sleep 1.5
+    # The click waits for the title (a slow machine or a sanitized build starts late), then for
+    # its Start button to settle.
+    for _ in $(seq 300); do grep -q TitleScene "$tmp/$click.out" && break; sleep 0.1; done
+    sleep 1
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     # The Start button at stage (320, 560), through the window's letterbox fit.
     read -r x y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = (w / 640 < h / 1120) ? w / 640 : h / 1120;
