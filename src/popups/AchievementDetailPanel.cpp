@@ -3,14 +3,13 @@
 #include "platform/TextField.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
+#include "popups/AchievementRows.h"
 #include "popups/PopShare.h"
-#include "shell/BitmapDataMaster.h"
 #include "shell/ButtonManager.h"
 #include "shell/Main.h"
 #include "shell/SysUtil.h"
 #include "sound/SOUND_ID.h"
 #include "sound/SoundMaster_capsule.h"
-#include "state/Pro.h"
 
 namespace {
 rt::MovieClip& populated(rt::MovieClip& self)
@@ -63,13 +62,10 @@ void AchievementDetailPanel::_remove()
 
 void AchievementDetailPanel::_update(std::int32_t no)
 {
-    Main* m = Main::getInstance();
-    const Pro* pro = m ? m->pro : nullptr;
-    std::string name = pro ? pro->getAchievementName(no) : "";
     no_ = no;
-    name_ = name.empty() ? UNKNOWN_NAME : name;
-    detail_ = pro ? pro->getAchievementDetail(no) : "";
-    picture_.set(m && m->bitmapDataMaster ? m->bitmapDataMaster->getAchievementBd(no) : nullptr);
+    name_ = AchievementRows::name(no);
+    detail_ = AchievementRows::detail(no);
+    picture_.set(AchievementRows::picture(no));
     lock_mc.visible = false;
     icon.visible = true;
     title_text.setText(std::to_string(no + 1) + "." + name_);

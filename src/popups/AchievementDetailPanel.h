@@ -16,8 +16,6 @@ class TextField;
 class AchievementDetailPanel : public rt::MovieClip {
 public:
     static inline const std::string SYMBOL = "AchievementDetailPanel";
-    // The name of an achievement the table has no row for.
-    static inline const std::string UNKNOWN_NAME = "？？？";
 
     AchievementDetailPanel();
     ~AchievementDetailPanel() override;
@@ -32,6 +30,7 @@ public:
     std::int32_t no() const { return no_; }
     const std::string& achievementName() const { return name_; }
     bool instaAllowed() const { return instaAllowed_; }
+    const HolderPicture& picture() const { return picture_; }
 
     rt::TextField& title_text;
     rt::TextField& detail_text;

@@ -2,8 +2,8 @@
 
 #include "popups/AchievementDetailPanel.h"
 #include "popups/AchievementIcon.h"
+#include "popups/AchievementRows.h"
 #include "popups/EndingPop.h"
-#include "shell/BitmapDataMaster.h"
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
 #include "shell/PopUpManager.h"
@@ -121,7 +121,7 @@ void AchievementPop::updatePage()
         icon.visible = true;
         bool released = stm && stm->isReleasedAchievement(n);
         bool viewed = stm && stm->isCheckedDetailAchievement(n);
-        icon._update(n, bitmapDataMaster ? bitmapDataMaster->getAchievementBd(n) : nullptr, !released,
+        icon._update(n, AchievementRows::picture(n), !released,
                      released && !viewed);
     }
 }

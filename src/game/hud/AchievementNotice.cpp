@@ -4,11 +4,10 @@
 #include "platform/TextField.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
-#include "shell/BitmapDataMaster.h"
+#include "popups/AchievementRows.h"
 #include "shell/Main.h"
 #include "sound/SOUND_ID.h"
 #include "sound/SoundMaster_capsule.h"
-#include "state/Pro.h"
 #include "state/States.h"
 #include "state/StatesManager.h"
 
@@ -61,10 +60,9 @@ void AchievementNotice::take()
     stat_ = STAT_SHOWING;
     frameCnt_ = 1;
     showing_ = n;
+    title_text.setText(AchievementRows::name(n));
+    icon_.set(AchievementRows::picture(n));
     Main* m = Main::getInstance();
-    std::string name = m && m->pro ? m->pro->getAchievementName(n) : "";
-    title_text.setText(name.empty() ? UNKNOWN_NAME : name);
-    icon_.set(m && m->bitmapDataMaster ? m->bitmapDataMaster->getAchievementBd(n) : nullptr);
     if (m && m->stm) {
         IntVector& noticed = m->stm->states().achievementNoticeFlgs;
         if (noticed && n >= 0 && static_cast<std::size_t>(n) < noticed->size())

@@ -18,8 +18,6 @@ class AchievementNotice : public rt::MovieClip {
 public:
     static constexpr std::int32_t STAT_IDLE = 0;
     static constexpr std::int32_t STAT_SHOWING = 1;
-    // The name of an achievement the table has no row for.
-    static inline const std::string UNKNOWN_NAME = "？？？";
 
     AchievementNotice();
     void _set(int32_t no);
@@ -29,6 +27,7 @@ public:
     std::int32_t stat() const { return stat_; }
     // The achievement of the banner showing now, if any.
     std::optional<std::int32_t> showing() const { return showing_; }
+    const HolderPicture& iconPicture() const { return icon_; }
 
     rt::TextField& title_text;
     rt::DisplayObjectContainer& icon_mc;
