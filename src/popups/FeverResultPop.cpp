@@ -9,17 +9,8 @@
 #include "shell/SysUtil.h"
 #include "sound/SOUND_ID.h"
 
-namespace {
-GamePopShape feverResultShape()
-{
-    GamePopShape s;
-    s.sliding.clear();
-    return s;
-}
-} // namespace
-
 FeverResultPop::FeverResultPop(Main* m, rt::DisplayObjectContainer* gameScene)
-    : MRecPop(m, gameScene, "FeverResultPop", feverResultShape(), CLOSE_BTN_CNT_MAX),
+    : MRecPop(m, gameScene, "FeverResultPop", GamePopShape::withoutSlide(), CLOSE_BTN_CNT_MAX),
       scoreBoard_(part<FeverScoreBoard>("feverScore_board")), rotateCntText_(part<rt::TextField>("rotateCnt_text")),
       topSpeedText_(part<rt::TextField>("topSpeed_text")), overMark_(part("over_mark")),
       doubleMark_(part("double_mark")), rewardBtn_(part<rt::MovieClip>("reward_btn")),

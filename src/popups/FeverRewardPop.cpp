@@ -1,6 +1,5 @@
 #include "popups/FeverRewardPop.h"
 
-#include "sound/SOUND_ID.h"
 
 FeverRewardPop::FeverRewardPop(Main* m, rt::DisplayObjectContainer* scene) : GamePop(m, scene, "FeverRewardPop") {}
 
@@ -14,14 +13,8 @@ void FeverRewardPop::_init()
 void FeverRewardPop::play_loop()
 {
     GamePop::play_loop();
-    if (take(closeBtnFlg_)) {
-        _close();
-        dispatch(EVENT_CANCEL);
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
-    if (take(okBtnFlg_)) {
-        _close();
-        dispatch(EVENT_OK);
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
+    if (take(closeBtnFlg_))
+        closeWith(EVENT_CANCEL);
+    if (take(okBtnFlg_))
+        closeWith(EVENT_OK);
 }

@@ -86,11 +86,8 @@ void GachaPop::play_loop()
             grantRen(t);
         playSE(SOUND_ID::SYSTEM_BUTTON);
     }
-    if (take(plateBtnFlg_)) {
-        _close();
-        dispatch(EVENT_PLATE_BTN);
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
+    if (take(plateBtnFlg_))
+        closeWith(EVENT_PLATE_BTN);
 }
 
 void GachaPop::grantRen(double t)
@@ -155,14 +152,8 @@ void GachaRewardKanyuuPop::play_loop()
         _close();
         playSE(SOUND_ID::SYSTEM_BUTTON);
     }
-    if (take(okBtnFlg_)) {
-        _close();
-        dispatch(EVENT_OK);
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
-    if (take(normalBtnFlg_)) {
-        _close();
-        dispatch(EVENT_CANCEL);
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
+    if (take(okBtnFlg_))
+        closeWith(EVENT_OK);
+    if (take(normalBtnFlg_))
+        closeWith(EVENT_CANCEL);
 }

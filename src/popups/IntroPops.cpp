@@ -20,7 +20,8 @@ void IntroPop::_init()
 void IntroPop::_open(std::int32_t slideStartX, std::int32_t slideStartY)
 {
     GamePop::_open(slideStartX, slideStartY);
-    SysUtil::sendEventUnique(analyticsName_);
+    if (!analyticsName_.empty())
+        SysUtil::sendEventUnique(analyticsName_);
 }
 
 void IntroPop::play_loop()

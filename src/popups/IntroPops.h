@@ -6,9 +6,9 @@
 
 class States;
 
-// The one-time introductions of a feature reached by rank: opening reports the analytics event
-// once, the close button closes it, and closing sets the saved flag that keeps the scene from
-// opening it again.
+// The one-time explanations: opening reports the analytics event (when it has one) once, the
+// close button closes it, and closing sets the saved flag that keeps the scene from opening it
+// again.
 class IntroPop : public GamePop {
 public:
     using Flag = void (States::*)(double);

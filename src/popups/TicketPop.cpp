@@ -25,7 +25,18 @@ std::int32_t ticketsHeld(const StatesManager* stm, std::int32_t type)
     return (*held)[static_cast<std::size_t>(type)];
 }
 
-bool laneFull(const StatesManager* stm) { return stm && stm->isLaneFill(); }
+// The fill ticket's button and the note beside it: usable only while a lane slot is free.
+void showFillState(const StatesManager* stm, rt::DisplayObject& button, rt::DisplayObject& notice, bool held)
+{
+    notice.visible = false;
+    PopButtons::enableByLightness(button, false);
+    if (!held)
+        return;
+    if (stm && stm->isLaneFill())
+        notice.visible = true;
+    else
+        PopButtons::enableByLightness(button, true);
+}
 } // namespace
 
 TicketPop::TicketPop(Main* m, rt::DisplayObjectContainer* scene)
@@ -72,15 +83,7 @@ void TicketPop::_open(std::int32_t slideStartX, std::int32_t slideStartY)
 
 void TicketPop::updateFill()
 {
-    rt::DisplayObject& fill = *rowBtns_[Pro::TICKET_FILL];
-    fillNotice_.visible = false;
-    PopButtons::enableByLightness(fill, false);
-    if (ticketsHeld(stm, Pro::TICKET_FILL) <= 0)
-        return;
-    if (laneFull(stm))
-        fillNotice_.visible = true;
-    else
-        PopButtons::enableByLightness(fill, true);
+    showFillState(stm, *rowBtns_[Pro::TICKET_FILL], fillNotice_, ticketsHeld(stm, Pro::TICKET_FILL) > 0);
 }
 
 void TicketPop::play_loop()
@@ -156,15 +159,7 @@ void TicketKakuninPop::_open(std::int32_t slideStartX, std::int32_t slideStartY)
     perSecond_.restart();
 }
 
-void TicketKakuninPop::updateFill()
-{
-    notice_.visible = false;
-    PopButtons::enableByLightness(okBtn_, false);
-    if (laneFull(stm))
-        notice_.visible = true;
-    else
-        PopButtons::enableByLightness(okBtn_, true);
-}
+void TicketKakuninPop::updateFill() { showFillState(stm, okBtn_, notice_, true); }
 
 void TicketKakuninPop::play_loop()
 {
