@@ -34,6 +34,14 @@ struct GamePopShape {
     bool slideInAtOpen = true;
     // False: the container itself takes no pointer input; its children still do.
     bool containerTakesInput = true;
+
+    // A popup that fades but has no container and does not slide.
+    static GamePopShape withoutSlide()
+    {
+        GamePopShape s;
+        s.sliding.clear();
+        return s;
+    }
 };
 
 // The shape every popup of the main game shares.
@@ -144,6 +152,8 @@ protected:
     // A timeline "call" of this name plays the effect.
     void soundOperation(const std::string& name, std::int32_t id);
     void dispatch(const std::string& type);
+    // A decision: `_close()`, the decision's event, the button sound.
+    void closeWith(const std::string& eventType);
 
     template <class T>
     T& addChildPop()

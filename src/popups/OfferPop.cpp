@@ -1,7 +1,5 @@
 #include "popups/OfferPop.h"
 
-#include "sound/SOUND_ID.h"
-
 OfferPop::OfferPop(Main* m, rt::DisplayObjectContainer* scene, const std::string& symbol) : GamePop(m, scene, symbol) {}
 
 void OfferPop::_init()
@@ -14,14 +12,8 @@ void OfferPop::_init()
 void OfferPop::play_loop()
 {
     GamePop::play_loop();
-    if (take(closeBtnFlg_)) {
-        _close();
-        dispatch(EVENT_CANCEL);
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
-    if (take(okBtnFlg_)) {
-        _close();
-        dispatch(EVENT_OK);
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
+    if (take(closeBtnFlg_))
+        closeWith(EVENT_CANCEL);
+    if (take(okBtnFlg_))
+        closeWith(EVENT_OK);
 }

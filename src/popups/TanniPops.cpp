@@ -68,13 +68,7 @@ void TanniPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
     stm->save();
 }
 
-TanniInitPop::TanniInitPop(Main* m, rt::DisplayObjectContainer* scene) : NoticePop(m, scene, "TanniInitPop") {}
-
-void TanniInitPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
+TanniInitPop::TanniInitPop(Main* m, rt::DisplayObjectContainer* scene)
+    : IntroPop(m, scene, "TanniInitPop", "", static_cast<Flag>(&States::tanniInitPopDispFlg))
 {
-    NoticePop::_close(slideEndX, slideEndY);
-    if (!stm)
-        return;
-    stm->states().tanniInitPopDispFlg(1);
-    stm->save();
 }

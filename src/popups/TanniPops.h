@@ -1,6 +1,6 @@
 #pragma once
 #include "popups/GamePop.h"
-#include "popups/NoticePop.h"
+#include "popups/IntroPops.h"
 
 #include <cstdint>
 
@@ -33,9 +33,7 @@ private:
     bool closeBtnFlg_ = false;
 };
 
-class TanniInitPop : public NoticePop {
+class TanniInitPop : public IntroPop {
 public:
     TanniInitPop(Main* main, rt::DisplayObjectContainer* scene);
-
-    void _close(std::int32_t slideEndX = 0, std::int32_t slideEndY = 0) override;
 };

@@ -15,6 +15,9 @@ protected:
         enterGame([](States& st) {
             st.tutoCount(GameScene::TUTO_COMPLETE);
             st.reviewedFlg(1);
+            // The last stand-in, the final-mode offer, is registered from sushi 95.
+            st.newestSushiNo(Pro::MERGE_LV_MAX_NORMAL - 1);
+            st.lastLoginSortTime(Main::gameTime());
         });
     }
     std::vector<std::string> heard;
@@ -27,14 +30,14 @@ protected:
 
 TEST_F(StandInPopTest, ItOpensShowingItsNameAndATapOnOkClosesItWithOk)
 {
-    auto* pop = popups().openPopUp<GachaPop>();
+    auto* pop = popups().openPopUp<KiwamiStartPop>();
     ASSERT_NE(pop, nullptr);
     listenTo(*pop);
-    EXPECT_EQ(pop->name_text->text(), "GachaPop");
+    EXPECT_EQ(pop->name_text->text(), "KiwamiStartPop");
     // Taps while it opens are not taken.
     tap(centreOf(*pop->ok_btn));
     EXPECT_TRUE(heard.empty());
-    waitOpen<GachaPop>();
+    waitOpen<KiwamiStartPop>();
     uint64_t button = seSeq(SOUND_ID::SYSTEM_BUTTON);
     answer(*pop);
     EXPECT_EQ(heard, std::vector<std::string>{"EVENT_OK"});
@@ -45,10 +48,10 @@ TEST_F(StandInPopTest, ItOpensShowingItsNameAndATapOnOkClosesItWithOk)
 
 TEST_F(StandInPopTest, ATapAnywhereElseClosesItWithCancelAndTheGateOpensAgain)
 {
-    auto* pop = popups().openPopUp<AchievementPop>();
+    auto* pop = popups().openPopUp<KiwamiStartPop>();
     listenTo(*pop);
     EXPECT_FALSE(scene().canMouseEvent());
-    waitOpen<AchievementPop>();
+    waitOpen<KiwamiStartPop>();
     answer(*pop, false);
     EXPECT_EQ(heard, std::vector<std::string>{"EVENT_CANCEL"});
     EXPECT_TRUE(scene().canMouseEvent());

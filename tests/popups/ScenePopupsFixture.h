@@ -1,7 +1,10 @@
 #pragma once
+#include "PopupFixture.h"
+
 #include "game/GameSceneFixture.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 namespace poptest {
@@ -31,6 +34,21 @@ struct ScenePopups : gametest::GameSceneFixture {
         s.tanniInitPopDispFlg(1);
         s.reviewYudoCnt(3);
     }
+    // Unlocked and already announced.
+    static void unlocked(States& s, std::initializer_list<int> nos)
+    {
+        for (int n : nos) {
+            (*s.achievementReleaseFlgs)[static_cast<size_t>(n)] = 1;
+            (*s.achievementNoticeFlgs)[static_cast<size_t>(n)] = 1;
+        }
+    }
+    // What the popups hand the share sheet, from now on.
+    RecordingShare share;
+    void recordShares()
+    {
+        if (!main)
+            boot();
+        main->share = &share;
+    }
 };
-
 } // namespace poptest
