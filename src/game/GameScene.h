@@ -60,8 +60,8 @@ class TutoHand;
 class TutoLayerMC;
 template <class Traits>
 class StandInPop;
-struct RankupPopTraits;
-struct TairyousaiRewardPopTraits;
+class RankupPop;
+class TairyousaiRewardPop;
 
 // The main play screen: the board, the lane, the plate stock, the trash bin and the gacha
 // machine with the boards, buttons, effects and tutorial pictures of its symbol, the popups on
@@ -235,8 +235,8 @@ public:
     bool isFrameHandlerAttached() const { return frameHandler_ != 0; }
     // A notice refresh that had to wait for an ordinary popup to close.
     bool reloadPending() const { return pendingRefreshRanks_ || pendingRefreshSushi_; }
-    StandInPop<RankupPopTraits>* rankupPop = nullptr;
-    StandInPop<TairyousaiRewardPopTraits>* tairyousaiRewardPop = nullptr;
+    RankupPop* rankupPop = nullptr;
+    TairyousaiRewardPop* tairyousaiRewardPop = nullptr;
 
 private:
     template <class T>
@@ -249,6 +249,8 @@ private:
     // _start's steps.
     void placeEdgePinned();
     void registPopups();
+    template <class... Pops>
+    void hookClosed();
     void registButtons();
     void unregistButtons();
     void buildSlideGroups();

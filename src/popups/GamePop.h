@@ -32,7 +32,16 @@ struct GamePopShape {
     double slideInSec = 0.5;
     // False: the member starts the slide-in itself (startSlideIn), later in the opening.
     bool slideInAtOpen = true;
+    // False: the container itself takes no pointer input; its children still do.
     bool containerTakesInput = true;
+
+    // A popup that fades but has no container and does not slide.
+    static GamePopShape withoutSlide()
+    {
+        GamePopShape s;
+        s.sliding.clear();
+        return s;
+    }
 };
 
 // The shape every popup of the main game shares.
@@ -48,7 +57,31 @@ struct GamePopShape {
 //   nobody, and the owner inits, steps (`stepChildPops`) and opens them.
 // - Decisions leave as plain events whose type is a string constant of the popup (`dispatch`);
 //   every press acted on plays the button sound.
-// - Rewarded offers go through `playRewarded` (see RewardedVideo for the rule).
+// - Rewarded offers go through `playRewarded` (see RewardedVideo for the rule); popups that
+//   carry the page MRec derive from MRecPop.
+//
+// A member, in short (its symbol "FooPop" holds `_in` with `ok_btn`, and `close_btn`):
+//
+//     class FooPop : public GamePop {
+//     public:
+//         static inline const std::string EVENT_OK = "EVENT_OK";
+//         FooPop(Main* m, rt::DisplayObjectContainer* scene) : GamePop(m, scene, "FooPop") {}
+//         void _init() override
+//         {
+//             GamePop::_init();
+//             flagButton(part("close_btn"), closeBtnFlg_);
+//             flagButton(part("_in.ok_btn"), okBtnFlg_);
+//         }
+//         void play_loop() override
+//         {
+//             GamePop::play_loop();
+//             if (take(closeBtnFlg_)) { _close(); playSE(SOUND_ID::SYSTEM_BUTTON); }
+//             if (take(okBtnFlg_)) { _close(); dispatch(EVENT_OK); playSE(SOUND_ID::SYSTEM_BUTTON); }
+//         }
+//     private:
+//         bool closeBtnFlg_ = false;
+//         bool okBtnFlg_ = false;
+//     };
 class GamePop : public PopUp {
 public:
     static constexpr double OPEN_SEC = 0.5;
@@ -106,6 +139,8 @@ protected:
                     std::function<bool()> also = {});
     // A button that acts at once on the press and does not shrink.
     void pressButton(rt::DisplayObject& button, std::function<void()> action);
+    // A tap button that acts at once, in its handler, under the same gate.
+    void actButton(rt::DisplayObject& button, std::function<void()> action, double scale = PRESS_SCALE);
     // Clears the flag and tells whether it was raised while the popup is still opened.
     bool take(bool& flag);
     // The gate of every button; members may narrow it.
@@ -117,6 +152,8 @@ protected:
     // A timeline "call" of this name plays the effect.
     void soundOperation(const std::string& name, std::int32_t id);
     void dispatch(const std::string& type);
+    // A decision: `_close()`, the decision's event, the button sound.
+    void closeWith(const std::string& eventType);
 
     template <class T>
     T& addChildPop()

@@ -62,34 +62,13 @@ void TanniPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
     GamePop::_close(slideEndX, slideEndY);
     if (!stm)
         return;
-    auto& flags = *stm->states().tanniDispFlgs;
-    if (no >= 0 && static_cast<std::size_t>(no) < flags.size())
-        flags[static_cast<std::size_t>(no)] = 1;
+    const IntVector& flags = stm->states().tanniDispFlgs;
+    if (flags && no >= 0 && static_cast<std::size_t>(no) < flags->size())
+        (*flags)[static_cast<std::size_t>(no)] = 1;
     stm->save();
 }
 
-TanniInitPop::TanniInitPop(Main* m, rt::DisplayObjectContainer* scene) : GamePop(m, scene, "TanniInitPop") {}
-
-void TanniInitPop::_init()
+TanniInitPop::TanniInitPop(Main* m, rt::DisplayObjectContainer* scene)
+    : IntroPop(m, scene, "TanniInitPop", "", static_cast<Flag>(&States::tanniInitPopDispFlg))
 {
-    GamePop::_init();
-    flagButton(part("close_btn"), closeBtnFlg_);
-}
-
-void TanniInitPop::play_loop()
-{
-    GamePop::play_loop();
-    if (take(closeBtnFlg_)) {
-        _close();
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
-}
-
-void TanniInitPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
-{
-    GamePop::_close(slideEndX, slideEndY);
-    if (!stm)
-        return;
-    stm->states().tanniInitPopDispFlg(1);
-    stm->save();
 }

@@ -1,12 +1,12 @@
 #include "title/TitleScene.h"
 
 #include "ads/AdManager.h"
-#include "game/GamePopups.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "popups/KiwamiStartPop.h"
+#include "popups/LineAtPop.h"
 #include "quiz/QuizScene.h"
 #include "save/MySqlLite.h"
 #include "shell/BitmapDataMaster.h"

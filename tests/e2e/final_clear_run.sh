@@ -9,13 +9,14 @@ build="$2"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
+# A save that has seen the main game's notices (the runner's clock starts at 1798372800000).
 "$build/tests/nl_make_save" "$tmp/data" newestSushiNo=252 gameMode=1 'sushisAtLane[0]=252' 'platesAtLane[0]=0' \
-    newDesignInitFlg=1 tutoCount=127 || { echo "FAIL: the save could not be written"; exit 1; }
+    newDesignInitFlg=1 tutoCount=127 reviewedFlg=1 endDispFlg=1 tanniDispFlgs=1 lastLoginSortTime=1798372800000 \
+    lastLaneDeactiveTime=1798372800000 || { echo "FAIL: the save could not be written"; exit 1; }
 {
     echo "30 down 320 790"; echo "31 up 320 790"
-    # The notices the main game opens at its start close on a tap beside their button.
-    for f in $(seq 150 40 510); do echo "$f down 600 760"; echo "$((f + 1)) up 600 760"; done
-    echo "560 down 590 295"; echo "561 up 590 295"; echo "620 down 590 295"; echo "621 up 590 295"
+    # The main game's final-mode button.
+    echo "200 down 600 272"; echo "201 up 600 272"
     # Slot 0 of the ring, carried so that the plate hangs over the silver rice.
     echo "720 down 570 502"; echo "722 move 520 510"; echo "724 move 460 515"; echo "726 move 400 525"
     echo "728 move 340 532"; echo "730 move 320 535"; echo "734 up 320 535"
@@ -26,7 +27,7 @@ timeout 100 "$bin" --headless --device linux --trace-scenes --frames 2960 --data
     --screenshots "$tmp/shots" --every 100 >"$tmp/out" 2>"$tmp/err" || { echo "FAIL: the run exited $?: $(cat "$tmp/err")"; exit 1; }
 scenes="$(awk '$1 == "scene" { printf "%s%s", sep, $3; sep = " " }' "$tmp/out")"
 case "$scenes" in
-    "TitleScene GameScene"*" KiwamiScene TitleScene") ;;
+    "TitleScene GameScene KiwamiScene TitleScene") ;;
     *) echo "FAIL: the run started '$scenes'"; exit 1 ;;
 esac
 stats="$("$build/tests/nl_png_stats" "$tmp/shots/frame_002800.png")"

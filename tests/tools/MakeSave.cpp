@@ -1,6 +1,7 @@
 // Writes a game save into a data folder for the end-to-end scripts, through the game's own state
 // manager: nl_make_save DIR NAME=VALUE ... Scalars are set by name; a vector entry is set as
-// NAME[INDEX]=VALUE (sushisAtLane, platesAtLane, darkmatterSushiNo). Exit 1 on a bad argument.
+// NAME[INDEX]=VALUE and a whole vector as NAME=VALUE (sushisAtLane, platesAtLane,
+// darkmatterSushiNo, tanniDispFlgs). Exit 1 on a bad argument.
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "save/MySqlLite.h"
@@ -27,20 +28,31 @@ bool setField(States& s, const std::string& name, int32_t index, double v)
         {"titleDesign", [&](double x) { s.titleDesign(x); }},
         {"newDesignInitFlg", [&](double x) { s.newDesignInitFlg(x); }},
         {"tutoCount", [&](double x) { s.tutoCount(x); }},
+        {"reviewedFlg", [&](double x) { s.reviewedFlg(x); }},
+        {"endDispFlg", [&](double x) { s.endDispFlg(x); }},
+        {"lastLoginSortTime", [&](double x) { s.lastLoginSortTime(x); }},
+        {"lastLaneDeactiveTime", [&](double x) { s.lastLaneDeactiveTime(x); }},
     };
     const std::map<std::string, IntVector*> vectors = {
-        {"sushisAtLane", &s.sushisAtLane}, {"platesAtLane", &s.platesAtLane}, {"darkmatterSushiNo", &s.darkmatterSushiNo}};
-    if (index < 0) {
-        auto it = scalars.find(name);
-        if (it == scalars.end())
-            return false;
+        {"sushisAtLane", &s.sushisAtLane},
+        {"platesAtLane", &s.platesAtLane},
+        {"darkmatterSushiNo", &s.darkmatterSushiNo},
+        {"tanniDispFlgs", &s.tanniDispFlgs}};
+    if (auto it = scalars.find(name); it != scalars.end() && index < 0) {
         it->second(v);
         return true;
     }
     auto it = vectors.find(name);
-    if (it == vectors.end() || !*it->second || static_cast<size_t>(index) >= (*it->second)->size())
+    if (it == vectors.end() || !*it->second)
         return false;
-    (**it->second)[static_cast<size_t>(index)] = static_cast<int32_t>(v);
+    std::vector<int32_t>& vec = **it->second;
+    if (index < 0) {
+        vec.assign(vec.size(), static_cast<int32_t>(v));
+        return true;
+    }
+    if (static_cast<size_t>(index) >= vec.size())
+        return false;
+    vec[static_cast<size_t>(index)] = static_cast<int32_t>(v);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "game/effects/BairitsuEffects.h"
 
 #include "game/ScenePieces.h"
-#include "game/Tweens.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
 #include "platform/symbols/ChildLookup.h"
@@ -21,10 +20,6 @@ PlateBairitsuEffect::PlateBairitsuEffect(const char* symbol)
     stdAlpha_ = static_cast<int32_t>(alpha);
 }
 
-PlateBairitsuEffect::~PlateBairitsuEffect() { stopTweens(); }
-
-void PlateBairitsuEffect::stopTweens() { Tweens::stop({&scaleX_, &scaleY_, &alpha_}); }
-
 void PlateBairitsuEffect::_set(const std::any& data)
 {
     const std::string* text = std::any_cast<std::string>(&data);
@@ -36,24 +31,11 @@ void PlateBairitsuEffect::_set(const std::any& data)
 void PlateBairitsuEffect::show(const std::string& value)
 {
     Effect::_set(value);
-    stopTweens();
+    pop_.stop();
     scaleX = scaleY = stdScale_;
     alpha = stdAlpha_;
     _text->setText("\u00D7" + value);
-    auto bounce = rt::Ease::bounceEaseOut;
-    scaleX_ = rt::Tween::play(*this, rt::TweenProp::ScaleX, bounce, SCALE_FROM, 1, SCALE_FRAMES);
-    scaleY_ = rt::Tween::play(*this, rt::TweenProp::ScaleY, bounce, SCALE_FROM, 1, SCALE_FRAMES);
-    rt::WeakRef<PlateBairitsuEffect> self(this);
-    scaleX_->onFinish = [self] {
-        auto* e = self.get();
-        if (!e)
-            return;
-        e->alpha_ = rt::Tween::play(*e, rt::TweenProp::Alpha, rt::Ease::regularEaseOut, 1, 0, FADE_FRAMES);
-        e->alpha_->onFinish = [self] {
-            if (auto* done = self.get())
-                done->_del();
-        };
-    };
+    pop_.start(*this, [this] { _del(); });
 }
 
 FeverBairitsuEffect::FeverBairitsuEffect() : PlateBairitsuEffect("FeverBairitsuEffect")

@@ -1,7 +1,6 @@
 #include "game/effects/ComboEffectMC.h"
 
 #include "game/ScenePieces.h"
-#include "game/Tweens.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/MyFuncs.h"
@@ -19,30 +18,15 @@ ComboEffectMC::ComboEffectMC()
     visible = false;
 }
 
-ComboEffectMC::~ComboEffectMC() { Tweens::stop({&scaleX_, &scaleY_, &alpha_}); }
-
 void ComboEffectMC::_set(int32_t comboCount)
 {
     visible = true;
     stat_ = STAT_ACTIVE;
     draw(comboCount);
-    Tweens::stop({&scaleX_, &scaleY_, &alpha_});
+    pop_.stop();
     scaleX = scaleY = stdScale_;
     alpha = stdAlpha_;
-    auto bounce = rt::Ease::bounceEaseOut;
-    scaleX_ = rt::Tween::play(*this, rt::TweenProp::ScaleX, bounce, SCALE_FROM, 1, SCALE_FRAMES);
-    scaleY_ = rt::Tween::play(*this, rt::TweenProp::ScaleY, bounce, SCALE_FROM, 1, SCALE_FRAMES);
-    rt::WeakRef<ComboEffectMC> self(this);
-    scaleX_->onFinish = [self] {
-        auto* e = self.get();
-        if (!e)
-            return;
-        e->alpha_ = rt::Tween::play(*e, rt::TweenProp::Alpha, rt::Ease::regularEaseOut, 1, 0, FADE_FRAMES);
-        e->alpha_->onFinish = [self] {
-            if (auto* done = self.get())
-                done->_del();
-        };
-    };
+    pop_.start(*this, [this] { _del(); });
 }
 
 void ComboEffectMC::_del()

@@ -1,6 +1,6 @@
 #pragma once
+#include "game/Tweens.h"
 #include "platform/MovieClip.h"
-#include "platform/Tween.h"
 
 #include <array>
 #include <cstdint>
@@ -12,12 +12,8 @@ public:
     static constexpr int32_t STAT_DEACTIVE = 0;
     static constexpr int32_t STAT_ACTIVE = 1;
     static constexpr int32_t DIGIT_STD_X = 0;
-    static constexpr int32_t SCALE_FRAMES = 12;
-    static constexpr int32_t FADE_FRAMES = 36;
-    static constexpr double SCALE_FROM = 1.4;
 
     ComboEffectMC();
-    ~ComboEffectMC() override;
 
     void _set(int32_t comboCount);
     void _del();
@@ -33,5 +29,5 @@ private:
     double kankaku_ = 0;
     int32_t stdScale_ = 1;
     int32_t stdAlpha_ = 1;
-    rt::WeakRef<rt::Tween> scaleX_, scaleY_, alpha_;
+    PopUpTweens pop_;
 };

@@ -17,10 +17,10 @@ void NetaPutEffect::_set(const std::any& data)
         return;
     Effect::_set(data);
     target_ = *cell;
-    rt::Rectangle b = (*cell)->getBounds(nullptr);
+    // The cell's bounds where the flight flies: in the layer (which lies at the stage's origin).
+    const rt::DisplayObject* space = parent() ? static_cast<const rt::DisplayObject*>(parent()) : (*cell)->root();
+    rt::Rectangle b = (*cell)->getBounds(space);
     rt::Point to{b.x + b.width / 2 - TARGET_OFFSET, b.y + b.height / 2 - TARGET_OFFSET};
-    if (parent())
-        to = parent()->globalToLocal(to);
     Tweens::stop({&x_, &y_, &scaleX_, &scaleY_});
     auto linear = rt::Ease::noneEaseNone;
     // The vertical tween starts last, so the others have made their last step when it ends.

@@ -1,7 +1,6 @@
 #include "game/hud/NetaShopBtn.h"
 
 #include "game/ScenePieces.h"
-#include "game/Tweens.h"
 #include "platform/Bitmap.h"
 #include "platform/TextField.h"
 #include "platform/symbols/ChildLookup.h"
@@ -37,15 +36,11 @@ NetaShopBtn::NetaShopBtn(StatesManager* stm, BitmapDataMaster* pictures) : stm_(
     netaNum_text = &rt::child<rt::TextField>(*netaNum_mc, "netaNum_text");
     tairyou_mark = &rt::child<rt::MovieClip>(*this, "tairyou_mark");
     info_mc = &rt::child<rt::MovieClip>(*this, "info_mc");
-    stdScaleX_ = scaleX;
-    stdScaleY_ = scaleY;
     mouseChildren = false;
     tapArea_mc->visible = false;
     hitArea = tapArea_mc;
     picture_ = &shiire_mc->addChild(std::make_unique<rt::Bitmap>());
 }
-
-NetaShopBtn::~NetaShopBtn() { Tweens::stop({&bounceX_, &bounceY_}); }
 
 void NetaShopBtn::update()
 {
@@ -111,10 +106,4 @@ void NetaShopBtn::updateInfo()
     infoStat_ = INFO_STAT_ACTIVE;
 }
 
-void NetaShopBtn::bounce()
-{
-    Tweens::stop({&bounceX_, &bounceY_});
-    auto ease = rt::Ease::bounceEaseIn;
-    bounceX_ = rt::Tween::play(*this, rt::TweenProp::ScaleX, ease, stdScaleX_ * BOUNCE_SCALE, stdScaleX_, BOUNCE_FRAMES);
-    bounceY_ = rt::Tween::play(*this, rt::TweenProp::ScaleY, ease, stdScaleY_ * BOUNCE_SCALE, stdScaleY_, BOUNCE_FRAMES);
-}
+void NetaShopBtn::bounce() { bounce_.start(*this); }

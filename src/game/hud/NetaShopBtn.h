@@ -1,6 +1,6 @@
 #pragma once
+#include "game/Tweens.h"
 #include "platform/MovieClip.h"
-#include "platform/Tween.h"
 
 #include <cstdint>
 
@@ -22,7 +22,6 @@ public:
 
     // Without services, the application's are used.
     explicit NetaShopBtn(StatesManager* stm = nullptr, BitmapDataMaster* pictures = nullptr);
-    ~NetaShopBtn() override;
 
     void update();
     void updateInfo();
@@ -45,8 +44,8 @@ private:
     StatesManager* stm_;
     BitmapDataMaster* pictures_;
     rt::Bitmap* picture_ = nullptr;
-    double stdScaleX_ = 1;
-    double stdScaleY_ = 1;
     int32_t infoStat_ = INFO_STAT_DEACTIVE;
-    rt::WeakRef<rt::Tween> bounceX_, bounceY_;
+    // NOTE: the layout scales the button after it is built, so its standard scale is the one it
+    // has at its first bounce.
+    BounceTweens bounce_{BOUNCE_SCALE, BOUNCE_FRAMES, rt::Ease::bounceEaseIn};
 };

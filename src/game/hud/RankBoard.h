@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/MovieClip.h"
+#include "game/Tweens.h"
 #include "platform/Tween.h"
 #include "shell/GaugeHorizontal.h"
 
@@ -55,10 +56,11 @@ public:
 
 private:
     void expandPass();
+    void dropSnapshot();
 
     rt::Sprite* effHolder_ = nullptr;
     rt::Bitmap* snapshot_ = nullptr;
     bool loopFlg_ = false;
-    double bounceScale_ = 0;
-    rt::WeakRef<rt::Tween> bounceX_, bounceY_, effX_, effY_, effA_;
+    BounceTweens bounce_{BOUNCE_SCALE, BOUNCE_FRAMES, rt::Ease::bounceEaseOut};
+    rt::WeakRef<rt::Tween> effX_, effY_, effA_;
 };

@@ -1,7 +1,6 @@
 #include "game/hud/TicketBtn.h"
 
 #include "game/ScenePieces.h"
-#include "game/Tweens.h"
 #include "platform/TextField.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
@@ -19,8 +18,6 @@ TicketBtn::TicketBtn(StatesManager* stm) : stm_(stm)
     num_mc->visible = false;
 }
 
-TicketBtn::~TicketBtn() { Tweens::stop({&bounceX_, &bounceY_}); }
-
 void TicketBtn::_update()
 {
     num_mc->visible = false;
@@ -37,12 +34,4 @@ void TicketBtn::_update()
     }
 }
 
-void TicketBtn::bounce()
-{
-    if (bounceScale_ <= 0)
-        bounceScale_ = scaleX;
-    Tweens::stop({&bounceX_, &bounceY_});
-    auto ease = rt::Ease::bounceEaseOut;
-    bounceX_ = rt::Tween::play(*this, rt::TweenProp::ScaleX, ease, bounceScale_ * BOUNCE_SCALE, bounceScale_, BOUNCE_FRAMES);
-    bounceY_ = rt::Tween::play(*this, rt::TweenProp::ScaleY, ease, bounceScale_ * BOUNCE_SCALE, bounceScale_, BOUNCE_FRAMES);
-}
+void TicketBtn::bounce() { bounce_.start(*this); }

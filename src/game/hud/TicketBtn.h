@@ -1,6 +1,6 @@
 #pragma once
+#include "game/Tweens.h"
 #include "platform/MovieClip.h"
-#include "platform/Tween.h"
 
 namespace rt {
 class TextField;
@@ -14,7 +14,6 @@ public:
     static constexpr int32_t BOUNCE_FRAMES = 12;
 
     explicit TicketBtn(StatesManager* stm = nullptr);
-    ~TicketBtn() override;
 
     void _update();
     void bounce();
@@ -24,6 +23,5 @@ public:
 
 private:
     StatesManager* stm_;
-    double bounceScale_ = 0;
-    rt::WeakRef<rt::Tween> bounceX_, bounceY_;
+    BounceTweens bounce_{BOUNCE_SCALE, BOUNCE_FRAMES, rt::Ease::bounceEaseOut};
 };

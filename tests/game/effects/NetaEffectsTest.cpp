@@ -26,7 +26,8 @@ protected:
         base->y = 330;
         base->_init(*scene);
         base->updatePosition();
-        layer = &owner->addChild(std::make_unique<NetaEffLayer>());
+        // The layer lies at the stage's origin, as in the scene; the board does not.
+        layer = &stage_->addChild(std::make_unique<NetaEffLayer>());
         struct {
             Base* base;
         } gameScene{base};
@@ -63,7 +64,7 @@ TEST_F(NetaEffects, AFlightLandsOnItsCellAfterSixFramesAndTheCellTurnsToSushi)
     step(5);
     EXPECT_TRUE(base->getShari(4)->visible) << "the rice shows until the topping lands";
     EXPECT_FALSE(cell.visible);
-    rt::Rectangle b = cell.getBounds(nullptr);
+    rt::Rectangle b = cell.getBounds(stage_.get());
     step(1);
     EXPECT_FALSE(flight->isActive());
     EXPECT_DOUBLE_EQ(flight->x, b.x + b.width / 2 - 30);
