@@ -41,13 +41,6 @@ int32_t darkmatterAt(const States& s, int32_t i)
 
 KiwamiScene::KiwamiScene()
 {
-    main_ = Main::getInstance();
-    if (main_) {
-        stm = main_->stm;
-        myClickManager = main_->myClickManager.get();
-        buttonManager = main_->buttonManager.get();
-        soundMaster_capsule = main_->soundMaster_capsule;
-    }
     TitleLibrary::get().populate(*this, "KiwamiScene");
     lane = &rt::child<KiwamiLane>(*this, "lane");
     ginshari = &rt::child<rt::MovieClip>(*this, "ginshari");
@@ -72,10 +65,7 @@ KiwamiScene::KiwamiScene()
     }
     registerOperation("startEndRoll", [this] { startEndRoll(); });
     registerOperation("startEndRoll_replay", [this] { startEndRoll_replay(); });
-    registerOperation("se_burst", [this] {
-        if (soundMaster_capsule)
-            soundMaster_capsule->playSE(SOUND_ID::EFFECT_BURST);
-    });
+    registerOperation("se_burst", [this] { playSE(SOUND_ID::EFFECT_BURST); });
 
     dragContainer = &addChild(std::make_unique<DragContainer>(*this, stm));
     for (uint32_t i = 0; i < Pro::DARKMATTER_NUM_MAX; ++i)
@@ -103,7 +93,6 @@ KiwamiScene::KiwamiScene()
 
 KiwamiScene::~KiwamiScene()
 {
-    unsubscribe();
     if (pressListener_)
         removeEventListener(pressListener_);
 }
@@ -112,21 +101,6 @@ const SceneClass& KiwamiScene::sceneClass()
 {
     static const SceneClass c{"KiwamiScene", [] { return std::make_unique<KiwamiScene>(); }};
     return c;
-}
-
-void KiwamiScene::subscribe()
-{
-    if (!frameHandler_ && !removed_)
-        if (auto* s = rt::Stage::current())
-            frameHandler_ = s->addFrameHandler([this] { play_loop(); }, *this);
-}
-
-void KiwamiScene::unsubscribe()
-{
-    if (frameHandler_)
-        if (auto* s = rt::Stage::current())
-            s->removeFrameHandler(frameHandler_);
-    frameHandler_ = 0;
 }
 
 rt::Point KiwamiScene::pointer() const
@@ -215,8 +189,8 @@ void KiwamiScene::play_loop()
     kiwamiSushiEffectLayer->play_loop();
     if (kiwamiBtnFlg) {
         kiwamiBtnFlg = false;
-        if (main_ && main_->sceneController && main_->scenes.game)
-            main_->sceneController->toScene(*main_->scenes.game);
+        if (main_)
+            toScene(main_->scenes.game);
         return;
     }
     if (replayFlg)
@@ -269,14 +243,12 @@ void KiwamiScene::play_loop()
             if (mergeOnRelease) {
                 startClear();
             } else if (refuseOnRelease) {
-                if (soundMaster_capsule)
-                    soundMaster_capsule->playSE(SOUND_ID::EFFECT_KYOZETSU);
+                playSE(SOUND_ID::EFFECT_KYOZETSU);
                 kiwamiSushiEffectLayer->_start(laneCenterPoint, dragSushiNo);
                 dragLane_end();
             } else {
                 dragLane_end();
-                if (soundMaster_capsule)
-                    soundMaster_capsule->playSE(SOUND_ID::SYSTEM_PUT_PLATE2);
+                playSE(SOUND_ID::SYSTEM_PUT_PLATE2);
             }
         }
     }
@@ -304,8 +276,7 @@ bool KiwamiScene::dragLane_start(int32_t sushiNo, int32_t plateNo, int32_t index
     }
     dragContainer->_set(std::move(plate), posX, posY);
     lane->startCtrl();
-    if (soundMaster_capsule)
-        soundMaster_capsule->playSE(SOUND_ID::SYSTEM_PICKUP);
+    playSE(SOUND_ID::SYSTEM_PICKUP);
     return true;
 }
 
@@ -409,7 +380,7 @@ void KiwamiScene::startEndRoll_replay()
 void KiwamiScene::onReplay(int32_t k)
 {
     // NOTE: a replay asked for while a clear or another replay runs is refused.
-    if (removed_ || mergeFlg || replayFlg || !stm)
+    if (removed() || mergeFlg || replayFlg || !stm)
         return;
     endRoll->endSushi->_init(darkmatterAt(stm->states(), k));
     if (soundMaster_capsule)
@@ -431,17 +402,16 @@ void KiwamiScene::onEndRollClose()
 
 void KiwamiScene::toTitle()
 {
-    if (main_ && main_->sceneController && main_->scenes.title)
-        main_->sceneController->toScene(*main_->scenes.title);
+    if (main_)
+        toScene(main_->scenes.title);
 }
 
 void KiwamiScene::_remove()
 {
-    removed_ = true;
+    removeFrameHandler();
     for (rt::ListenerId id : endRollListeners_)
         endRoll->removeEventListener(id);
     endRollListeners_.clear();
-    unsubscribe();
     if (pressListener_)
         removeEventListener(pressListener_);
     pressListener_ = 0;
@@ -460,5 +430,3 @@ void KiwamiScene::_remove()
     hikarinowa->gotoAndStop(1);
     hikarinowaIn->gotoAndStop(1);
 }
-
-void KiwamiScene::_delete() { main_ = nullptr; }

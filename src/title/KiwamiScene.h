@@ -1,23 +1,17 @@
 #pragma once
 #include "platform/Geom.h"
-#include "platform/MovieClip.h"
-#include "shell/IFScene.h"
 #include "shell/SceneClass.h"
+#include "title/OuterScene.h"
 
 #include <cstdint>
 #include <vector>
 
-class ButtonManager;
 class DragContainer;
 class EndRoll;
 class EndSushi;
 class KiwamiLane;
 class KiwamiSushiEffectLayer;
 class KomeEffectLayer2;
-class Main;
-class MyClickManager;
-class SoundMaster_capsule;
-class StatesManager;
 
 // The final-merge scene: the main lane's plates on a slow ring around the silver rice. In the
 // final mode, dropping the level-252 sushi on the silver rice is the final clear: it is recorded
@@ -25,7 +19,7 @@ class StatesManager;
 // title. After the first clear nothing more can be cleared: a drop on the silver rice is refused
 // with a burst of the sushi's pictures, and a tap on a past clear's dark-matter sushi replays
 // the end roll.
-class KiwamiScene : public rt::MovieClip, public IFScene {
+class KiwamiScene : public OuterScene {
 public:
     static constexpr int32_t MODE_BEFORE = 0;
     static constexpr int32_t MODE_AFTER = 1;
@@ -47,11 +41,6 @@ public:
     void _start() override;
     void play_loop() override;
     void _remove() override;
-    void _delete() override;
-    void _taiki() override { unsubscribe(); }
-    void _fukki() override { subscribe(); }
-    void _chudan() override { unsubscribe(); }
-    void _active() override { subscribe(); }
 
     // Called by the lane when the player picks a plate up; always true.
     bool dragLane_start(int32_t sushiNo, int32_t plateNo, int32_t index, int32_t posX, int32_t posY);
@@ -99,23 +88,14 @@ public:
     KomeEffectLayer2* komeEffectLayer = nullptr;
 
 private:
-    void subscribe();
-    void unsubscribe();
     rt::Point pointer() const;
     void startClear();
     void onReplay(int32_t k);
     void onEndRollClose();
     void toTitle();
 
-    Main* main_ = nullptr;
-    StatesManager* stm = nullptr;
-    MyClickManager* myClickManager = nullptr;
-    ButtonManager* buttonManager = nullptr;
-    SoundMaster_capsule* soundMaster_capsule = nullptr;
-    rt::ListenerId frameHandler_ = 0;
     rt::ListenerId pressListener_ = 0;
     std::vector<rt::ListenerId> endRollListeners_;
     // A real pointer-down since the last frame step.
     bool pressed_ = false;
-    bool removed_ = false;
 };

@@ -42,13 +42,6 @@ int appKey(Main* main, const std::string& key)
 
 TitleScene::TitleScene()
 {
-    main_ = Main::getInstance();
-    if (main_) {
-        stm = main_->stm;
-        myClickManager = main_->myClickManager.get();
-        buttonManager = main_->buttonManager.get();
-        soundMaster_capsule = main_->soundMaster_capsule;
-    }
     TitleLibrary::get().populate(*this, "TitleScene");
     popupManager_ = std::make_unique<PopUpManager>(main_, this);
 
@@ -89,27 +82,12 @@ TitleScene::TitleScene()
     }
 }
 
-TitleScene::~TitleScene() { unsubscribe(); }
+TitleScene::~TitleScene() = default;
 
 const SceneClass& TitleScene::sceneClass()
 {
     static const SceneClass c{"TitleScene", [] { return std::make_unique<TitleScene>(); }};
     return c;
-}
-
-void TitleScene::subscribe()
-{
-    if (!frameHandler_ && !removed_)
-        if (auto* s = rt::Stage::current())
-            frameHandler_ = s->addFrameHandler([this] { play_loop(); }, *this);
-}
-
-void TitleScene::unsubscribe()
-{
-    if (frameHandler_)
-        if (auto* s = rt::Stage::current())
-            s->removeFrameHandler(frameHandler_);
-    frameHandler_ = 0;
 }
 
 bool TitleScene::isOverIOS14_5()
@@ -147,7 +125,7 @@ uint32_t TitleScene::shownDesign(uint32_t savedDesign, int32_t kiwamiClearCnt)
 
 bool TitleScene::canMouseEvent() const
 {
-    return !removed_ && !popupManager_->isActive_Group(0) && !tapFlg;
+    return !removed() && !popupManager_->isActive_Group(0) && !tapFlg;
 }
 
 void TitleScene::flagButton(rt::DisplayObject& button, bool& flag, const char* eventType, double scale)
@@ -298,10 +276,9 @@ void TitleScene::onQuizBtn()
 {
     if (!canMouseEvent())
         return;
-    if (soundMaster_capsule)
-        soundMaster_capsule->playSE(SOUND_ID::SYSTEM_BUTTON);
-    if (main_ && main_->sceneController && main_->scenes.quiz)
-        main_->sceneController->toScene(*main_->scenes.quiz);
+    playSE(SOUND_ID::SYSTEM_BUTTON);
+    if (main_)
+        toScene(main_->scenes.quiz);
 }
 
 void TitleScene::play_loop()
@@ -311,14 +288,6 @@ void TitleScene::play_loop()
     if (main_->adManager && main_->adManager->_is_disp_interAdMC())
         return;
     popupManager_->play_loop();
-    auto playSE = [this](int32_t id) {
-        if (soundMaster_capsule)
-            soundMaster_capsule->playSE(id);
-    };
-    auto toScene = [this](const SceneClass* c) {
-        if (c && main_ && main_->sceneController)
-            main_->sceneController->toScene(*c);
-    };
     if (tapFlg) {
         tapFlg = false;
         tap_mc->stop();
@@ -378,8 +347,7 @@ void TitleScene::play_loop()
 
 void TitleScene::_remove()
 {
-    removed_ = true;
-    unsubscribe();
+    removeFrameHandler();
     if (myClickManager)
         myClickManager->removeEventListenerAll(*this);
     if (buttonManager)
@@ -387,5 +355,3 @@ void TitleScene::_remove()
     design_type_kisekae->_remove();
     design_type_universe->_remove();
 }
-
-void TitleScene::_delete() { main_ = nullptr; }

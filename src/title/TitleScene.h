@@ -1,7 +1,6 @@
 #pragma once
-#include "platform/MovieClip.h"
-#include "shell/IFScene.h"
 #include "shell/SceneClass.h"
+#include "title/OuterScene.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,20 +8,15 @@
 namespace rt {
 class TextField;
 }
-class ButtonManager;
 class KisekaePanel;
-class Main;
-class MyClickManager;
 class PopUpManager;
-class SoundMaster_capsule;
-class StatesManager;
 class UniversePanel;
 
 // The first scene of every run and the hub of the game: one of three designs (a tuna picture,
 // the plating toy, the universe panel of past final clears), a logo for the game mode, and the
 // buttons to the main game, the quiz, the final mode, the design switch, the share sheet, the
 // social account and the legal pages. Its start decides the title's adverts.
-class TitleScene : public rt::MovieClip, public IFScene {
+class TitleScene : public OuterScene {
 public:
     static constexpr int32_t DESIGN_ADD_SUSHINO_KISEKAE = 15;
     static constexpr uint32_t DESIGN_TYPE_MAGURO = 0;
@@ -39,11 +33,6 @@ public:
     void _start() override;
     void play_loop() override;
     void _remove() override;
-    void _delete() override;
-    void _taiki() override { unsubscribe(); }
-    void _fukki() override { subscribe(); }
-    void _chudan() override { unsubscribe(); }
-    void _active() override { subscribe(); }
 
     // True on iOS 14.5 or later; an error on the way counts as false.
     static bool isOverIOS14_5();
@@ -86,8 +75,6 @@ public:
     UniversePanel* design_type_universe = nullptr;
 
 private:
-    void subscribe();
-    void unsubscribe();
     void flagButton(rt::DisplayObject& button, bool& flag, const char* eventType, double scale);
     void showDesign();
     void showLogo();
@@ -95,12 +82,5 @@ private:
     void consentOrBanner();
     void onQuizBtn();
 
-    Main* main_ = nullptr;
-    StatesManager* stm = nullptr;
-    MyClickManager* myClickManager = nullptr;
-    ButtonManager* buttonManager = nullptr;
-    SoundMaster_capsule* soundMaster_capsule = nullptr;
     std::unique_ptr<PopUpManager> popupManager_;
-    rt::ListenerId frameHandler_ = 0;
-    bool removed_ = false;
 };

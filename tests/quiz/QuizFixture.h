@@ -18,7 +18,7 @@
 #include "shell/BaseLoading.h"
 #include "shell/Main.h"
 #include "shell/SceneController.h"
-#include "shell/ShareService.h"
+#include "support/ShareRecorder.h"
 #include "state/StatesManager.h"
 
 #include <gtest/gtest.h>
@@ -33,19 +33,7 @@
 // The whole game on a virtual clock in a temporary data folder, started and on its title: the
 // quiz runs with the real services, symbols and pointer path; only the share sheet is recorded.
 struct QuizFixture : ::testing::Test {
-    struct Shares : ShareService {
-        struct Call {
-            std::string message;
-            std::shared_ptr<rt::BitmapData> picture;
-            std::string link;
-        };
-        std::vector<Call> calls;
-        void shareStrImage(const std::string& message, std::shared_ptr<rt::BitmapData> picture,
-                           const std::string& link) override
-        {
-            calls.push_back({message, std::move(picture), link});
-        }
-    };
+    using Shares = testsupport::ShareRecorder;
 
     rt::VirtualClock clock;
     std::filesystem::path dir;

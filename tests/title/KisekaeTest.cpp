@@ -13,7 +13,6 @@
 
 namespace {
 
-using titletest::ScriptedRandom;
 using titletest::TitleFixture;
 
 struct PlatingToy : TitleFixture {
@@ -27,6 +26,23 @@ struct PlatingToy : TitleFixture {
                 more(s);
         });
         return *t.design_type_kisekae;
+    }
+    struct Placed {
+        int32_t place, sushiNo, x, y;
+    };
+    // A saved layout of just these pieces.
+    static std::function<void(States&)> board(std::vector<Placed> pieces)
+    {
+        return [pieces](States& s) {
+            for (size_t i = 0; i < 30; ++i)
+                (*s.titlePutSushiNo)[i] = -1;
+            for (const Placed& p : pieces) {
+                auto i = static_cast<size_t>(p.place);
+                (*s.titlePutSushiNo)[i] = p.sushiNo;
+                (*s.titlePutSushiPosX)[i] = p.x;
+                (*s.titlePutSushiPosY)[i] = p.y;
+            }
+        };
     }
     // The stage point of a point of the panel.
     static rt::Point at(KisekaePanel& p, double x, double y) { return p.localToGlobal({x, y}); }
@@ -176,16 +192,7 @@ TEST_F(PlatingToy, FallingPiecesTurnByTheirHalfOfTheStageAndFadeOut)
 
 TEST_F(PlatingToy, APressTakesUpTheFirstPlacedPieceWithin40Units)
 {
-    KisekaePanel& p = toy(40, [](States& s) {
-        for (int i = 0; i < 30; ++i)
-            (*s.titlePutSushiNo)[static_cast<size_t>(i)] = -1;
-        (*s.titlePutSushiNo)[3] = 7;
-        (*s.titlePutSushiPosX)[3] = 300;
-        (*s.titlePutSushiPosY)[3] = 500;
-        (*s.titlePutSushiNo)[5] = 8;
-        (*s.titlePutSushiPosX)[5] = 330;
-        (*s.titlePutSushiPosY)[5] = 500;
-    });
+    KisekaePanel& p = toy(40, board({{3, 7, 300, 500}, {5, 8, 330, 500}}));
     EXPECT_EQ(taken(p), (std::vector<int32_t>{3, 5}));
     EXPECT_FALSE(p.katazukeFlg()) << "a rebuilt layout is not pushed apart";
     // 41 units to the left of piece 3 is too far from both (its picture is still under the finger).
@@ -206,13 +213,10 @@ TEST_F(PlatingToy, APressTakesUpTheFirstPlacedPieceWithin40Units)
 
 TEST_F(PlatingToy, AFullBoardDiscardsTheNextPieceAndKeepsItsLayout)
 {
-    KisekaePanel& p = toy(40, [](States& s) {
-        for (int i = 0; i < 30; ++i) {
-            (*s.titlePutSushiNo)[static_cast<size_t>(i)] = 1 + i;
-            (*s.titlePutSushiPosX)[static_cast<size_t>(i)] = 110 + 80 * (i % 6);
-            (*s.titlePutSushiPosY)[static_cast<size_t>(i)] = 400 + 50 * (i / 6);
-        }
-    });
+    std::vector<Placed> full;
+    for (int32_t i = 0; i < 30; ++i)
+        full.push_back({i, 1 + i, 110 + 80 * (i % 6), 400 + 50 * (i / 6)});
+    KisekaePanel& p = toy(40, board(full));
     ASSERT_EQ(taken(p).size(), 30u);
     std::vector<int32_t> nos = *st().titlePutSushiNo, xs = *st().titlePutSushiPosX, ys = *st().titlePutSushiPosY;
     beltTo(p, {320, 420});
@@ -225,13 +229,7 @@ TEST_F(PlatingToy, AFullBoardDiscardsTheNextPieceAndKeepsItsLayout)
 
 TEST_F(PlatingToy, APiecePutDownPushesThePiecesAboveItAwayUntilNoneTouches)
 {
-    KisekaePanel& p = toy(40, [](States& s) {
-        for (int i = 0; i < 30; ++i)
-            (*s.titlePutSushiNo)[static_cast<size_t>(i)] = -1;
-        (*s.titlePutSushiNo)[0] = 5;
-        (*s.titlePutSushiPosX)[0] = 300;
-        (*s.titlePutSushiPosY)[0] = 520;
-    });
+    KisekaePanel& p = toy(40, board({{0, 5, 300, 520}}));
     beltTo(p, {300, 540});
     ASSERT_EQ(taken(p), (std::vector<int32_t>{0, 1}));
     EXPECT_TRUE(p.katazukeFlg());
@@ -250,13 +248,7 @@ TEST_F(PlatingToy, APiecePutDownPushesThePiecesAboveItAwayUntilNoneTouches)
 
 TEST_F(PlatingToy, TwoPiecesOnOnePointStayTogetherAndKeepPushing)
 {
-    KisekaePanel& p = toy(40, [](States& s) {
-        for (int i = 0; i < 30; ++i)
-            (*s.titlePutSushiNo)[static_cast<size_t>(i)] = -1;
-        (*s.titlePutSushiNo)[0] = 5;
-        (*s.titlePutSushiPosX)[0] = 300;
-        (*s.titlePutSushiPosY)[0] = 500;
-    });
+    KisekaePanel& p = toy(40, board({{0, 5, 300, 500}}));
     beltTo(p, {300, 500});
     ASSERT_EQ(taken(p).size(), 2u);
     frames(20);
@@ -268,13 +260,7 @@ TEST_F(PlatingToy, TwoPiecesOnOnePointStayTogetherAndKeepPushing)
 TEST_F(PlatingToy, APiecePushedOffTheBoardFalls)
 {
     // The board's top edge is at 370 in the layout.
-    KisekaePanel& p = toy(40, [](States& s) {
-        for (int i = 0; i < 30; ++i)
-            (*s.titlePutSushiNo)[static_cast<size_t>(i)] = -1;
-        (*s.titlePutSushiNo)[0] = 5;
-        (*s.titlePutSushiPosX)[0] = 300;
-        (*s.titlePutSushiPosY)[0] = 372;
-    });
+    KisekaePanel& p = toy(40, board({{0, 5, 300, 372}}));
     const double top = p.itaRect().top();
     ASSERT_DOUBLE_EQ(top, 370);
     beltTo(p, {300, 382});

@@ -14,7 +14,6 @@
 
 namespace {
 
-using titletest::ScriptedRandom;
 using titletest::TitleFixture;
 
 struct FinalMode : TitleFixture {
@@ -72,7 +71,7 @@ TEST_F(FinalMode, AFinalClearIsRecordedAtTheDropAndEndsOnTheTitleAfterTheEndRoll
         s.titleDesign(1);
     });
     rt::setRandom(&random);
-    random.values = {ScriptedRandom::of(1, 252, 77)};
+    random.values = {titletest::draw(1, 252, 77)};
     // Carried over the silver rice, the 252 shows the merge preview.
     rt::Point from = slotAt(k, 3), to = ginshariAt(k);
     down(from);
@@ -257,7 +256,7 @@ TEST_F(FinalMode, TheEleventhClearWritesTheFirstSlotAgain)
     KiwamiScene& k = enterKiwami(lane({252}, 1, 10));
     EXPECT_EQ(k.DISP_SUSHI_NO_MAX, 9);
     rt::setRandom(&random);
-    random.values = {ScriptedRandom::of(1, 252, 3)};
+    random.values = {titletest::draw(1, 252, 3)};
     carry(k, 0, ginshariAt(k));
     EXPECT_EQ((*st().darkmatterSushiNo)[0], 3);
     EXPECT_EQ((*st().darkmatterSushiNo)[9], 209);
@@ -278,7 +277,7 @@ TEST_F(FinalMode, AfterTheClearRiceGrainsFlyOutAtRandomIntervals)
             double v;
             double next() override { return v; }
         } steady;
-        steady.v = ScriptedRandom::of(5, 13, c.k);
+        steady.v = titletest::draw(5, 13, c.k);
         rt::setRandom(&steady);
         std::vector<uint64_t> launches;
         for (int f = 0; f < 300 && launches.size() < 4; ++f) {

@@ -2,12 +2,12 @@
 #include "game/GameSceneFixture.h"
 #include "platform/BitmapData.h"
 #include "platform/Random.h"
-#include "shell/ShareService.h"
+#include "state/GameStateFixture.h"
+#include "support/ShareRecorder.h"
 #include "sound/SoundMaster_capsule.h"
 #include "title/KiwamiScene.h"
 #include "title/TitleScene.h"
 
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -16,38 +16,15 @@
 namespace titletest {
 
 // Random draws given one by one (0 once they run out).
-class ScriptedRandom final : public rt::Random {
-public:
-    std::deque<double> values;
-    double next() override
-    {
-        if (values.empty())
-            return 0;
-        double v = values.front();
-        values.pop_front();
-        return v;
-    }
-    // The draw that makes an inclusive random integer from min to max come out as v.
-    static double of(int32_t min, int32_t max, int32_t v) { return (v - min + 0.5) / (max - min + 1); }
-};
+using ScriptedRandom = statetest::ScriptedRandom;
+// The draw that makes an inclusive random integer from min to max come out as v.
+inline double draw(int32_t min, int32_t max, int32_t v) { return (v - min + 0.5) / (max - min + 1); }
 
 // The whole game on a virtual clock, brought to the title or the final mode over a prepared
 // save; the sound calls and the shares are recorded.
 class TitleFixture : public gametest::GameSceneFixture {
 protected:
-    struct Shares : ShareService {
-        struct Call {
-            std::string message;
-            std::shared_ptr<rt::BitmapData> picture;
-            std::string link;
-        };
-        std::vector<Call> calls;
-        void shareStrImage(const std::string& message, std::shared_ptr<rt::BitmapData> picture,
-                           const std::string& link) override
-        {
-            calls.push_back({message, std::move(picture), link});
-        }
-    };
+    using Shares = testsupport::ShareRecorder;
     struct Sound {
         SoundMaster_capsule::Kind kind;
         int32_t id;
