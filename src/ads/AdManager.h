@@ -108,6 +108,8 @@ public:
     void finishedInterstitialCallback(const std::string& result) override;
     void finishedRewardedAdCallback(const std::string& result) override;
     void tapVideoAdCallback() override {}
+    // A footer asked for before the SDK could show it (the consent was just given) shows now.
+    void sdkInitializedCallback() override;
 
     // Pacing.
     void addSceneChangeCnt() { ++sceneChangeCount_; }

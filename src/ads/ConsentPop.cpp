@@ -1,5 +1,6 @@
 #include "ads/ConsentPop.h"
 
+#include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "platform/UIScrollBar.h"
 #include "platform/symbols/ChildLookup.h"
@@ -41,12 +42,25 @@ void ConsentPop::show()
 {
     pop->visible = true;
     background->visible = true;
-    if (auto* parent = parentScreen_.get(); parent && this->parent() == parent)
+    keepOnTop();
+    // A scene built while the popup is up is added above it: the popup stays in front until it is
+    // answered.
+    if (auto* s = rt::Stage::current(); s && !frameHandler_)
+        frameHandler_ = s->addFrameHandler([this] { keepOnTop(); }, *this);
+}
+
+void ConsentPop::keepOnTop()
+{
+    if (auto* parent = parentScreen_.get(); parent && this->parent() == parent &&
+                                             parent->getChildIndex(*this) != parent->numChildren() - 1)
         parent->setChildIndex(*this, parent->numChildren() - 1);
 }
 
 void ConsentPop::hide()
 {
+    if (auto* s = rt::Stage::current(); s && frameHandler_)
+        s->removeFrameHandler(frameHandler_);
+    frameHandler_ = 0;
     pop->visible = false;
     background->visible = false;
     if (parent())

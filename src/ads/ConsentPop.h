@@ -10,7 +10,8 @@ class UIScrollBar;
 
 // The consent popup: a backdrop and a dialog with the consent wording in a scrolling text field
 // and the buttons to agree and to refuse. A pointer release on a button calls its handler. It is
-// shown on top of the container it was made for and leaves it when hidden.
+// shown in front of everything else in the container it was made for, scenes built later
+// included, and leaves the container when hidden.
 class ConsentPop : public rt::MovieClip {
 public:
     static constexpr const char* SYMBOL = "ConsentPop";
@@ -31,7 +32,10 @@ public:
     rt::MovieClip* disagreeButton = nullptr;
 
 private:
+    void keepOnTop();
+
     rt::WeakRef<rt::DisplayObjectContainer> parentScreen_;
+    rt::ListenerId frameHandler_ = 0;
     std::function<void()> agreeCallback_;
     std::function<void()> disagreeCallback_;
 };
