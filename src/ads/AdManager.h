@@ -126,6 +126,9 @@ public:
     void _start_jishaWall();
     void _stop_jishaWall();
     bool _is_disp_jishaWall() const;
+    // The own-advert screens the façade holds (none before the first start or after a stop).
+    JishaScreen* jishaZengamenScreen() const { return jishaZengamen_.get(); }
+    JishaScreen* jishaWallScreen() const { return jishaWall_.get(); }
 
     int zengamenCnt = 0;
 

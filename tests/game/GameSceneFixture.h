@@ -1,4 +1,6 @@
 #pragma once
+#include "ads/ConsentPop.h"
+#include "platform/symbols/ChildLookup.h"
 #include "app/AppStartup.h"
 #include "game/GamePopups.h"
 #include "game/GameScene.h"
@@ -65,6 +67,9 @@ protected:
         main->onSceneStart = [this](const SceneClass& c) { started.push_back(c.name); };
         main->start();
         runUntil([this] { return main->sceneController->isStarted(); });
+        // A fresh install asks for consent at the title: agree, as a player would.
+        if (auto* consent = rt::findChild<ConsentPop>(*main, ConsentPop::SYMBOL))
+            consent->agreeButton->dispatchEvent(rt::MouseEvent::MOUSE_UP);
     }
 
     // Builds the main game scene (after `prepare` changed the saved state) and runs until it
