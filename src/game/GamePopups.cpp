@@ -5,12 +5,6 @@
 #include "shell/Main.h"
 #include "state/StatesManager.h"
 
-std::string TanniPopTraits::detail() const
-{
-    std::string unit = Currency::getTanni(no);
-    return unit.empty() ? "" : "unit " + unit;
-}
-
 std::string HouchiGetMoneyPopTraits::detail() const { return Currency::getMoneyStringMarume(money); }
 
 void HouchiGetMoneyPopTraits::onOpen(Main* main)
@@ -52,15 +46,6 @@ States* statesOf(Main* main) { return main && main->stm ? &main->stm->states() :
 void save(Main* main) { main->stm->save(); }
 } // namespace
 
-void TanniPopTraits::onClose(Main* main)
-{
-    States* st = statesOf(main);
-    if (!st || !st->tanniDispFlgs || no < 0 || no >= static_cast<std::int32_t>(st->tanniDispFlgs->size()))
-        return;
-    (*st->tanniDispFlgs)[static_cast<size_t>(no)] = 1;
-    save(main);
-}
-
 #define NL_ONCE_FLAG(Name, field)                                                                  \
     void Name##Traits::onClose(Main* main)                                                         \
     {                                                                                              \
@@ -71,7 +56,6 @@ void TanniPopTraits::onClose(Main* main)
     }
 NL_ONCE_FLAG(GachaInitPop, gachaInitPopDispFlg)
 NL_ONCE_FLAG(FeverInitPop, feverInitPopDispFlg)
-NL_ONCE_FLAG(TanniInitPop, tanniInitPopDispFlg)
 NL_ONCE_FLAG(EndingPop, endDispFlg)
 #undef NL_ONCE_FLAG
 

@@ -1,6 +1,11 @@
 #pragma once
 #include "ads/VideoRewardFailPop.h"
 #include "game/StandInPop.h"
+#include "popups/RankupPop.h"
+#include "popups/ReviewPops.h"
+#include "popups/SettingPop.h"
+#include "popups/SushiReleasePop.h"
+#include "popups/TanniPops.h"
 #include "sound/SOUND_ID.h"
 
 #include <array>
@@ -26,8 +31,6 @@ NL_STAND_IN_POP(AchievementPop)
 NL_STAND_IN_POP(HelpPop)
 NL_STAND_IN_POP(FeverResultPop)
 NL_STAND_IN_POP(LineAtPop)
-NL_STAND_IN_POP(Review2Pop)
-NL_STAND_IN_POP(ReviewThanksPop)
 NL_STAND_IN_POP(OhitsuUsePop)
 NL_STAND_IN_POP(TairyousaiRewardPop)
 NL_STAND_IN_POP(TairyousaiCautionPop)
@@ -45,7 +48,6 @@ NL_STAND_IN_POP(KiwamiStartPop)
 
 NL_STAND_IN_ONCE_POP(GachaInitPop)
 NL_STAND_IN_ONCE_POP(FeverInitPop)
-NL_STAND_IN_ONCE_POP(TanniInitPop)
 NL_STAND_IN_ONCE_POP(EndingPop)
 
 #undef NL_STAND_IN_ONCE_POP
@@ -71,46 +73,6 @@ struct GachaPopTraits {
     static inline const std::string EVENT_PLATE_BTN = "EVENT_PLATE_BTN";
 };
 using GachaPop = StandInPop<GachaPopTraits>;
-
-struct SettingPopTraits {
-    static constexpr const char* NAME = "SettingPop";
-    // The music of the settings, by States::settingBgmNo.
-    static constexpr std::array<std::int32_t, 7> BGM_IDs = {SOUND_ID::BGM_MAIN, SOUND_ID::BGM_TITLE, SOUND_ID::BGM_FEVER,
-                                                            SOUND_ID::BGM_END,  SOUND_ID::BGM_KIWAMI, SOUND_ID::BGM_END2,
-                                                            SOUND_ID::BGM_TAIRYO};
-};
-using SettingPop = StandInPop<SettingPopTraits>;
-
-struct TanniPopTraits {
-    static constexpr const char* NAME = "TanniPop";
-    // The money unit the notice is for; closing marks it shown.
-    std::int32_t no = -1;
-    std::string detail() const;
-    void onClose(Main* main);
-};
-using TanniPop = StandInPop<TanniPopTraits>;
-
-struct RankupPopTraits {
-    static constexpr const char* NAME = "RankupPop";
-    std::int32_t rankNo = 0;
-    std::string detail() const { return "rank " + std::to_string(rankNo); }
-};
-using RankupPop = StandInPop<RankupPopTraits>;
-
-struct SushiReleasePopTraits {
-    static constexpr const char* NAME = "SushiReleasePop";
-    std::int32_t sushiNo = 0;
-    std::string detail() const { return "sushi " + std::to_string(sushiNo); }
-};
-using SushiReleasePop = StandInPop<SushiReleasePopTraits>;
-
-struct ReviewPopTraits {
-    static constexpr const char* NAME = "ReviewPop";
-    static inline const std::string EVENT_GOOD = "EVENT_GOOD";
-    static inline const std::string EVENT_NOTBAD = "EVENT_NOTBAD";
-    static inline const std::string EVENT_BAD = "EVENT_BAD";
-};
-using ReviewPop = StandInPop<ReviewPopTraits>;
 
 // The idle earnings: computed at opening (the rare-plate share included, and remembered while
 // rare plates are on the lane), paid by the scene as the popup starts closing.

@@ -301,7 +301,10 @@ void GameScene::registPopups()
     pm.registPopUpEvent<EndingPop>(PopUpEvent::CLOSING, [this] { event_popClosing_endingPop(); });
     // A refresh a notice could not make while an ordinary popup was open is made when the last
     // of them has closed.
-    pm.registPopUpEvent<PopUp>(PopUpEvent::CLOSED, [this] { event_popClosed_group0(); });
+    hookClosed<NetaShopPop, TicketPop, GachaPop, SettingPop, TanniInitPop, GachaInitPop, FeverInitPop, TanniPop,
+               FeverRewardPop, ShariRewardPop, VideoRewardFailPop, AchievementPop, HelpPop, FeverResultPop,
+               HouchiGetMoneyPop, LoginSortPop, LineAtPop, ReviewPop, Review2Pop, ReviewThanksPop, EndingPop,
+               OhitsuUsePop, TairyousaiRewardPop, TairyousaiCautionPop, KiwamiStartPop>();
 
     if (auto* p = pm.getPopUp<TicketPop>()) {
         listen(p, TicketPop::EVENT_SHARI_TICKET, &GameScene::onTicketUse);
@@ -316,6 +319,12 @@ void GameScene::registPopups()
     listen(pm.getPopUp<ShariRewardPop>(), ShariRewardPop::EVENT_OK, &GameScene::onRewardOffer);
     listen(pm.getPopUp<OhitsuUsePop>(), OhitsuUsePop::EVENT_OK, &GameScene::event_ohitsuUsePop_ok);
     listen(tairyousaiRewardPop, TairyousaiRewardPop::EVENT_OK, &GameScene::onRewardOffer);
+}
+
+template <class... Pops>
+void GameScene::hookClosed()
+{
+    (popupManager->registPopUpEvent<Pops>(PopUpEvent::CLOSED, [this] { event_popClosed_group0(); }), ...);
 }
 
 void GameScene::_login()
@@ -431,11 +440,8 @@ void GameScene::_reload()
 
 void GameScene::playMainBgm(double fadeMs)
 {
-    const auto& ids = SettingPopTraits::BGM_IDs;
-    int32_t no = stm_->states().settingBgmNo();
     // A damaged setting plays the main track.
-    int32_t id = no >= 0 && no < static_cast<int32_t>(ids.size()) ? ids[static_cast<size_t>(no)] : ids[0];
-    sound_->playFadeBGM(id, fadeMs);
+    sound_->playFadeBGM(SettingPop::bgmIdOf(stm_->states().settingBgmNo()), fadeMs);
 }
 
 void GameScene::countLogin()

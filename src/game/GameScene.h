@@ -60,7 +60,7 @@ class TutoHand;
 class TutoLayerMC;
 template <class Traits>
 class StandInPop;
-struct RankupPopTraits;
+class RankupPop;
 struct TairyousaiRewardPopTraits;
 
 // The main play screen: the board, the lane, the plate stock, the trash bin and the gacha
@@ -235,7 +235,7 @@ public:
     bool isFrameHandlerAttached() const { return frameHandler_ != 0; }
     // A notice refresh that had to wait for an ordinary popup to close.
     bool reloadPending() const { return pendingRefreshRanks_ || pendingRefreshSushi_; }
-    StandInPop<RankupPopTraits>* rankupPop = nullptr;
+    RankupPop* rankupPop = nullptr;
     StandInPop<TairyousaiRewardPopTraits>* tairyousaiRewardPop = nullptr;
 
 private:
@@ -249,6 +249,8 @@ private:
     // _start's steps.
     void placeEdgePinned();
     void registPopups();
+    template <class... Pops>
+    void hookClosed();
     void registButtons();
     void unregistButtons();
     void buildSlideGroups();

@@ -21,7 +21,6 @@
 #include "lane/Lane.h"
 #include "lane/pieces/PlateStock.h"
 #include "lane/pieces/Tachometer.h"
-#include "save/DataIkouPop.h"
 #include "shell/ButtonManager.h"
 #include "shell/Main.h"
 #include "shell/PopUpManager.h"
@@ -181,8 +180,7 @@ void GameScene::settingBtnStep()
     settingBtnFlg_ = false;
     if (!canMouseEvent())
         return;
-    // FIXME: the save-transfer screens stand in for the settings popup, which leads to them.
-    DataIkouPop::show();
+    popupManager->openPopUp<SettingPop>();
     sound_->playSE(SOUND_ID::SYSTEM_BUTTON);
 }
 

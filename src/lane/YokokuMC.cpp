@@ -2,6 +2,7 @@
 
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/PieceLibrary.h"
+#include "platform/Graveyard.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/MCFactory.h"
@@ -29,7 +30,9 @@ void YokokuMC::_set(int32_t n)
         pic = f->getMC_SUSHI(n);
     if (!pic)
         return;
-    _container->removeChildren();
+    // The picture shown goes while a drag runs its frame: it is freed at the frame's end.
+    while (_container->numChildren() > 0)
+        rt::bury(_container->removeChildAt(0));
     _container->addChild(std::move(pic));
     shownNo_ = n;
 }

@@ -48,7 +48,31 @@ struct GamePopShape {
 //   nobody, and the owner inits, steps (`stepChildPops`) and opens them.
 // - Decisions leave as plain events whose type is a string constant of the popup (`dispatch`);
 //   every press acted on plays the button sound.
-// - Rewarded offers go through `playRewarded` (see RewardedVideo for the rule).
+// - Rewarded offers go through `playRewarded` (see RewardedVideo for the rule); popups that
+//   carry the page MRec derive from MRecPop.
+//
+// A member, in short (its symbol "FooPop" holds `_in` with `ok_btn`, and `close_btn`):
+//
+//     class FooPop : public GamePop {
+//     public:
+//         static inline const std::string EVENT_OK = "EVENT_OK";
+//         FooPop(Main* m, rt::DisplayObjectContainer* scene) : GamePop(m, scene, "FooPop") {}
+//         void _init() override
+//         {
+//             GamePop::_init();
+//             flagButton(part("close_btn"), closeBtnFlg_);
+//             flagButton(part("_in.ok_btn"), okBtnFlg_);
+//         }
+//         void play_loop() override
+//         {
+//             GamePop::play_loop();
+//             if (take(closeBtnFlg_)) { _close(); playSE(SOUND_ID::SYSTEM_BUTTON); }
+//             if (take(okBtnFlg_)) { _close(); dispatch(EVENT_OK); playSE(SOUND_ID::SYSTEM_BUTTON); }
+//         }
+//     private:
+//         bool closeBtnFlg_ = false;
+//         bool okBtnFlg_ = false;
+//     };
 class GamePop : public PopUp {
 public:
     static constexpr double OPEN_SEC = 0.5;

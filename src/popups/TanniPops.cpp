@@ -62,9 +62,9 @@ void TanniPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
     GamePop::_close(slideEndX, slideEndY);
     if (!stm)
         return;
-    auto& flags = *stm->states().tanniDispFlgs;
-    if (no >= 0 && static_cast<std::size_t>(no) < flags.size())
-        flags[static_cast<std::size_t>(no)] = 1;
+    const IntVector& flags = stm->states().tanniDispFlgs;
+    if (flags && no >= 0 && static_cast<std::size_t>(no) < flags->size())
+        (*flags)[static_cast<std::size_t>(no)] = 1;
     stm->save();
 }
 

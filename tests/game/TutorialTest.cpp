@@ -75,7 +75,8 @@ TEST_F(Tutorial, ANewGameLeadsFromTheFirstRiceToTheFirstMerge)
     // moves on to the stock.
     auto& pop = waitOpen<SushiReleasePop>();
     EXPECT_EQ(pop.sushiNo, 2);
-    answer(pop);
+    closeWithButton(pop);
+    frames(8);
     EXPECT_EQ(started.size(), 2u); // title, game: no reload
     EXPECT_EQ(tuto() & GameScene::TUTO_RELEASE, GameScene::TUTO_RELEASE);
     EXPECT_TRUE(scene().tutoHand_mc->visible);

@@ -8,7 +8,7 @@ class TextField;
 }
 
 // The fever cool-down icon with its start button `btn`.
-// FIXME: a stand-in: it shows a charging dial and never offers a fever; the fever issue fills it in.
+// FIXME: a stand-in: it shows a charging dial and never offers a fever; the fever mode fills it in later.
 class FeverIcon : public rt::MovieClip {
 public:
     static constexpr int32_t MODE_FEVER = 0;

@@ -19,9 +19,6 @@ void FeverScoreBoard::update(double money)
 {
     money_ = money;
     MoneyText t = MoneyText::make(money, DECIMAL_COLOR, TANNI_COLOR);
-    if (t.html.empty())
-        _text->setText(t.text);
-    else
-        _text->setHtmlText(t.html);
+    t.showIn(*_text, shown_);
     coin_mark->x = MoneyText::coinMarkX(t.width, WIDTH_MAX, MARK_MARGIN);
 }

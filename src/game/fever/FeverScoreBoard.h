@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/MovieClip.h"
 
+#include <string>
+
 namespace rt {
 class TextField;
 }
@@ -22,4 +24,5 @@ public:
 
 private:
     double money_ = 0;
+    std::string shown_;
 };

@@ -6,8 +6,8 @@
 
 // Shows the available rewarded-offer buttons one at a time (the fever offer, the festival
 // offer), switching every 120 frames.
-// FIXME: a stand-in: it shows the first available button and never rotates; the bonuses issue
-// fills it in.
+// FIXME: a stand-in: it shows the first available button and never rotates, until the bonuses
+// are built.
 class RewardBtnDisplay {
 public:
     static constexpr int32_t KIRIKAE_INTARVAL = 120;

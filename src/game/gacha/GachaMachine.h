@@ -7,7 +7,7 @@
 class MCFactory;
 
 // The capsule gacha machine: its tap area and its plate-gacha bubble are the scene's buttons.
-// FIXME: a stand-in that is always on standby and never draws; the gacha issue fills it in.
+// FIXME: a stand-in that is always on standby and never draws, until the gacha is built.
 class GachaMachine : public rt::MovieClip {
 public:
     static constexpr int32_t MODE_NORMAL = 0;

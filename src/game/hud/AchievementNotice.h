@@ -5,7 +5,7 @@
 #include <deque>
 
 // The banner that announces newly unlocked achievements one after another.
-// FIXME: a stand-in: it keeps the queue but shows no banner; the achievements issue fills it in.
+// FIXME: a stand-in: it keeps the queue but shows no banner, until the achievement screens are built.
 class AchievementNotice : public rt::MovieClip {
 public:
     AchievementNotice();

@@ -29,10 +29,7 @@ void MoneyBoard::update(double money)
     text_ = t.text;
     unit_ = t.unit;
     width_ = t.width;
-    if (t.html.empty())
-        _text->setText(t.text);
-    else
-        _text->setHtmlText(t.html);
+    t.showIn(*_text, shown_);
     coin_mark->x = MoneyText::coinMarkX(width_, WIDTH_MAX, MARK_MARGIN);
 }
 

@@ -41,6 +41,7 @@ private:
 
     double money_ = 0;
     std::string text_;
+    std::string shown_;
     std::string unit_;
     double width_ = 0;
     bool looping_ = false;

@@ -1,5 +1,6 @@
 #include "game/hud/MoneyText.h"
 
+#include "platform/TextField.h"
 #include "shell/Currency.h"
 
 #include <cmath>
@@ -25,6 +26,18 @@ MoneyText MoneyText::make(double money, const char* decimalColor, const char* un
     m.width = static_cast<double>(whole.size()) * CHARACTER_WIDTH_LARGE +
               static_cast<double>(4 + m.unit.size()) * CHARACTER_WIDTH_SMALL + CHARACTER_WIDTH_LARGE;
     return m;
+}
+
+void MoneyText::showIn(rt::TextField& field, std::string& shown) const
+{
+    const std::string& figure = html.empty() ? text : html;
+    if (figure == shown)
+        return;
+    shown = figure;
+    if (html.empty())
+        field.setText(text);
+    else
+        field.setHtmlText(html);
 }
 
 double MoneyText::coinMarkX(double width, double widthMax, double markMargin)

@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string>
 
+namespace rt {
+class TextField;
+}
+
 // The large money figure of the money board and the fever score board: the whole part large,
 // the point and three decimals small in one colour, the unit code small between apostrophes in
 // another, and the width the text takes, which places the board's coin mark.
@@ -17,6 +21,9 @@ struct MoneyText {
 
     // Amounts that are not finite, or below 0, show as 0.
     static MoneyText make(double money, const char* decimalColor, const char* unitColor);
+    // Puts the figure into the field unless `shown` says it shows it already (a rich text is laid
+    // out anew at every write); `shown` becomes the figure shown.
+    void showIn(rt::TextField& field, std::string& shown) const;
     // The coin mark's x for a text of width W: further left of the text the shorter it is.
     static double coinMarkX(double width, double widthMax, double markMargin);
 };

@@ -3,6 +3,7 @@
 #include "game/ScenePieces.h"
 #include "game/Tweens.h"
 #include "platform/Bitmap.h"
+#include "platform/Graveyard.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/MyFuncs.h"
@@ -106,10 +107,7 @@ void RankBoard::expandPass()
 {
     effHolder_->visible = false;
     effHolder_->scaleX = effHolder_->scaleY = 1;
-    if (snapshot_) {
-        effHolder_->removeChild(*snapshot_);
-        snapshot_ = nullptr;
-    }
+    dropSnapshot();
     rt::Rectangle b = getBounds(this);
     auto picture = MyFuncs::movieClipToBitmapData(*this, b.x, b.y, b.width, b.height, 1, true);
     auto bm = std::make_unique<rt::Bitmap>(picture);
@@ -128,15 +126,20 @@ void RankBoard::expandPass()
         if (!r)
             return;
         r->effHolder_->visible = false;
-        if (r->snapshot_) {
-            r->effHolder_->removeChild(*r->snapshot_);
-            r->snapshot_ = nullptr;
-        }
+        r->dropSnapshot();
         if (r->loopFlg_) {
             r->expandPass();
             r->bounce();
         }
     };
+}
+
+void RankBoard::dropSnapshot()
+{
+    // Dropped from tween ends, inside the frame: freed at its end.
+    if (snapshot_)
+        rt::bury(effHolder_->removeChild(*snapshot_));
+    snapshot_ = nullptr;
 }
 
 void RankBoard::bounce() { bounce_.start(*this); }
@@ -147,9 +150,6 @@ void RankBoard::endAllTween()
     scaleX = scaleY = 1;
     Tweens::stop({&effX_, &effY_, &effA_});
     effHolder_->visible = false;
-    if (snapshot_) {
-        effHolder_->removeChild(*snapshot_);
-        snapshot_ = nullptr;
-    }
+    dropSnapshot();
     loopFlg_ = false;
 }

@@ -56,6 +56,7 @@ public:
 
 private:
     void expandPass();
+    void dropSnapshot();
 
     rt::Sprite* effHolder_ = nullptr;
     rt::Bitmap* snapshot_ = nullptr;

@@ -296,13 +296,22 @@ TEST(LaneClips, TimelinesRestLoopAndStopWhereTheLaneExpects)
     marker->gotoAndPlay(36);
     EXPECT_FALSE(marker->isPlaying());
 
-    auto rare = lib.create("RarePlateStart");
-    EXPECT_FALSE(rare->visible);
-    rare->gotoAndStop(2);
-    auto* in = dynamic_cast<rt::MovieClip*>(rare->getChildByName("_in"));
-    ASSERT_NE(in, nullptr);
-    EXPECT_EQ(in->currentFrame(), 2);
-    EXPECT_TRUE(in->isPlaying());
+    // The two ticket intros rest hidden, play their inner clip from frame 2 and come back.
+    for (const char* name : {"RarePlateStart", "FillStart"}) {
+        auto intro = lib.create(name);
+        EXPECT_FALSE(intro->visible) << name;
+        intro->gotoAndStop(2);
+        EXPECT_TRUE(intro->visible) << name;
+        auto* in = dynamic_cast<rt::MovieClip*>(intro->getChildByName("_in"));
+        ASSERT_NE(in, nullptr) << name;
+        EXPECT_EQ(in->currentFrame(), 2) << name;
+        EXPECT_TRUE(in->isPlaying()) << name;
+        EXPECT_EQ(intro->totalFrames(), 24) << name;
+    }
+    // The wasabi fire lasts the boost's 132 frames and rests hidden.
+    auto fire = lib.create("WasabiFireEffect");
+    EXPECT_FALSE(fire->visible);
+    EXPECT_EQ(fire->totalFrames(), 132);
 
     auto bubble = lib.create("SaraFukidashi");
     EXPECT_FALSE(bubble->visible);

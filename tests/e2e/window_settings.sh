@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# In the real window (under Xvfb) the settings open from the main game's settings button, and
+# their data-transfer button opens the save-transfer screens over them. A run that stops at the
+# settings shows the effects switch (green) at stage (212, 262); a run that goes on to the
+# transfer shows the transfer sheet (cream) there.
+set -u
+bin="$1"
+stats="$2/tests/nl_png_stats"
+command -v xvfb-run >/dev/null || { echo "FAIL: xvfb-run is not installed (package xvfb)"; exit 1; }
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed (package xdotool)"; exit 1; }
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+cat >"$tmp/run.sh" <<'INNER'
+#!/usr/bin/env bash
+bin="$1"; tmp="$2"; name="$3"; shift 3
+"$bin" --frames 300 --trace-scenes --data-dir "$tmp/data-$name" --screenshot "$tmp/$name.png" \
+    >"$tmp/$name.out" 2>"$tmp/$name.err" &
+pid=$!
+wid=""
+for _ in $(seq 50); do
+    wid="$(xdotool search --name '^Nabelune$' 2>/dev/null | head -1)"
+    [ -n "$wid" ] && break
+    sleep 0.1
+done
+click() {
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    read -r x y < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v sx="$1" -v sy="$2" 'BEGIN {
+        s = (w / 640 < h / 1120) ? w / 640 : h / 1120;
+        printf "%d %d\n", (w - 640 * s) / 2 + sx * s, (h - 1120 * s) / 2 + sy * s }')
+    xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
+}
+if [ -n "$wid" ]; then
+    sleep 1.5; click 320 560   # Start on the title
+    sleep 4;   click 598 52    # the settings button of the main game
+    if [ "$#" -gt 0 ]; then
+        sleep 2; click 320 950 # the data-transfer button of the settings
+    fi
+fi
+wait "$pid"
+INNER
+for run in "settings" "transfer more"; do
+    set -- $run
+    timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/run.sh" "$bin" "$tmp" "$@"
+    rc=$?
+    [ "$rc" -eq 0 ] || { echo "FAIL: the windowed run ($1) exited $rc: $(cat "$tmp/$1.err")"; exit 1; }
+    grep -q "GameScene" "$tmp/$1.out" || { echo "FAIL: the $1 run never reached the main game"; exit 1; }
+done
+at_settings="$("$stats" "$tmp/settings.png" 212 262)"
+at_transfer="$("$stats" "$tmp/transfer.png" 212 262)"
+[ "$at_settings" = "5DBB63" ] || { echo "FAIL: the settings did not open from their button ($at_settings)"; exit 1; }
+[ "$at_transfer" = "FFF8EC" ] || { echo "FAIL: the settings did not lead to the save transfer ($at_transfer)"; exit 1; }
+echo "ok: the settings open in the window and lead to the save transfer"

@@ -1,0 +1,183 @@
+#include "game/GameSceneFixture.h"
+
+#include "game/GamePopups.h"
+#include "game/hud/GameHaikei.h"
+#include "game/hud/RankBoard.h"
+#include "platform/TextField.h"
+#include "popups/PopupAds.h"
+#include "sound/SOUND_ID.h"
+
+#include <algorithm>
+
+namespace {
+// The popups in the main game scene, the scene's registration, hooks and listeners at work.
+struct ScenePopups : gametest::GameSceneFixture {
+    void tapPart(GamePop& p, const std::string& path)
+    {
+        rt::DisplayObject* o = p.findPart(path);
+        ASSERT_NE(o, nullptr) << path;
+        rt::Rectangle r = o->getBounds(stage.get());
+        tap({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    void tapChild(rt::DisplayObject& o)
+    {
+        rt::Rectangle r = o.getBounds(stage.get());
+        tap({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    long gameStarts() const { return std::count(started.begin(), started.end(), "GameScene"); }
+    // A player past the tutorial and the first introductions, who just answered the lane-sort offer.
+    static void veteran(States& s)
+    {
+        s.lastLoginSortTime(Main::gameTime());
+        s.tutoCount(GameScene::TUTO_COMPLETE);
+        s.gachaInitPopDispFlg(1);
+        s.feverInitPopDispFlg(1);
+        s.tanniInitPopDispFlg(1);
+        s.reviewYudoCnt(3);
+    }
+};
+} // namespace
+
+TEST_F(ScenePopups, ARankUpIsAnnouncedAndItsClosingRefreshesTheScreen)
+{
+    struct Case {
+        int newest;
+        bool reload;
+    } cases[] = {{2, false}, {5, true}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.newest);
+        enterGame([&](States& s) {
+            veteran(s);
+            s.rank(3);
+            s.exp(main->pro->getRankExp(3) - 10);
+            s.newestSushiNo(c.newest);
+        });
+        long starts = gameStarts();
+        scene().addExp(10);
+        auto& pop = waitOpen<RankupPop>();
+        EXPECT_EQ(pop.rankNo, 4);
+        EXPECT_EQ(st().rank(), 4);
+        closeWithButton(pop);
+        frames(40);
+        EXPECT_EQ(gameStarts(), starts + (c.reload ? 1 : 0));
+    }
+}
+
+TEST_F(ScenePopups, ANewSushiIsCelebratedAndAtTheReviewThresholdTheNewSceneAsks)
+{
+    enterGame([](States& s) {
+        veteran(s);
+        s.reviewYudoCnt(0);
+        s.newestSushiNo(6);
+    });
+    long starts = gameStarts();
+    scene().checkSushiReleaseToDisp(7);
+    auto& pop = waitOpen<SushiReleasePop>();
+    EXPECT_EQ(pop.part<rt::TextField>("text_mc._in.no_text").text(), "7");
+    closeWithButton(pop);
+    runUntil([&] { return gameStarts() == starts + 1; });
+    auto& review = waitOpen<ReviewPop>();
+    EXPECT_EQ(review.stat, PopUp::STAT_OPENED);
+}
+
+TEST_F(ScenePopups, TheReviewAnswersLeadThroughTheQuestionsAndTheThanks)
+{
+    enterGame([](States& s) {
+        veteran(s);
+        s.reviewYudoCnt(0);
+        s.newestSushiNo(20);
+    });
+    auto& review = waitOpen<ReviewPop>();
+    tapPart(review, "_in.good_btn");
+    auto& review2 = waitOpen<Review2Pop>();
+    EXPECT_EQ(review.stat, PopUp::STAT_OPENED) << "stays open behind";
+    EXPECT_EQ(st().reviewYudoCnt(), 0u) << "a liking changes nothing yet";
+    tapPart(review2, "_in.cancel_btn");
+    auto& thanks = waitOpen<ReviewThanksPop>();
+    EXPECT_EQ(st().reviewYudoCnt(), 2u);
+    closeWithButton(thanks);
+    frames(10);
+    EXPECT_EQ(review.stat, PopUp::STAT_CLOSED);
+    EXPECT_EQ(review2.stat, PopUp::STAT_CLOSED);
+}
+
+TEST_F(ScenePopups, AMoneyUnitIsAnnouncedOnceWithItsExplanationAfterIt)
+{
+    enterGame([](States& s) {
+        veteran(s);
+        s.tanniInitPopDispFlg(0);
+        s.newestSushiNo(1);
+        s.money(999);
+    });
+    scene().addMoney(1);
+    auto& tanni = waitOpen<TanniPop>();
+    EXPECT_EQ(tanni.part<rt::TextField>("_in.currentTanni_text").text(), "A");
+    closeWithButton(tanni);
+    EXPECT_EQ((*st().tanniDispFlgs)[0], 1) << "written as it starts closing";
+    auto& init = waitOpen<TanniInitPop>(60);
+    closeWithButton(init);
+    EXPECT_EQ(st().tanniInitPopDispFlg(), 1);
+    frames(8);
+    scene().addMoney(1);
+    frames(30);
+    EXPECT_EQ(tanni.stat, PopUp::STAT_CLOSED) << "a unit is announced once";
+}
+
+TEST_F(ScenePopups, TheSettingsButtonOpensTheSettingsAndTheyLeadToTheSaveTransfer)
+{
+    enterGame(veteran);
+    tapChild(*scene().setting_btn);
+    auto& pop = waitOpen<SettingPop>();
+    EXPECT_FALSE(DataIkouPop::exists() && DataIkouPop::instance().showFlg == 1) << "no longer straight to the transfer";
+    tapPart(pop, "_in.dataikou_btn");
+    frames(2);
+    ASSERT_TRUE(DataIkouPop::exists());
+    EXPECT_EQ(DataIkouPop::instance().showFlg, 1);
+}
+
+TEST_F(ScenePopups, AChosenBackgroundRebuildsTheSceneWithIt)
+{
+    enterGame([](States& s) {
+        veteran(s);
+        s.newestSushiNo(40);
+    });
+    EXPECT_EQ(scene().haikei->shownType(), GameHaikei::TYPE_DEFAULT);
+    long starts = gameStarts();
+    tapChild(*scene().setting_btn);
+    auto& pop = waitOpen<SettingPop>();
+    tapPart(pop, "_in.haikeiToguru1");
+    frames(2);
+    tapPart(pop, "close_btn");
+    runUntil([&] { return gameStarts() == starts + 1; });
+    EXPECT_EQ(scene().haikei->shownType(), GameHaikei::TYPE_BEACH);
+}
+
+TEST_F(ScenePopups, MusicSoundAndTrackSurviveARestart)
+{
+    enterGame([](States& s) {
+        veteran(s);
+        s.endDispFlg(1);
+        s.newestSushiNo(50);
+    });
+    tapChild(*scene().setting_btn);
+    auto& pop = waitOpen<SettingPop>();
+    tapPart(pop, "_in.se_btn");
+    tapPart(pop, "_in.bgm_btn");
+    tapPart(pop, "_in.bgm_right_btn");
+    frames(2);
+    EXPECT_EQ(nowBGM(), std::to_string(SOUND_ID::BGM_TITLE));
+    tapPart(pop, "close_btn");
+    frames(10);
+    EXPECT_EQ(nowBGM(), std::to_string(SOUND_ID::BGM_TITLE)) << "the chosen track goes on";
+
+    restartApp();
+    auto off = [this](bool music, int32_t id) {
+        MySound* s = music ? main->soundMaster->sm->getBGM(std::to_string(id)) : main->soundMaster->sm->getSE(std::to_string(id));
+        return s && s->offFlg == 1;
+    };
+    EXPECT_TRUE(off(false, SOUND_ID::SYSTEM_BUTTON));
+    EXPECT_TRUE(off(true, SOUND_ID::BGM_MAIN));
+    enterGame();
+    EXPECT_EQ(st().settingBgmNo(), 1);
+    EXPECT_EQ(nowBGM(), std::to_string(SOUND_ID::BGM_TITLE)) << "the main game plays the chosen track";
+}
