@@ -31,7 +31,8 @@ click() {
     xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
 }
 if [ -n "$wid" ]; then
-    sleep 1.5; click 320 560   # Start on the title
+    sleep 1.5; click 450 860   # agree to the consent a fresh install asks for
+    sleep 0.3; click 320 560   # Start on the title
     sleep 4;   click 598 52    # the settings button of the main game
     if [ "$#" -gt 0 ]; then
         sleep 2; click 320 950 # the data-transfer button of the settings
