@@ -48,21 +48,25 @@ void registerGameSceneClasses(rt::SymbolLibrary& lib)
 }
 
 // The makers' own advert pages have no server here: the web view is handed our own pages
-// (assets/jisha) for the configured addresses, as the makers' server would serve them.
+// (assets/jisha, their store links made for each system) for the configured addresses, as the
+// makers' server would serve them.
 void serveOwnAdvertPages(const Main& main)
 {
     const AppConfig& c = AppConfig::instance();
     rt::WebViewService::FakeBehaviour b = rt::WebViewService::instance().behaviour();
-    auto page = [&](const std::string& url, const char* file) {
+    auto page = [&](const std::string& url, const char* file, const std::string& os) {
         std::string html;
-        if (rt::Files::readText(rt::Paths::asset(std::string("jisha/") + file), html))
-            b.pages[url] = html;
+        if (!rt::Files::readText(rt::Paths::asset(std::string("jisha/") + file), html))
+            return;
+        for (auto at = html.find("{os}"); at != std::string::npos; at = html.find("{os}", at))
+            html.replace(at, 4, os);
+        b.pages[url] = html;
     };
     const std::string query = "?app_id=" + rt::urlEncode(main.appPrefix);
-    page(c.jishaZengamenIosUrl + query, "ad_start_ios.html");
-    page(c.jishaZengamenAndroidUrl + query, "ad_start_android.html");
-    page(c.jishaWallIosUrl, "wall_ios.html");
-    page(c.jishaWallAndroidUrl, "wall_android.html");
+    page(c.jishaZengamenIosUrl + query, "ad_start.html", "ios");
+    page(c.jishaZengamenAndroidUrl + query, "ad_start.html", "android");
+    page(c.jishaWallIosUrl, "wall.html", "ios");
+    page(c.jishaWallAndroidUrl, "wall.html", "android");
     rt::WebViewService::instance().setBehaviour(std::move(b));
 }
 
