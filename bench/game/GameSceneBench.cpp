@@ -1,3 +1,4 @@
+#include "BenchSaveFolder.h"
 #include "app/AppStartup.h"
 #include "game/GameScene.h"
 #include "game/effects/MoneyEffLayer.h"
@@ -10,31 +11,23 @@
 #include "platform/BitmapData.h"
 #include "platform/Clock.h"
 #include "platform/Graveyard.h"
-#include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
-#include "save/MySqlLite.h"
-#include "save/SaveConfig.h"
 #include "shell/BaseLoading.h"
 #include "shell/Main.h"
 #include "shell/SceneController.h"
 #include "state/StatesManager.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The whole application in a temporary data folder on a virtual clock, in the main game at its
 // busiest normal state: a full lane turning at its own speed, a full board of 18 cells with five
@@ -45,17 +38,6 @@ class BusyGame {
 public:
     explicit BusyGame(bool boost = false) : boost_(boost)
     {
-        root_ = fs::temp_directory_path() / ("nl_game_bench_" + std::to_string(::getpid()));
-        fs::create_directories(root_ / "storage");
-        fs::create_directories(root_ / "install");
-        rt::Paths::setAppStorageDir((root_ / "storage").string());
-        rt::Paths::setInstallDir((root_ / "install").string());
-        SaveConfig::instance().freeBytes = [](const std::string&) { return uint64_t(1) << 40; };
-        sqlite3* db = nullptr;
-        std::string prefix = "nabelune";
-        sqlite3_open((root_ / "install" / (prefix + "DB_Master.db")).c_str(), &db);
-        sqlite3_exec(db, MySqlLite::createStatement(prefix).c_str(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
         rt::setClock(&clock_);
         rt::setRandom(&random_);
 
@@ -109,8 +91,6 @@ public:
         rt::Scheduler::instance().clearAll();
         rt::setClock(nullptr);
         rt::setRandom(nullptr);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     // Keeps everything busy, outside the measured frame.
@@ -156,9 +136,9 @@ public:
     rt::VirtualClock clock_;
 
 private:
+    bench::BenchSaveFolder folder_{"nl_game_bench"};
     bool boost_;
     rt::SeededRandom random_{7};
-    fs::path root_;
     Main* main_ = nullptr;
 };
 

@@ -46,19 +46,6 @@ States* statesOf(Main* main) { return main && main->stm ? &main->stm->states() :
 void save(Main* main) { main->stm->save(); }
 } // namespace
 
-#define NL_ONCE_FLAG(Name, field)                                                                  \
-    void Name##Traits::onClose(Main* main)                                                         \
-    {                                                                                              \
-        if (States* st = statesOf(main)) {                                                         \
-            st->field(1);                                                                          \
-            save(main);                                                                            \
-        }                                                                                          \
-    }
-NL_ONCE_FLAG(GachaInitPop, gachaInitPopDispFlg)
-NL_ONCE_FLAG(FeverInitPop, feverInitPopDispFlg)
-NL_ONCE_FLAG(EndingPop, endDispFlg)
-#undef NL_ONCE_FLAG
-
 void LoginSortPopTraits::onAnswer(Main* main, rt::DisplayObjectContainer* scene, bool ok)
 {
     States* st = statesOf(main);

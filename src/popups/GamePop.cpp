@@ -7,6 +7,7 @@
 #include "shell/ButtonManager.h"
 #include "shell/Main.h"
 #include "shell/PopUpManager.h"
+#include "sound/SOUND_ID.h"
 #include "sound/SoundMaster_capsule.h"
 
 #include <algorithm>
@@ -183,6 +184,13 @@ void GamePop::soundOperation(const std::string& opName, std::int32_t id)
 }
 
 void GamePop::dispatch(const std::string& type) { dispatchEvent(type); }
+
+void GamePop::closeWith(const std::string& eventType)
+{
+    _close();
+    dispatch(eventType);
+    playSE(SOUND_ID::SYSTEM_BUTTON);
+}
 
 bool GamePop::childPopActive() const
 {

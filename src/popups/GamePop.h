@@ -33,6 +33,14 @@ struct GamePopShape {
     // False: the member starts the slide-in itself (startSlideIn), later in the opening.
     bool slideInAtOpen = true;
     bool containerTakesInput = true;
+
+    // A popup that fades but has no container and does not slide.
+    static GamePopShape withoutSlide()
+    {
+        GamePopShape s;
+        s.sliding.clear();
+        return s;
+    }
 };
 
 // The shape every popup of the main game shares.
@@ -141,6 +149,8 @@ protected:
     // A timeline "call" of this name plays the effect.
     void soundOperation(const std::string& name, std::int32_t id);
     void dispatch(const std::string& type);
+    // A decision: `_close()`, the decision's event, the button sound.
+    void closeWith(const std::string& eventType);
 
     template <class T>
     T& addChildPop()

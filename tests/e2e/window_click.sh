@@ -21,17 +21,24 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 if [ "$click" = yes ] && [ -n "$wid" ]; then
-    sleep 1.5
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    # A stage point through the window's letterbox fit.
+    # Start is clicked until the main game starts: a slow machine or a sanitized build opens the
+    # window well before the title takes clicks. A fresh install first asks for consent: each try
+    # agrees (stage 450, 860) before it clicks Start (320, 560).
     at() { awk -v w="$WIDTH" -v h="$HEIGHT" -v px="$1" -v py="$2" 'BEGIN { s = (w / 640 < h / 1120) ? w / 640 : h / 1120;
         printf "%d %d\n", (w - 640 * s) / 2 + px * s, (h - 1120 * s) / 2 + py * s }'; }
-    # A fresh install first asks for consent (agree at stage 450, 860), then Start at (320, 560).
-    read -r x y < <(at 450 860)
-    xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
-    sleep 0.3
-    read -r x y < <(at 320 560)
-    xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
+    for _ in $(seq 20); do
+        grep -q GameScene "$tmp/$click.out" && break
+        if grep -q TitleScene "$tmp/$click.out"; then
+            sleep 0.5
+            eval "$(xdotool getwindowgeometry --shell "$wid")"
+            for spot in "450 860" "320 560"; do
+                read -r x y < <(at $spot)
+                xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
+                sleep 0.3
+            done
+        fi
+        sleep 1
+    done
 fi
 wait "$pid"
 INNER

@@ -48,10 +48,10 @@ TEST_F(StandInPopTest, ItOpensShowingItsNameAndATapOnOkClosesItWithOk)
 
 TEST_F(StandInPopTest, ATapAnywhereElseClosesItWithCancelAndTheGateOpensAgain)
 {
-    auto* pop = popups().openPopUp<AchievementPop>();
+    auto* pop = popups().openPopUp<HelpPop>();
     listenTo(*pop);
     EXPECT_FALSE(scene().canMouseEvent());
-    waitOpen<AchievementPop>();
+    waitOpen<HelpPop>();
     answer(*pop, false);
     EXPECT_EQ(heard, std::vector<std::string>{"EVENT_CANCEL"});
     EXPECT_TRUE(scene().canMouseEvent());
