@@ -85,9 +85,10 @@ protected:
         main->onSceneStart = [this](const SceneClass& c) { started.push_back(c.name); };
         main->start();
         runUntil([this] { return main->sceneController->isStarted(); });
-        // A fresh install asks for consent at the title: agree, as a player would.
+        // A fresh install asks for consent at the title. These tests play without adverts, as
+        // before an answer: the popup is put away unanswered.
         if (auto* consent = rt::findChild<ConsentPop>(*main, ConsentPop::SYMBOL))
-            consent->agreeButton->dispatchEvent(rt::MouseEvent::MOUSE_UP);
+            consent->hide();
     }
 
     // Builds the main game scene (after `prepare` changed the saved state) and runs until it

@@ -67,7 +67,8 @@ struct QuizFixture : ::testing::Test {
         AppStartup::registerAll(*main);
         main->start();
         frames(12);
-        // A fresh install asks for consent at the title: agree, as a player would.
+        // A fresh install asks for consent at the title (and at every title until answered):
+        // agree, as a player would.
         if (auto* consent = rt::findChild<ConsentPop>(*main, ConsentPop::SYMBOL))
             consent->agreeButton->dispatchEvent(rt::MouseEvent::MOUSE_UP);
         main->share = &shares;
