@@ -16,7 +16,8 @@ cat >"$tmp/run.sh" <<'INNER'
 #!/usr/bin/env bash
 bin="$1"; tmp="$2"; name="$3"; shift 3
 "$bin" --headless --frames 40 --data-dir "$tmp/data-$name" --input "$tmp/agree.txt" >/dev/null 2>&1
-"$bin" --frames 360 --trace-scenes --data-dir "$tmp/data-$name" --screenshot "$tmp/$name.png" \
+mkdir -p "$tmp/$name"
+"$bin" --frames 360 --trace-scenes --data-dir "$tmp/data-$name" --screenshots "$tmp/$name" --every 12 \
     >"$tmp/$name.out" 2>"$tmp/$name.err" &
 pid=$!
 wid=""
@@ -47,21 +48,22 @@ if [ -n "$wid" ] && waitFor TitleScene; then
 fi
 wait "$pid"
 INNER
-check() { # name expected-colour x y steps...
-    local name="$1" want="$2" x="$3" y="$4"
-    shift 4
-    timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/run.sh" "$bin" "$tmp" "$name" "$@"
-    local rc=$? got
-    [ "$rc" -eq 0 ] || { echo "FAIL: the windowed run $name exited $rc: $(cat "$tmp/$name.err")"; exit 1; }
-    got="$("$stats" "$tmp/$name.png" "$x" "$y")"
-    if [ "${want#!}" != "$want" ]; then
-        [ "$got" != "${want#!}" ] || { echo "FAIL: $name still shows $got at $x, $y"; exit 1; }
-    else
-        [ "$got" = "$want" ] || { echo "FAIL: $name shows $got at $x, $y, not $want"; exit 1; }
-    fi
-}
-check ad E8663D 320 406
-check adClosed '!E8663D' 320 406 closeAd
-check wall FFFFFF 320 600 closeAd start wall
-check wallClosed '!FFFFFF' 320 600 closeAd start wall closeWall
+timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/run.sh" "$bin" "$tmp" run closeAd start wall closeWall
+rc=$?
+[ "$rc" -eq 0 ] || { echo "FAIL: the windowed run exited $rc: $(cat "$tmp/run.err")"; exit 1; }
+# The screenshots, in order, must pass through: the advert up, the advert gone, the wall up, the
+# wall gone.
+stage=0
+for shot in "$tmp"/run/frame_*.png; do
+    ad="$("$stats" "$shot" 320 406)"
+    page="$("$stats" "$shot" 320 600)"
+    case "$stage" in
+        0) [ "$ad" = E8663D ] && stage=1 ;;
+        1) [ "$ad" != E8663D ] && stage=2 ;;
+        2) [ "$page" = FFFFFF ] && stage=3 ;;
+        3) [ "$page" != FFFFFF ] && stage=4 ;;
+    esac
+done
+names=("the advert never showed" "the advert did not close" "the wall never opened" "the wall did not close")
+[ "$stage" -eq 4 ] || { echo "FAIL: ${names[$stage]} ($(ls "$tmp/run" | wc -l) screenshots)"; exit 1; }
 echo "ok: the own full-screen advert and the wall open and close in the window"
