@@ -17,7 +17,7 @@ cat >"$tmp/run.sh" <<'INNER'
 bin="$1"; tmp="$2"; name="$3"; shift 3
 "$bin" --headless --frames 40 --data-dir "$tmp/data-$name" --input "$tmp/agree.txt" >/dev/null 2>&1
 mkdir -p "$tmp/$name"
-"$bin" --frames 360 --trace-scenes --data-dir "$tmp/data-$name" --screenshots "$tmp/$name" --every 12 \
+"$bin" --frames 1200 --trace-scenes --data-dir "$tmp/data-$name" --screenshots "$tmp/$name" --every 12 \
     >"$tmp/$name.out" 2>"$tmp/$name.err" &
 pid=$!
 wid=""
@@ -45,6 +45,9 @@ if [ -n "$wid" ] && waitFor TitleScene; then
         esac
         sleep 1
     done
+    # Closing the window ends the run.
+    sleep 1.5
+    xdotool windowclose "$wid"
 fi
 wait "$pid"
 INNER
