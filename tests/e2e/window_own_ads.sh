@@ -9,6 +9,7 @@ stats="$2/tests/nl_png_stats"
 command -v xvfb-run >/dev/null || { echo "FAIL: xvfb-run is not installed (package xvfb)"; exit 1; }
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed (package xdotool)"; exit 1; }
 tmp="$(mktemp -d)"
+export NL_WINDOW_LIB="$(cd "$(dirname "$0")" && pwd)/window.bash"
 trap 'rm -rf "$tmp"' EXIT
 printf '20 down 450 860\n21 up 450 860\n' >"$tmp/agree.txt"
 
@@ -20,19 +21,8 @@ mkdir -p "$tmp/$name"
 "$bin" --frames 1200 --trace-scenes --data-dir "$tmp/data-$name" --screenshots "$tmp/$name" --every 12 \
     >"$tmp/$name.out" 2>"$tmp/$name.err" &
 pid=$!
-wid=""
-for _ in $(seq 50); do
-    wid="$(xdotool search --name '^Nabelune$' 2>/dev/null | head -1)"
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-click() {
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    read -r x y < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v sx="$1" -v sy="$2" 'BEGIN {
-        s = (w / 640 < h / 1120) ? w / 640 : h / 1120;
-        printf "%d %d\n", (w - 640 * s) / 2 + sx * s, (h - 1120 * s) / 2 + sy * s }')
-    xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
-}
+source "$NL_WINDOW_LIB"
+findWindow
 waitFor() { for _ in $(seq 40); do grep -q "$1" "$tmp/$name.out" && return 0; sleep 0.25; done; return 1; }
 if [ -n "$wid" ] && waitFor TitleScene; then
     sleep 1
