@@ -13,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/click.sh" <<'INNER'
 #!/usr/bin/env bash
 bin="$1"; tmp="$2"; click="$3"
-"$bin" --frames 96 --trace-scenes --data-dir "$tmp/data-$click" >"$tmp/$click.out" 2>"$tmp/$click.err" &
+"$bin" --frames 240 --trace-scenes --data-dir "$tmp/data-$click" >"$tmp/$click.out" 2>"$tmp/$click.err" &
 pid=$!
 source "$NL_WINDOW_LIB"
 findWindow
