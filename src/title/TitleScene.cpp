@@ -1,6 +1,7 @@
 #include "title/TitleScene.h"
 
 #include "ads/AdManager.h"
+#include "ads/MyOptIn.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "platform/symbols/ChildLookup.h"
@@ -11,12 +12,12 @@
 #include "save/MySqlLite.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/ButtonManager.h"
-#include "shell/ConsentService.h"
 #include "shell/Main.h"
 #include "shell/MainShori.h"
 #include "shell/MyClickManager.h"
 #include "shell/MyUtil.h"
 #include "shell/OSInfo.h"
+#include "shell/OptInService.h"
 #include "shell/PopUpManager.h"
 #include "shell/SceneController.h"
 #include "shell/SysUtil.h"
@@ -96,7 +97,7 @@ bool TitleScene::isOverIOS14_5()
         if (!OSInfo::isIos())
             return false;
         bool ok = true;
-        int c = OSInfo::compCurrentOSVer("14.5", &ok);
+        int c = OSInfo::compCurrentOSVer(MyOptIn::IOS_TRACKING_VERSION, &ok);
         return ok && c >= 0;
     } catch (...) {
         return false;
@@ -262,7 +263,7 @@ void TitleScene::showQuizButton()
 void TitleScene::consentOrBanner()
 {
     AdManager* ads = main_ ? main_->adManager : nullptr;
-    ConsentService* consent = main_ && main_->mainShori ? main_->mainShori->optIn.get() : nullptr;
+    OptInService* consent = main_ && main_->mainShori ? main_->mainShori->optIn.get() : nullptr;
     auto askConsent = [consent] { return consent && consent->showConsentDialog(); };
     // On iOS 14.5 and later nothing is asked before the tracking question was answered, which
     // comes after the player leaves the title.

@@ -11,9 +11,11 @@ trap 'rm -rf "$tmp"' EXIT
 
 # A save that has seen the main game's notices (the runner's clock starts at 1798372800000).
 "$build/tests/nl_make_save" "$tmp/data" newestSushiNo=252 gameMode=1 'sushisAtLane[0]=252' 'platesAtLane[0]=0' \
-    newDesignInitFlg=1 tutoCount=127 reviewedFlg=1 endDispFlg=1 tanniDispFlgs=1 lastLoginSortTime=1798372800000 \
+    newDesignInitFlg=1 app.consentAccepted=1 tutoCount=127 reviewedFlg=1 endDispFlg=1 tanniDispFlgs=1 lastLoginSortTime=1798372800000 \
     lastLaneDeactiveTime=1798372800000 || { echo "FAIL: the save could not be written"; exit 1; }
 {
+    # The run's first title opens our own full-screen advert (the save has the consent).
+    echo "25 down 565 392"; echo "26 up 565 392"
     echo "30 down 320 790"; echo "31 up 320 790"
     # The main game's final-mode button.
     echo "200 down 600 272"; echo "201 up 600 272"

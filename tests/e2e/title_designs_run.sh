@@ -9,9 +9,11 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 "$build/tests/nl_make_save" "$tmp/data" newestSushiNo=252 gameMode=2 kiwamiClearCnt=3 'darkmatterSushiNo[0]=40' \
-    'darkmatterSushiNo[1]=130' 'darkmatterSushiNo[2]=251' titleDesign=0 newDesignInitFlg=1 ||
+    'darkmatterSushiNo[1]=130' 'darkmatterSushiNo[2]=251' titleDesign=0 newDesignInitFlg=1 app.consentAccepted=1 ||
     { echo "FAIL: the save could not be written"; exit 1; }
-printf '40 down 588 48\n41 up 588 48\n100 down 588 48\n101 up 588 48\n160 down 588 48\n161 up 588 48\n' >"$tmp/in.txt"
+# The run's first title opens our own full-screen advert (the save has the consent): its close
+# button first, then the design switch three times.
+printf '25 down 565 392\n26 up 565 392\n40 down 588 48\n41 up 588 48\n100 down 588 48\n101 up 588 48\n160 down 588 48\n161 up 588 48\n' >"$tmp/in.txt"
 timeout 60 "$bin" --headless --device linux --trace-scenes --frames 220 --data-dir "$tmp/data" --input "$tmp/in.txt" \
     --screenshots "$tmp/shots" --every 30 >"$tmp/out" 2>"$tmp/err" || { echo "FAIL: the run exited $?: $(cat "$tmp/err")"; exit 1; }
 scenes="$(awk '$1 == "scene" { printf "%s%s", sep, $3; sep = " " }' "$tmp/out")"

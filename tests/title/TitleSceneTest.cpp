@@ -10,10 +10,10 @@
 #include "save/MySqlLite.h"
 #include "shell/AppConfig.h"
 #include "shell/BitmapDataMaster.h"
-#include "shell/ConsentService.h"
 #include "shell/MainShori.h"
 #include "shell/MyUtil.h"
 #include "shell/OSInfo.h"
+#include "shell/OptInService.h"
 #include "shell/PopUpManager.h"
 #include "shell/UrlOpener.h"
 #include "sound/SOUND_ID.h"
@@ -28,10 +28,12 @@ namespace {
 
 using titletest::TitleFixture;
 
-struct Consent : ConsentService {
+struct Consent : OptInService {
     bool answer = false;
     int* asked;
     explicit Consent(int* a, bool ans) : answer(ans), asked(a) {}
+    bool shouldShowOptInDialogs() const override { return false; }
+    void showOptInDialogs() override {}
     bool showConsentDialog() override
     {
         ++*asked;
@@ -92,7 +94,7 @@ TEST_F(TitleScreen, TheConsentDialogComesFirstAndTheBannerOnlyWithoutIt)
     const Case cases[] = {
         {"android", nullptr, 0, true, false, 1, true},   // consent given before: banner
         {"android", nullptr, 0, true, true, 1, false},   // the dialog opens: no banner yet
-        {"android", nullptr, 0, false, false, 0, true},  // no consent service yet: as a false answer
+        {"android", nullptr, 0, false, false, 0, true},  // no consent service: as a false answer
         {"ios", nullptr, 0, true, false, 0, false},      // 17.2 before the tracking question
         {"ios", nullptr, 1, true, false, 1, true},       // 17.2 after it
         {"ios", "iPhone OS 14.4", 0, true, false, 1, true}, // before 14.5: like any other system
@@ -112,6 +114,8 @@ TEST_F(TitleScreen, TheConsentDialogComesFirstAndTheBannerOnlyWithoutIt)
         int asked = 0;
         if (c.service)
             main->mainShori->optIn = std::make_unique<Consent>(&asked, c.dialogOpens);
+        else
+            main->mainShori->optIn.reset();
         main->so->data["idfaauthorized"] = SaveValue(c.idfaauthorized);
         ASSERT_FALSE(main->adManager->isShownFooter());
         waitFor<TitleScene>(TitleScene::sceneClass());

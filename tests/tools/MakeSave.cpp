@@ -1,11 +1,13 @@
 // Writes a game save into a data folder for the end-to-end scripts, through the game's own state
 // manager: nl_make_save DIR NAME=VALUE ... Scalars are set by name; a vector entry is set as
 // NAME[INDEX]=VALUE and a whole vector as NAME=VALUE (sushisAtLane, platesAtLane,
-// darkmatterSushiNo, tanniDispFlgs). Exit 1 on a bad argument.
+// darkmatterSushiNo, tanniDispFlgs); app.NAME=VALUE sets a key of the app-wide store as an integer
+// (app.consentAccepted=1: the player has agreed). Exit 1 on a bad argument.
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "save/MySqlLite.h"
 #include "save/SaveConfig.h"
+#include "save/SaveValue.h"
 #include "shell/AppConfig.h"
 #include "state/Pro.h"
 #include "state/StatesManager.h"
@@ -68,7 +70,7 @@ int main(int argc, char** argv)
     rt::Paths::setAppStorageDir(argv[1]);
     rt::Paths::setInstallDir(NL_BINARY_DIR);
     SaveConfig::instance().appPrefix = AppConfig::instance().appPrefix;
-    MySqlLite::getLocal(AppConfig::instance().appPrefix);
+    MySqlLite& app = MySqlLite::getLocal(AppConfig::instance().appPrefix);
     Pro pro;
     pro._start();
     StatesManager stm(pro, MySqlLite::getLocal(StatesManager::STORE_NAME), [] { return rt::clock().epochMs(); });
@@ -77,6 +79,10 @@ int main(int argc, char** argv)
         std::string arg = argv[i];
         size_t eq = arg.find('=');
         std::string name = arg.substr(0, eq);
+        if (eq != std::string::npos && name.rfind("app.", 0) == 0) {
+            app.data[name.substr(4)] = SaveValue(std::atoi(arg.c_str() + eq + 1));
+            continue;
+        }
         int32_t index = -1;
         if (size_t open = name.find('['); open != std::string::npos) {
             index = std::atoi(name.c_str() + open + 1);
@@ -88,5 +94,6 @@ int main(int argc, char** argv)
         }
     }
     stm.save();
+    app.flush();
     return 0;
 }
