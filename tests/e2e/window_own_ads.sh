@@ -29,7 +29,7 @@ if [ -n "$wid" ] && waitFor TitleScene; then
     for step in "$@"; do
         case "$step" in
             closeAd) click 566 392 ;;
-            start) click 320 560; waitFor GameScene; sleep 1.5 ;;
+            start) click 320 790; waitFor GameScene; sleep 1.5 ;;
             wall) click 44 190 ;;
             closeWall) click 592 -28 ;;
         esac
