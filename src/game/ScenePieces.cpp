@@ -10,6 +10,7 @@
 #include "game/fever/FeverRewardBtn.h"
 #include "game/fever/FeverScoreBoard.h"
 #include "game/fever/FeverTimeGauge.h"
+#include "game/fever/SphereGauge.h"
 #include "game/gacha/GachaMachine.h"
 #include "game/hud/AchievementBtn.h"
 #include "game/hud/AchievementNotice.h"
@@ -52,6 +53,7 @@ void registerClasses(rt::SymbolLibrary& lib)
     add<WasabiBurstEffect>(lib, "WasabiBurstEffect");
     add<GachaMachine>(lib, "GachaMachine");
     add<FeverIcon>(lib, "FeverIcon");
+    add<SphereGauge>(lib, "SphereGauge");
     add<FeverRewardBtn>(lib, "FeverRewardBtn");
     add<FeverScoreBoard>(lib, "FeverScoreBoard");
     add<FeverTimeGauge>(lib, "FeverTimeGauge");

@@ -88,10 +88,11 @@ void StandInPopBase::answer(const std::string& eventType)
     if (main && main->soundMaster_capsule)
         main->soundMaster_capsule->playSE(SOUND_ID::SYSTEM_BUTTON);
     rt::WeakRef<StandInPopBase> self(this);
-    onAnswer(eventType == EVENT_OK);
+    bool ok = eventType == EVENT_OK;
+    onAnswer(ok);
     if (!self)
         return;
-    dispatchEvent(eventType);
+    dispatchEvent(ok ? okEvent() : eventType);
     // A listener may have closed or reopened the popup already.
     if (self && stat == STAT_OPENED)
         _close();
