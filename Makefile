@@ -15,7 +15,10 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The game alone (and the master database it needs beside it): the tests and benchmarks are
+# left to `make test` and `make bench`.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target nabelune
 	./$(BUILD_DIR)/nabelune $(ARGS)
 
 test: build

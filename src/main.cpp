@@ -4,6 +4,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/runner/Runner.h"
 #include "platform/services/MaxStandIn.h"
+#include "save/SaveConfig.h"
 #include "shell/Main.h"
 #include "shell/UrlOpener.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     rt::Runner runner;
     rt::AudioDevice::addOptions(runner.options());
     rt::MaxStandIn::addOptions(runner.options());
+    SaveConfig::addOptions(runner.options());
     AppStartup::addOptions(runner.options());
     runner.startApp = [](rt::Stage& stage) {
         UrlOpener::set([](const std::string& url) { return rt::openUrl(url); });

@@ -5,9 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libcairo2-dev libpango1.0-dev
+  libsdl2-dev libx11-dev libcairo2-dev libpango1.0-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   libjpeg62-turbo-dev libturbojpeg0-dev
   fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth xdotool

@@ -1,4 +1,5 @@
 #include "platform/BusyStage.h"
+#include "platform/sdl/WindowFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,27 @@ void BM_BusyStageDrawOnly(benchmark::State& state)
     state.counters["peak_rss_MiB"] = peakRssMiB();
 }
 BENCHMARK(BM_BusyStageDrawOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// The drawing alone as the window does it, into a window of the given size: the stage's own
+// size, the default window on a 1024-high desktop, and twice the stage.
+void BM_BusyStageDrawWindow(benchmark::State& state)
+{
+    bench::BusyStage busy;
+    busy.stage.runFrame();
+    rt::WindowFrame frame;
+    int w = int(state.range(0)), h = int(state.range(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(frame.draw(busy.stage, w, h)->pixels()[0]);
+}
+BENCHMARK(BM_BusyStageDrawWindow)
+    ->ArgNames({"w", "h"})
+    ->Args({640, 1120})
+    ->Args({414, 921})
+    ->Args({1280, 2240})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(7)

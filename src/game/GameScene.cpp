@@ -306,9 +306,18 @@ void GameScene::registPopups()
     pm.registPopUpEvent<EndingPop>(PopUpEvent::CLOSING, [this] { event_popClosing_endingPop(); });
     // A refresh a notice could not make while an ordinary popup was open is made when the last
     // of them has closed.
-    pm.registPopUpEvent<PopUp>(PopUpEvent::CLOSED, [this] { event_popClosed_group0(); });
+    hookClosed<NetaShopPop, TicketPop, GachaPop, SettingPop, TanniInitPop, GachaInitPop, FeverInitPop, TanniPop,
+               FeverRewardPop, ShariRewardPop, VideoRewardFailPop, AchievementPop, HelpPop, FeverResultPop,
+               HouchiGetMoneyPop, LoginSortPop, LineAtPop, ReviewPop, Review2Pop, ReviewThanksPop, EndingPop,
+               OhitsuUsePop, TairyousaiRewardPop, TairyousaiCautionPop, KiwamiStartPop>();
 
     listenBonusPopups();
+}
+
+template <class... Pops>
+void GameScene::hookClosed()
+{
+    (popupManager->registPopUpEvent<Pops>(PopUpEvent::CLOSED, [this] { event_popClosed_group0(); }), ...);
 }
 
 void GameScene::_login()

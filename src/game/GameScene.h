@@ -257,6 +257,8 @@ private:
     // _start's steps.
     void placeEdgePinned();
     void registPopups();
+    template <class... Pops>
+    void hookClosed();
     void registButtons();
     void unregistButtons();
     void buildSlideGroups();

@@ -48,6 +48,7 @@ void Application::resetState()
     exiting_ = false;
     exitRequested_ = false;
     exitCode_ = 0;
+    outputFailed_ = false;
     keepAwake_ = true;
 }
 

@@ -22,6 +22,11 @@ public:
     bool exitRequested() const { return exitRequested_; }
     int exitCode() const { return exitCode_; }
 
+    // An output the run was asked for (a screenshot, the sound recording) could not be written:
+    // the run goes on, and the runner ends it with its code for that.
+    void reportOutputFailed() { outputFailed_ = true; }
+    bool outputFailed() const { return outputFailed_; }
+
     // Whether the screen should stay awake while the app runs (the window honours it).
     bool keepScreenAwake() const { return keepAwake_; }
     void setKeepScreenAwake(bool on) { keepAwake_ = on; }
@@ -35,6 +40,7 @@ private:
     bool exiting_ = false;
     bool exitRequested_ = false;
     int exitCode_ = 0;
+    bool outputFailed_ = false;
     bool keepAwake_ = true;
 };
 

@@ -9,6 +9,8 @@
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
 
+#include <utility>
+
 namespace {
 std::unique_ptr<DataIkouPop>& slot()
 {
@@ -55,6 +57,9 @@ int storedInt(MySqlLite* so, const std::string& key)
 }
 
 const char* const SCREENS[] = {"top_in", "sousin_in", "sousin2_in", "jusin_in", "jusin2_in", "tushinchu"};
+// The import screen's input fields, each with the notice that tells it is wrong.
+const std::pair<const char*, const char*> IMPORT_FIELDS[] = {{"jusin_in.input_mc.savekey_txt", "jusin_in.ng_mc2"},
+                                                             {"jusin_in.input_mc.rand_id_txt", "jusin_in.ng_mc3"}};
 } // namespace
 
 DataIkouPop& DataIkouPop::instance()
@@ -98,17 +103,19 @@ DataIkouPop::DataIkouPop()
     held_ = rt::SymbolLibrary::instance().create("DataIkouMC");
     clip_ = held_.get();
     field("umeume").visible = false;
-    // The two import fields take typed and pasted text.
-    for (const char* f : {"jusin_in.input_mc.savekey_txt", "jusin_in.input_mc.rand_id_txt"}) {
+    // The two import fields take typed and pasted text; a change takes the field's notice away,
+    // which no longer speaks of what the field holds.
+    for (const auto& [f, notice] : IMPORT_FIELDS) {
         auto& tf = field(f);
         tf.type = rt::TextFieldType::Input;
         tf.multiline = false;
         tf.maxChars = 16;
+        tf.addEventListener(rt::Event::CHANGE, [this, n = notice](rt::Event&) { setVisible(n, false); }, *this);
     }
 }
 
-rt::DisplayObject& DataIkouPop::part(const std::string& path) { return rt::child<rt::DisplayObject>(*clip_, path); }
-rt::TextField& DataIkouPop::field(const std::string& path) { return rt::child<rt::TextField>(*clip_, path); }
+rt::DisplayObject& DataIkouPop::part(const std::string& path) { return rt::child<rt::DisplayObject>(*clip_.get(), path); }
+rt::TextField& DataIkouPop::field(const std::string& path) { return rt::child<rt::TextField>(*clip_.get(), path); }
 void DataIkouPop::setVisible(const std::string& path, bool on) { part(path).visible = on; }
 
 MySqlLite* DataIkouPop::store() const
@@ -133,7 +140,7 @@ void DataIkouPop::doShow()
         registerControls();
     } else {
         // Already shown: only raised to the top again.
-        m->setChildIndex(*clip_, m->numChildren() - 1);
+        m->setChildIndex(*clip_.get(), m->numChildren() - 1);
     }
     showFlg = 1;
     MySqlLite* so = store();
@@ -150,11 +157,11 @@ void DataIkouPop::doShow()
 void DataIkouPop::doClose()
 {
     Main* m = Main::getInstance();
-    if (!held_ && clip_->parent())
-        held_.reset(static_cast<rt::MovieClip*>(clip_->parent()->removeChild(*clip_).release()));
+    if (!held_ && clip_ && clip_->parent())
+        held_.reset(static_cast<rt::MovieClip*>(clip_->parent()->removeChild(*clip_.get()).release()));
     showFlg = 0;
-    if (m && m->myClickManager)
-        m->myClickManager->removeEventListenerAll(*clip_);
+    if (m && m->myClickManager && clip_)
+        m->myClickManager->removeEventListenerAll(*clip_.get());
 }
 
 void DataIkouPop::registerControls()
@@ -317,7 +324,13 @@ void DataIkouPop::copy(const std::string& key, const char* notice)
         c->gotoAndPlay(2);
 }
 
-void DataIkouPop::paste(const char* f) { field(f).setText(rt::Clipboard::getText()); }
+void DataIkouPop::paste(const char* f)
+{
+    auto& tf = field(f);
+    tf.setText(rt::Clipboard::getText());
+    // A paste is the player's change, as typing is.
+    tf.dispatchEvent(rt::Event::CHANGE);
+}
 
 void DataIkouPop::send_res(int ok, const std::string& savekey, const std::string& rand_id)
 {

@@ -35,7 +35,7 @@ public:
     void send_can_res(int ok);
     void send_get_res(int ok);
 
-    rt::MovieClip& clip() { return *clip_; }
+    rt::MovieClip& clip() { return *clip_.get(); }
     // A screen or control by path inside the clip ("jusin_in.input_mc.savekey_txt").
     rt::DisplayObject& part(const std::string& path);
 
@@ -59,5 +59,7 @@ private:
     MySqlLite* store() const;
 
     std::unique_ptr<rt::MovieClip> held_; // the clip while it is off the display tree
-    rt::MovieClip* clip_ = nullptr;
+    // NOTE: weak: on the display tree the clip belongs to its parent, which may destroy it first
+    // (the application object does, at the end).
+    rt::WeakRef<rt::MovieClip> clip_;
 };

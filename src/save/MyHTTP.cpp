@@ -3,7 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 std::string trim(const std::string& s)
@@ -15,9 +17,97 @@ std::string trim(const std::string& s)
     size_t e = s.find_last_not_of(blanks);
     return s.substr(b, e - b + 1);
 }
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool digits(const std::string& s, size_t maxLen)
+{
+    if (s.empty() || s.size() > maxLen)
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// localhost, [::1] and the dotted 127.0.0.0/8 block: the addresses that never leave this machine.
+bool loopback(const std::string& host)
+{
+    if (host == "localhost" || host == "[::1]")
+        return true;
+    size_t start = 0;
+    for (int part = 0; part < 4; ++part) {
+        size_t dot = host.find('.', start);
+        if ((part < 3) == (dot == std::string::npos))
+            return false;
+        std::string octet = host.substr(start, part < 3 ? dot - start : std::string::npos);
+        if (!digits(octet, 3) || std::stoi(octet) > 255 || (part == 0 && octet != "127"))
+            return false;
+        start = dot + 1;
+    }
+    return true;
+}
+
+std::string withoutTrailingSlashes(std::string s)
+{
+    while (!s.empty() && s.back() == '/')
+        s.pop_back();
+    return s;
+}
 } // namespace
 
-MyHTTP::MyHTTP(const std::string& host) : head_("http://" + host + "/") {}
+std::string MyHTTP::checkServerAddress(const std::string& server)
+{
+    for (unsigned char c : server)
+        if (c <= ' ' || c >= 0x7f || c == '\\' || c == '?' || c == '#' || c == '%')
+            return "it holds a character a server address cannot (blanks, ?, #, %, \\)";
+    size_t sep = server.find("://");
+    if (sep == std::string::npos)
+        return "it names no scheme (https://...)";
+    std::string scheme = lower(server.substr(0, sep));
+    if (scheme != "https" && scheme != "http")
+        return "the transfer speaks https only";
+    std::string rest = server.substr(sep + 3);
+    std::string authority = lower(rest.substr(0, rest.find('/')));
+    if (authority.find('@') != std::string::npos)
+        return "it carries a user name";
+    std::string host = authority, port;
+    if (!authority.empty() && authority[0] == '[') {
+        size_t close = authority.find(']');
+        if (close == std::string::npos)
+            return "its host is not an address";
+        host = authority.substr(0, close + 1);
+        std::string tail = authority.substr(close + 1);
+        if (!tail.empty() && tail[0] != ':')
+            return "its host is not an address";
+        port = tail.empty() ? "" : tail.substr(1);
+        if (!tail.empty() && port.empty())
+            return "its port is not a number from 1 to 65535";
+    } else if (size_t colon = authority.find(':'); colon != std::string::npos) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+        if (port.empty())
+            return "its port is not a number from 1 to 65535";
+    }
+    if (host.empty())
+        return "it names no host";
+    if (!port.empty() && (!digits(port, 5) || std::stoi(port) < 1 || std::stoi(port) > 65535))
+        return "its port is not a number from 1 to 65535";
+    if (scheme == "http" && !loopback(host))
+        return "plain http goes only to this machine (localhost, 127.x.x.x, [::1]); use https";
+    return "";
+}
+
+MyHTTP::MyHTTP(const std::string& server)
+    : head_(withoutTrailingSlashes(server) + "/"), refusal_(checkServerAddress(server))
+{
+    if (!refusal_.empty())
+        std::fprintf(stderr, "save: the transfer server '%s' is refused: %s\n", server.c_str(), refusal_.c_str());
+}
 
 MyHTTP::~MyHTTP()
 {
@@ -39,6 +129,16 @@ bool MyHTTP::_request(const std::string& path, const rt::FormFields& fields, std
         xram = 10000;
     lastAddress_ = head_ + path + "?xram=" + std::to_string(xram) + "&xtime=" +
                    std::to_string(static_cast<long long>(std::floor(rt::clock().epochMs())));
+    if (!refusal_.empty()) {
+        // Nothing goes out; the failure arrives later, as a connection failure's would.
+        timer_ = rt::Scheduler::instance().setTimeout(
+            [this, serial] {
+                if (serial == serial_)
+                    end({{"as_stat", "9"}, {"http_stat", "error"}});
+            },
+            0, *this);
+        return true;
+    }
     requestId_ = rt::HttpClient::instance().postForm(
         lastAddress_, fields, TIMEOUT_MS,
         [this, serial](const rt::HttpResponse& r) {

@@ -12,13 +12,20 @@
 using MyHTTPReply = std::map<std::string, std::string>;
 
 // The save transfer's form-POST client: one request at a time, 5000 ms each, the reply decoded from
-// URL-encoded variables and handed to the frame thread.
+// URL-encoded variables and handed to the frame thread. It speaks HTTPS, with the certificate
+// checked, to the server it is given; plain HTTP only to this machine (tests).
 class MyHTTP : public rt::Object {
 public:
     static constexpr double TIMEOUT_MS = 5000;
 
-    explicit MyHTTP(const std::string& host);
+    // `server`: the address with its scheme, optionally a port and a path ("https://host:8443/app").
+    explicit MyHTTP(const std::string& server);
     ~MyHTTP() override;
+
+    // "" when requests may go to `server`, else why not. Refused: any scheme but https and http,
+    // plain http to anything but localhost, 127.x.x.x or [::1], a user name, a query or fragment,
+    // blanks and other characters an address cannot hold.
+    static std::string checkServerAddress(const std::string& server);
 
     // False, and the callback never runs, while another request of this client is running.
     bool _request(const std::string& path, const rt::FormFields& fields, std::function<void(const MyHTTPReply&)> callback);
@@ -38,6 +45,8 @@ private:
     void end(MyHTTPReply reply);
 
     std::string head_;
+    // Why the server is refused; every request then fails as a connection failure would.
+    std::string refusal_;
     std::string lastAddress_;
     bool busy_ = false;
     uint64_t serial_ = 0;

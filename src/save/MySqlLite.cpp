@@ -47,8 +47,10 @@ MySqlLite::MySqlLite(const std::string& prefix) : prefix_(prefix)
     update_ = &db.prepare("UPDATE " + table + " SET value = :value, type = :type WHERE key = :key");
     delete_ = &db.prepare("DELETE FROM " + table + " WHERE key = :key");
 
+    const bool existed = db.hasTable(table);
     if (!db.runStatement(OneSQL::Connection::Write, createStatement(prefix)))
         return;
+    db.storeTableOpened(table, !existed);
     if (!db.prepareNow(*insert_) || !db.prepareNow(*update_) || !db.prepareNow(*delete_))
         return;
     if (!db.runStatement(OneSQL::Connection::Read, "select * from " + table))

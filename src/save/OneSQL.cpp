@@ -2,14 +2,20 @@
 
 #include "platform/Paths.h"
 #include "platform/Stage.h"
+#include "save/SafeFile.h"
 #include "save/SaveConfig.h"
+#include "save/SaveFileCheck.h"
 #include "save/StorageErrorScreen.h"
 #include "save/StorageMessages.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,19 +26,13 @@ std::unique_ptr<OneSQL>& owner()
     return o;
 }
 
-// A whole-file copy that never leaves a half-written target: copied beside it, then renamed over it.
-bool copyFile(const std::string& from, const std::string& to)
+// SQLite's check reports come in lines; a log line holds them on one.
+std::string oneLine(std::string s)
 {
-    std::error_code ec;
-    std::string part = to + ".part";
-    fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(part, to, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        return false;
-    }
-    return true;
+    for (char& c : s)
+        if (c == '\n')
+            c = ' ';
+    return s;
 }
 } // namespace
 
@@ -59,6 +59,7 @@ OneSQL::OneSQL(const std::string& prefix) : prefix_(prefix)
     tmpFile_ = dbFile_ + "tmp";
     backupFile_ = dir_ + "/" + prefix + "DB_BACKUP.db";
     firstRun_ = !fs::exists(backupFile_, ec);
+    removeLeftovers();
 
     uint64_t free = freeBytes();
     if (free < MIN_FREE_BYTES) {
@@ -68,7 +69,77 @@ OneSQL::OneSQL(const std::string& prefix) : prefix_(prefix)
     masterFile_ = rt::Paths::installDir() + "/" + prefix + "DB_Master.db";
     if (!SaveConfig::instance().windowsDesktop && !fs::exists(masterFile_, ec))
         disp_err_pop(StorageMessages::masterMissing());
+    if (failed_ || !storageWritable())
+        return;
+    auto backup = SaveFileCheck::inspect(backupFile_, storePrefixes());
+    backupProgress_ = backup.tablesWithRows;
     open();
+}
+
+std::set<std::string> OneSQL::storePrefixes() const { return {prefix_, SaveConfig::GAME_STORE}; }
+
+// What a crash in the middle of a copy or an import left beside the files.
+void OneSQL::removeLeftovers()
+{
+    SafeFile::removeLeftover(dbFile_);
+    SafeFile::removeLeftover(backupFile_);
+    std::error_code ec;
+    if (fs::remove(tmpFile_, ec))
+        std::fprintf(stderr, "save: removed %s, left by an interrupted import\n", tmpFile_.c_str());
+}
+
+// NOTE: SQLite opens a file it may not write read-only without a word, and a folder it may not
+// write fails only at the first write; both are found here, before anything opens.
+bool OneSQL::storageWritable()
+{
+    std::string why;
+    const std::string probe = SafeFile::tempOf(dbFile_);
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        why = dir_ + ": " + std::strerror(errno);
+    else {
+        ::close(fd);
+        ::unlink(probe.c_str());
+    }
+    for (const std::string* f : {&dbFile_, &backupFile_}) {
+        std::error_code ec;
+        if (!why.empty() || !fs::exists(*f, ec))
+            continue;
+        fd = ::open(f->c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            why = *f + ": " + std::strerror(errno);
+        else
+            ::close(fd);
+    }
+    if (why.empty())
+        return true;
+    std::fprintf(stderr, "save: the data folder cannot be written: %s\n", why.c_str());
+    disp_err_pop(StorageMessages::storageFull(freeBytesText()));
+    return false;
+}
+
+// The database is trusted to open when it is sound and holds every store the backup holds rows
+// of. A missing or empty one is a new save only while the backup holds none: otherwise it is
+// treated as a file that fails to open, and the recovery restores the backup.
+bool OneSQL::liveFileTrusted()
+{
+    using V = SaveFileCheck::Verdict;
+    auto live = SaveFileCheck::inspect(dbFile_, storePrefixes(), SaveFileCheck::Access::ReadWrite);
+    const char* file = dbFile_.c_str();
+    if (live.verdict == V::Damaged) {
+        std::fprintf(stderr, "save: %s is damaged: %s\n", file, live.reason.c_str());
+        return false;
+    }
+    for (const auto& t : backupProgress_)
+        if (!live.tables.count(t)) {
+            std::fprintf(stderr, "save: %s %s, while its backup holds rows of %s\n", file,
+                         live.verdict == V::Absent  ? "is missing"
+                         : live.verdict == V::Empty ? "is empty"
+                                                    : "lacks a table",
+                         t.c_str());
+            return false;
+        }
+    return true;
 }
 
 OneSQL::~OneSQL()
@@ -98,17 +169,24 @@ bool OneSQL::openConnection(sqlite3*& db, const std::string& file, int flags)
     // NOTE: opening is lazy in SQLite; a damaged file only shows on first read. Reading it here lets
     // a damaged database take the recovery path instead of failing on its first statement.
     bool ok = rc == SQLITE_OK;
+    std::string verdict;
     if (ok) {
         // The file may be a transferred one: its schema gets no say over what runs.
         sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_stmt* st = nullptr;
-        ok = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-             sqlite3_step(st) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        ok = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        if (ok) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            verdict = t ? t : "";
+            ok = verdict == "ok";
+        }
         sqlite3_finalize(st);
     }
     if (!ok) {
-        if (h)
+        if (!verdict.empty())
+            std::fprintf(stderr, "save: %s is damaged: %s\n", file.c_str(), oneLine(verdict).c_str());
+        else if (h)
             std::fprintf(stderr, "save: %s does not open as a database: %s\n", file.c_str(), sqlite3_errmsg(h));
         sqlite3_close_v2(h);
         return false;
@@ -123,12 +201,12 @@ void OneSQL::open()
         if (failed_)
             return;
         if (!write_) {
-            if (!openConnection(write_, dbFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+            if (!liveFileTrusted() || !openConnection(write_, dbFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
                 failed_ = FAILED_WRITE;
             else if (!firstWriteOpenDone_) {
                 firstWriteOpenDone_ = true;
                 if (firstRun_)
-                    copyFile(dbFile_, backupFile_);
+                    SafeFile::replace(dbFile_, backupFile_);
             }
         }
         if (!read_ && !openConnection(read_, dbFile_, SQLITE_OPEN_READONLY))
@@ -141,13 +219,15 @@ void OneSQL::open()
         }
         if ((failed_ == FAILED_READ || failed_ == FAILED_WRITE) && !autoRecovered_) {
             autoRecovered_ = true;
-            std::error_code e1, e2;
-            if (fs::exists(dbFile_) && fs::exists(backupFile_) &&
-                fs::last_write_time(dbFile_, e1) <= fs::last_write_time(backupFile_, e2) && !e1 && !e2) {
+            // A missing database has nothing newer than its backup.
+            std::error_code e1, e2, e3;
+            bool dbThere = fs::exists(dbFile_, e1);
+            if (fs::exists(backupFile_, e2) &&
+                (!dbThere || (fs::last_write_time(dbFile_, e1) <= fs::last_write_time(backupFile_, e3) && !e1 && !e3))) {
                 std::fprintf(stderr, "save: replacing the database with its backup\n");
                 failed_ = FAILED_NONE;
                 closeAll();
-                if (copyFile(backupFile_, dbFile_))
+                if (replaceDatabase(backupFile_))
                     continue;
                 failed_ = FAILED_WRITE;
             }
@@ -200,6 +280,36 @@ void OneSQL::reopen()
     open();
 }
 
+bool OneSQL::replaceDatabase(const std::string& from)
+{
+    std::error_code ec;
+    for (const char* journal : {"-journal", "-wal", "-shm"})
+        fs::remove(dbFile_ + journal, ec);
+    return SafeFile::replace(from, dbFile_);
+}
+
+void OneSQL::storeTableOpened(const std::string& table, bool createdNow)
+{
+    if (createdNow && backupProgress_.count(table) && !keepBackup_) {
+        keepBackup_ = true;
+        std::fprintf(stderr, "save: %s was made anew while the backup holds rows of it; the backup is kept\n",
+                     table.c_str());
+    }
+}
+
+bool OneSQL::hasTable(const std::string& table)
+{
+    if (failed_ || !write_)
+        return false;
+    sqlite3_stmt* st = nullptr;
+    bool found = sqlite3_prepare_v2(write_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?", -1, &st,
+                                    nullptr) == SQLITE_OK &&
+                 sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                 sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
 SqlStatement& OneSQL::prepare(const std::string& sql)
 {
     statements_.push_back(std::make_unique<SqlStatement>(sql));
@@ -228,19 +338,21 @@ void OneSQL::statementFailed(sqlite3* db, int rc, const std::string& sql)
     disp_err_pop(StorageMessages::sqlError(rc, msg, full));
 }
 
-bool OneSQL::backupEXE()
+bool OneSQL::backupEXE(Backup when)
 {
     if (failed_)
         return false;
-    if (!written_)
+    if (!written_ && when == Backup::IfWritten)
         return true;
+    if (keepBackup_)
+        return false;
     bool wasOpen = write_ != nullptr;
     if (write_) {
         finalizeStatements();
         closeConnection(write_);
     }
     bool ok = openConnection(write_, dbFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) &&
-              copyFile(dbFile_, backupFile_);
+              SafeFile::replace(dbFile_, backupFile_);
     if (!wasOpen)
         closeConnection(write_);
     if (ok)
@@ -254,10 +366,11 @@ void OneSQL::restoreFromBackup()
         return;
     manualRestoreUsed_ = true;
     closeAll();
-    sqlite3* test = nullptr;
-    bool ok = fs::exists(backupFile_) && openConnection(test, backupFile_, SQLITE_OPEN_READONLY);
-    closeConnection(test);
-    ok = ok && copyFile(backupFile_, dbFile_);
+    // The test open: a backup is restored only when it is one the next start will trust.
+    auto backup = SaveFileCheck::inspect(backupFile_, storePrefixes());
+    if (backup.verdict == SaveFileCheck::Verdict::Damaged)
+        std::fprintf(stderr, "save: %s is damaged: %s\n", backupFile_.c_str(), backup.reason.c_str());
+    bool ok = (backup.sound() || backup.verdict == SaveFileCheck::Verdict::Empty) && replaceDatabase(backupFile_);
     if (ok) {
         written_ = false;
         disp_err_pop(StorageMessages::restoreSuccess());

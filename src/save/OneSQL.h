@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,16 +79,28 @@ public:
     // Writes the changed keys of `data` in one transaction (see MySqlLite::flush).
     void flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, SqlStatement& update, SqlStatement& del);
 
-    // Refreshes the backup file when anything was written since the last one. True when the backup
-    // now matches the database (also when there was nothing to copy); false in the failed state or
-    // when the copy failed (it is tried again at the next call).
-    bool backupEXE();
+    // When the backup is refreshed: only when anything was written since the last one (scene
+    // changes), or always (the copy an import rolls back to).
+    enum class Backup { IfWritten, Always };
+    // Refreshes the backup file. True when the backup now matches the database (also when there was
+    // nothing to copy); false in the failed state, when the copy failed (it is tried again at the
+    // next call), or while the backup holds a store that was made anew and empty in this process.
+    bool backupEXE(Backup when = Backup::IfWritten);
+    // A store's table is open; `createdNow` when it did not exist before this process made it.
+    void storeTableOpened(const std::string& table, bool createdNow);
+    // True when a store table of that name is in the database (write connection).
+    bool hasTable(const std::string& table);
     // Closes the three connections (the import flow).
     void _close();
     // Opens the three connections again after `_close` (an import that did not go through).
     void reopen();
     // The action of the save-data-failure screen's button.
     void restoreFromBackup();
+    // Puts a copy of `from` in the database's place, with every connection closed. The journals of
+    // the file it replaces go with it: rolled back into the new file, they would damage it.
+    bool replaceDatabase(const std::string& from);
+    // The prefixes whose tables a save file may hold: the app-wide store's and the game store's.
+    std::set<std::string> storePrefixes() const;
 
     // The statement runner: one general statement per connection and one shared result. Every run
     // replaces the result and puts the cursor on its first row. Returns false on failure.
@@ -121,6 +134,9 @@ public:
     static void closeConnection(sqlite3*& db);
 
 private:
+    void removeLeftovers();
+    bool storageWritable();
+    bool liveFileTrusted();
     void open();
     static bool openConnection(sqlite3*& db, const std::string& file, int flags);
     void showOpenFailure();
@@ -144,6 +160,10 @@ private:
     bool firstWriteOpenDone_ = false;
     bool manualRestoreUsed_ = false;
     bool closed_ = false;
+    // The store tables the backup held rows in when this process started.
+    std::set<std::string> backupProgress_;
+    // A store was made empty here while the backup held rows of it: the backup is kept as it is.
+    bool keepBackup_ = false;
     std::vector<std::unique_ptr<SqlStatement>> statements_;
     std::vector<Row> result_;
     size_t cursor_ = 0;

@@ -6,6 +6,7 @@
 #include "save/MySqlLite.h"
 #include "save/OneSQL.h"
 #include "save/SaveConfig.h"
+#include "save/SaveFileCheck.h"
 
 #include <sqlite3.h>
 
@@ -73,7 +74,7 @@ SaveTransfer::~SaveTransfer() = default;
 MyHTTP& SaveTransfer::myHTTP()
 {
     if (!http_)
-        http_ = std::make_unique<MyHTTP>(SaveConfig::instance().domain);
+        http_ = std::make_unique<MyHTTP>(SaveConfig::instance().transferServer);
     return *http_;
 }
 
@@ -216,13 +217,16 @@ void SaveTransfer::afterDownload(const MyHTTPReply& r)
     auto bytes = decodeSaveText(MyHTTP::field(r, "jsonStr"));
     if (!bytes || !writeFile(db->tmpFile(), *bytes))
         return endOk(0);
-    sqlite3* probe = OneSQL::openForeign(db->tmpFile());
-    if (!probe) {
+    // A save from outside is taken only as the stores' own tables, with the app-wide one among them:
+    // a trigger, a view or anything else in it would run or block in every later start.
+    auto check = SaveFileCheck::inspect(db->tmpFile(), db->storePrefixes());
+    if (!check.sound() || !check.tables.count(MySqlLite::tableName(store_.prefix()))) {
+        std::fprintf(stderr, "save: the downloaded save is refused: %s\n",
+                     check.sound() ? "it holds no app-wide table" : check.reason.c_str());
         std::error_code ec;
         fs::remove(db->tmpFile(), ec);
         return endOk(0);
     }
-    OneSQL::closeConnection(probe);
     auto written = readFile(db->tmpFile());
     if (!written)
         return endOk(0);
@@ -238,8 +242,7 @@ bool SaveTransfer::installChecked()
 {
     auto* db = OneSQL::instance();
     std::error_code ec;
-    fs::copy_file(db->tmpFile(), db->dbFile(), fs::copy_options::overwrite_existing, ec);
-    if (ec || !fs::exists(db->dbFile(), ec))
+    if (!db->replaceDatabase(db->tmpFile()) || !fs::exists(db->dbFile(), ec))
         return false;
     auto a = fs::file_size(db->tmpFile(), ec);
     auto b = ec ? 0 : fs::file_size(db->dbFile(), ec);
@@ -261,9 +264,9 @@ void SaveTransfer::afterCheck(const MyHTTPReply& r)
     // Until the server has accepted the file the database stays open and the game goes on saving.
     if (!MyHTTP::succeeded(r) || !db)
         return endOk(0);
-    // Whatever was flushed during the check goes into the backup, so that a failed install can
-    // restore exactly what the stores believe is on disk.
-    if (!store_.backupEXE())
+    // The copy a failed install rolls back to: the database as it is right now, taken whether or not
+    // this process wrote anything, so the rollback brings back exactly what the stores hold.
+    if (!db->backupEXE(OneSQL::Backup::Always))
         return endOk(0);
     store_._close();
     store_.torikomiSaikidou = true;
@@ -271,8 +274,7 @@ void SaveTransfer::afterCheck(const MyHTTPReply& r)
     std::error_code ec;
     fs::remove(db->tmpFile(), ec);
     if (!installed) {
-        fs::copy_file(db->backupFile(), db->dbFile(), fs::copy_options::overwrite_existing, ec);
-        if (!ec) {
+        if (db->replaceDatabase(db->backupFile())) {
             db->reopen();
             store_.torikomiSaikidou = false;
         } else {

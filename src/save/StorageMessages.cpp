@@ -45,9 +45,28 @@ std::string storageFull(const std::string& freeBytesText)
            freeBytesText + " byte";
 }
 
+std::string escapeHtml(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// NOTE: the error's texts come from SQLite and may quote the file's own contents (a trigger's
+// message, a table's name); they are shown as text, never read as markup.
 std::string sqlError(int id, const std::string& message, const std::string& fullText)
 {
-    return "SQLエラー<br>-------------------<br><br>" + std::to_string(id) + "<br>" + message + "<br>" + fullText;
+    return "SQLエラー<br>-------------------<br><br>" + std::to_string(id) + "<br>" + escapeHtml(message) + "<br>" +
+           escapeHtml(fullText);
 }
 
 } // namespace StorageMessages

@@ -14,6 +14,9 @@ std::string saveDataFailure(int code, const std::string& backupDate);
 std::string restoreSuccess();
 std::string restoreFailure();
 std::string storageFull(const std::string& freeBytesText);
+// `message` and `fullText` are plain text; they are escaped for the screen's rich text.
 std::string sqlError(int id, const std::string& message, const std::string& fullText);
+// `text` as rich text that shows it as it stands.
+std::string escapeHtml(const std::string& text);
 
 } // namespace StorageMessages

@@ -10,7 +10,9 @@ struct AppConfig {
     // CMakeLists.txt must follow it).
     static constexpr const char* DEFAULT_APP_PREFIX = "nabelune";
     std::string appPrefix = DEFAULT_APP_PREFIX;
-    std::string domain = "api.nabelune.example";
+    // The makers' API server of the save transfer, scheme included (--transfer-server and
+    // NABELUNE_TRANSFER_SERVER replace it).
+    std::string domain = "https://api.nabelune.example";
 
     std::string iosStoreUrl = "https://apps.nabelune.example/ios";
     std::string androidStoreUrl = "https://apps.nabelune.example/android";

@@ -127,7 +127,7 @@ void Main::start()
     // 2. The app-wide store; its prefix names the database files.
     SaveConfig& save = SaveConfig::instance();
     save.appPrefix = appPrefix;
-    save.domain = domain;
+    save.transferServer = domain;
     save.appID = static_cast<int>(appID);
     save.suspended = [this] { return chudanFlg == 1; };
     save.displayArea = [this] {

@@ -4,9 +4,11 @@
 #include "game/GameScene.h"
 #include "lane/pieces/PlateStock.h"
 #include "platform/Application.h"
+#include "popups/GamePop.h"
 #include "platform/Clock.h"
 #include "platform/Graveyard.h"
 #include "platform/Paths.h"
+#include "platform/Random.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
 #include "save/DataIkouPop.h"
@@ -23,6 +25,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +39,7 @@ protected:
     void SetUp() override
     {
         rt::setClock(&clock);
+        rt::setRandom(&random);
         static int run = 0;
         dir = std::filesystem::temp_directory_path() /
               ("nl-game-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
@@ -48,6 +52,7 @@ protected:
     {
         endApp();
         rt::setClock(nullptr);
+        rt::setRandom(nullptr);
         std::filesystem::remove_all(dir);
     }
 
@@ -82,7 +87,7 @@ protected:
 
     // Builds the main game scene (after `prepare` changed the saved state) and runs until it
     // has started.
-    GameScene& enterGame(const std::function<void(States&)>& prepare = {})
+    GameScene& enterGame(const std::function<void(States&)>& prepare = {}, bool waitForCurtain = true)
     {
         if (!main)
             boot();
@@ -94,7 +99,8 @@ protected:
         runUntil([this] {
             return main->sceneController->isStarted() && main->sceneController->currentClass() == &GameScene::sceneClass();
         });
-        waitCurtain();
+        if (waitForCurtain)
+            waitCurtain();
         return scene();
     }
 
@@ -122,11 +128,12 @@ protected:
         for (int i = 0; i < n; ++i)
             frame();
     }
-    void runUntil(const std::function<bool()>& done, int maxFrames = 400)
+    void runUntil(const std::function<bool()>& done, int maxFrames = 400,
+                  std::source_location where = std::source_location::current())
     {
         for (int i = 0; i < maxFrames && !done(); ++i)
             frame();
-        ASSERT_TRUE(done()) << "not reached in " << maxFrames << " frames";
+        ASSERT_TRUE(done()) << "not reached in " << maxFrames << " frames, waiting at line " << where.line();
     }
 
     // The finger: down, moves, up, in stage units; each takes a frame.
@@ -165,19 +172,19 @@ protected:
     }
     static rt::Point centreOf(const rt::DisplayObject& o)
     {
-        rt::Rectangle b = o.getBounds(nullptr);
+        rt::Rectangle b = o.getBounds(o.stage());
         return {b.x + b.width / 2, b.y + b.height / 2};
     }
     static rt::Point originOf(const rt::DisplayObject& o) { return o.localToGlobal({0, 0}); }
 
     // Runs until the popup of class T is fully open.
     template <class T>
-    T& waitOpen(int maxFrames = 400)
+    T& waitOpen(int maxFrames = 400, std::source_location where = std::source_location::current())
     {
         runUntil([this] {
             T* p = popups().getPopUp<T>();
             return p && p->stat == PopUp::STAT_OPENED;
-        }, maxFrames);
+        }, maxFrames, where);
         return *popups().getPopUp<T>();
     }
     // Waits until the popup's own close button shows and taps it; the popup has started closing
@@ -193,11 +200,19 @@ protected:
         stage->queuePointer(rt::Stage::PointerAction::Up, r.x + r.width / 2, r.y + r.height / 2);
         runUntil([w] { return !w || w->stat != PopUp::STAT_OPENED; });
     }
-    // Taps the open stand-in popup's OK button (or, with ok false, beside it) and lets it close.
-    void answer(StandInPopBase& p, bool ok = true)
+    // Answers the open popup: a stand-in with its OK button (or, with ok false, a tap beside it),
+    // a real one with its close button. Waits until it has closed, or until its scene has been
+    // left (a scene reload its closing asked for).
+    void answer(PopUp& p, bool ok = true, std::source_location where = std::source_location::current())
     {
-        tap(ok ? centreOf(*p.ok_btn) : rt::Point{40, 1060});
-        runUntil([&p] { return p.stat == PopUp::STAT_CLOSED; });
+        rt::WeakRef<PopUp> pop(&p);
+        if (auto* s = dynamic_cast<StandInPopBase*>(&p))
+            tap(ok ? centreOf(*s->ok_btn) : rt::Point{40, 1060});
+        else if (auto* g = dynamic_cast<GamePop*>(&p))
+            closeWithButton(*g);
+        runUntil([this, pop] {
+            return !pop || pop->stat == PopUp::STAT_CLOSED || pop->parent() != main->sceneController->currentSceneObject();
+        }, 400, where);
     }
 
     // Changes each time the effect starts.
@@ -209,6 +224,7 @@ protected:
     std::string nowBGM() { return main->soundMaster->sm->nowBGM(); }
 
     rt::VirtualClock clock;
+    rt::SeededRandom random{20261227};
     std::filesystem::path dir;
     std::unique_ptr<rt::Stage> stage;
     Main* main = nullptr;

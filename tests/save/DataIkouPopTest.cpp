@@ -147,13 +147,40 @@ TEST_F(DataIkouPopTest, ImportChecksTheLengthsOfTheTrimmedKeyAndId)
             auto r = server_.requests().back();
             EXPECT_EQ(r.fields.at("savekey"), "Ab3dE6gH");
             EXPECT_EQ(r.fields.at("rand_id"), "4821");
-            // No save is stored under that key: the import fails and says so.
+            // No save is stored under that key: the import fails and says so, asking the player
+            // to check the connection as a failed send does.
             ASSERT_TRUE(pump([&] { return !shown("tushinchu"); }));
             EXPECT_TRUE(shown("jusin_in.ng_mc"));
+            EXPECT_NE(text("jusin_in.ng_mc").find("通信環境をご確認ください"), std::string::npos);
+            EXPECT_NE(text("sousin_in.ng_mc").find("通信環境をご確認ください"), std::string::npos);
         }
         EXPECT_EQ(server_.count("save_get.php"), requests);
         DataIkouPop::close();
     }
+}
+
+TEST_F(DataIkouPopTest, AFieldsNoticeGoesWhenThePlayerChangesThatField)
+{
+    DataIkouPop::show();
+    tap("top_in.torikomuBtn");
+    setText("jusin_in.input_mc.savekey_txt", "short");
+    setText("jusin_in.input_mc.rand_id_txt", "48");
+    tap("jusin_in.jusinBtn");
+    ASSERT_TRUE(shown("jusin_in.ng_mc2"));
+    ASSERT_TRUE(shown("jusin_in.ng_mc3"));
+    auto& key = static_cast<rt::TextField&>(pop().part("jusin_in.input_mc.savekey_txt"));
+    key.backspace();
+    EXPECT_FALSE(shown("jusin_in.ng_mc2"));
+    EXPECT_TRUE(shown("jusin_in.ng_mc3"));
+    tap("jusin_in.jusinBtn");
+    ASSERT_TRUE(shown("jusin_in.ng_mc2"));
+    key.insertText("x");
+    EXPECT_FALSE(shown("jusin_in.ng_mc2"));
+    // The paste button changes its field as typing does.
+    rt::Clipboard::setText("4821");
+    tap("jusin_in.input_mc.haritukeBtn2");
+    EXPECT_FALSE(shown("jusin_in.ng_mc3"));
+    EXPECT_EQ(server_.count("save_get.php"), 0);
 }
 
 TEST_F(DataIkouPopTest, PasteButtonsFillTheFieldsFromTheClipboard)

@@ -5,33 +5,7 @@
 
 using namespace savetest;
 
-class DatabaseFilesTest : public SaveFixture {
-protected:
-    // A database of the app-wide table with one key, backed up, and the process ended.
-    void saveOnce(const std::string& value)
-    {
-        auto& so = MySqlLite::getLocal(PREFIX);
-        so.data["money"] = value;
-        so.flush();
-        ASSERT_TRUE(so.backupEXE());
-        MySqlLite::shutdown();
-    }
-
-    void tap(double x, double y)
-    {
-        stage_->queuePointer(rt::Stage::PointerAction::Down, x, y);
-        stage_->queuePointer(rt::Stage::PointerAction::Up, x, y);
-        stage_->runFrame();
-    }
-
-    void tapButton()
-    {
-        auto* s = screen();
-        ASSERT_NE(s, nullptr);
-        auto r = s->button().getBounds(stage_.get());
-        tap(r.x + r.width / 2, r.y + r.height / 2);
-    }
-};
+class DatabaseFilesTest : public SaveFixture {};
 
 TEST_F(DatabaseFilesTest, FirstRunCreatesTheDatabaseAndCopiesItToTheBackup)
 {

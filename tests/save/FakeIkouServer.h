@@ -39,7 +39,8 @@ public:
         std::map<std::string, std::string> fields;
     };
 
-    FakeIkouServer()
+    // `bindAddress`: where it listens; this machine's loopback unless told otherwise.
+    explicit FakeIkouServer(const std::string& bindAddress = "127.0.0.1")
     {
         server_.set_payload_max_length(64u * 1024u * 1024u);
         for (const char* name : {"get_savekey.php", "save_json.php", "save_can.php", "save_get.php", "save_check.php",
@@ -56,7 +57,7 @@ public:
                              });
                              handle(name, req, body, res);
                          });
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_.bind_to_any_port(bindAddress.c_str());
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
 
@@ -68,6 +69,8 @@ public:
     }
 
     std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    int port() const { return port_; }
+    std::string url() const { return "http://" + host(); }
 
     void setMode(const std::string& name, Mode m)
     {

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(MyHTTPTest, ReplyObjectCarriesTheStatusAndTheReplysVariables)
 {
-    MyHTTP http(server_.host());
+    MyHTTP http(server_.url());
     auto r = request(http, "ikou_ver2/save_comp.php?");
     EXPECT_EQ(r.at("as_stat"), "1");
     EXPECT_EQ(r.at("http_stat"), "complete");
@@ -43,7 +43,7 @@ TEST_F(MyHTTPTest, AReplyVariableNamedAsStatReplacesTheClients)
     own.Post("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("as_stat=8&res_stat=ok", "text/plain"); });
     int port = own.bind_to_any_port("127.0.0.1");
     std::thread t([&] { own.listen_after_bind(); });
-    MyHTTP http("127.0.0.1:" + std::to_string(port));
+    MyHTTP http("http://127.0.0.1:" + std::to_string(port));
     auto r = request(http, "x");
     own.stop();
     t.join();
@@ -53,7 +53,7 @@ TEST_F(MyHTTPTest, AReplyVariableNamedAsStatReplacesTheClients)
 
 TEST_F(MyHTTPTest, OneRequestAtATimeEachWithItsFullFiveSeconds)
 {
-    MyHTTP http(server_.host());
+    MyHTTP http(server_.url());
     request(http, "ikou_ver2/save_comp.php?");
     clock_.advance(4000);
     server_.setMode("save_can.php", Mode::Hang);
@@ -82,7 +82,7 @@ TEST_F(MyHTTPTest, OneRequestAtATimeEachWithItsFullFiveSeconds)
 
 TEST_F(MyHTTPTest, UnreachableServerIsAnError)
 {
-    MyHTTP http("127.0.0.1:1"); // nothing listens there
+    MyHTTP http("http://127.0.0.1:1"); // nothing listens there
     auto r = request(http, "ikou_ver2/save_get.php");
     EXPECT_EQ(r.at("as_stat"), "9");
     EXPECT_EQ(r.at("http_stat"), "error");

@@ -1,6 +1,7 @@
 #include "SaveFixture.h"
 
 #include "save/MyDB.h"
+#include "save/StorageMessages.h"
 
 #include "platform/Clock.h"
 
@@ -176,6 +177,7 @@ TEST_F(MySqlLiteTest, FailingThirdStatementCommitsNothingAndShowsTheSqlErrorScre
     so.data["a"] = 3;
     so.flush(); // the failed state writes nothing more
     EXPECT_EQ(rows(dbFile()), (std::vector<std::string>{"a=1:P", "b=1:P"}));
+    execOn(dbFile(), "DROP TRIGGER refuse"); // this test's tool, which the next start would refuse
     EXPECT_EQ(restart().data["a"].text(), "1");
 }
 
@@ -204,17 +206,19 @@ TEST_F(MySqlLiteTest, RowOfUnknownTypeIsKeptAsTextAndNotRewritten)
     EXPECT_EQ(rows(dbFile()), std::vector<std::string>{"odd=1\n2\n:QQ"});
 }
 
-TEST_F(MySqlLiteTest, StoreOverAForeignTableLoadsNothingAndReportsIt)
+TEST_F(MySqlLiteTest, StoreOverATableOfAnotherLayoutLoadsNothingAndReportsADamagedFile)
 {
     execOn(dbFile(), "CREATE TABLE etc_data_nabelune (a INTEGER)");
     execOn(dbFile(), "INSERT INTO etc_data_nabelune VALUES (1)");
+    const std::string before = readAll(dbFile());
     auto& so = MySqlLite::getLocal(PREFIX);
     EXPECT_TRUE(so.data.empty());
     ASSERT_NE(screen(), nullptr);
-    EXPECT_EQ(screen()->message().rfind("SQLエラー", 0), 0u);
+    EXPECT_EQ(screen()->buttonLabel(), StorageMessages::RESTORE_BUTTON);
     so.data["x"] = 1;
     so.flush();
     EXPECT_EQ(OneSQL::instance()->failedState(), OneSQL::FAILED_SCREEN);
+    EXPECT_TRUE(sameBytes(readAll(dbFile()), before)); // the foreign table is left as it was
 }
 
 TEST_F(MySqlLiteTest, GetInstanceIsNoneBeforeTheFirstStore)

@@ -11,7 +11,9 @@
 
 #include <array>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +23,24 @@ namespace savetest {
 namespace fs = std::filesystem;
 
 inline const char* PREFIX = "nabelune";
+
+inline std::string readAll(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Two files' bytes compared; a failure says where they part, not the bytes themselves.
+inline ::testing::AssertionResult sameBytes(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return ::testing::AssertionFailure() << "they differ at byte " << at << " (sizes " << a.size() << " and " << b.size()
+                                         << ")";
+}
 
 // A private storage folder and an installation folder with a master file, under a fresh temporary
 // folder; the process's stores and database are dropped after each test.
@@ -125,6 +145,56 @@ protected:
     }
 
     static void setMtime(const std::string& file, fs::file_time_type t) { fs::last_write_time(file, t); }
+    // The backup one second newer than the database, or the database five seconds newer.
+    void backupNewer() { setMtime(backupFile(), fs::last_write_time(dbFile()) + std::chrono::seconds(1)); }
+    void databaseNewer() { setMtime(dbFile(), fs::last_write_time(backupFile()) + std::chrono::seconds(5)); }
+
+    // A save with `money` in the app-wide store, backed up, and the process ended.
+    void saveOnce(const std::string& money)
+    {
+        auto& so = MySqlLite::getLocal(PREFIX);
+        so.data["money"] = money;
+        so.flush();
+        ASSERT_TRUE(so.backupEXE());
+        MySqlLite::shutdown();
+    }
+
+    // Breaks the primary-key index of the app-wide table in place: the file still passes SQLite's
+    // quick check, but not its integrity check.
+    static void breakIndex(const std::string& file)
+    {
+        execOn(file, "INSERT INTO etc_data_" + std::string(PREFIX) + " VALUES ('zzzzMARKER', '1', 'P')");
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                               "WHERE name LIKE 'sqlite_autoindex_etc_data_nabelune%'",
+                           -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        size_t page = static_cast<size_t>(sqlite3_column_int(st, 0)), size = static_cast<size_t>(sqlite3_column_int(st, 1));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        std::string bytes = readAll(file);
+        size_t at = bytes.find("MARKER", (page - 1) * size);
+        ASSERT_LT(at, page * size);
+        bytes[at + 5] = 'S'; // still the greatest key, so the index stays in order
+        writeBytes(file, bytes);
+    }
+
+    void tap(double x, double y)
+    {
+        stage_->queuePointer(rt::Stage::PointerAction::Down, x, y);
+        stage_->queuePointer(rt::Stage::PointerAction::Up, x, y);
+        stage_->runFrame();
+    }
+
+    void tapButton()
+    {
+        auto* s = screen();
+        ASSERT_NE(s, nullptr);
+        auto r = s->button().getBounds(stage_.get());
+        tap(r.x + r.width / 2, r.y + r.height / 2);
+    }
 
     StorageErrorScreen* screen() const { return OneSQL::instance() ? OneSQL::instance()->errorScreen() : nullptr; }
 

@@ -143,7 +143,7 @@ TEST_F(SaveTransferTest, ImportInstallsTheSentSaveAndStopsSavingUntilRestart)
     ASSERT_EQ(import(key, id), 1);
     EXPECT_TRUE(so_->torikomiSaikidou);
     EXPECT_EQ(so_->data.count("qv_user_id"), 0u); // an import makes no user id
-    EXPECT_EQ(readAll(OneSQL::instance()->dbFile()), *server_.stored(key, id));
+    EXPECT_TRUE(sameBytes(readAll(OneSQL::instance()->dbFile()), *server_.stored(key, id)));
     EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
     ASSERT_TRUE(waitForRequest("save_comp.php"));
     pump([&] { return !so_->transfer().busy(); });
@@ -295,4 +295,85 @@ TEST_F(SaveTransferTest, ResultIsDroppedWhenItsGuardDied)
     guard.reset();
     ASSERT_TRUE(pump([&] { return !so_->transfer().busy(); }));
     EXPECT_FALSE(ran);
+}
+
+TEST_F(SaveTransferTest, FailedInstallRollsBackToTheDatabaseAsItWasRightBeforeTheImport)
+{
+    auto [key, id] = sendFromFirstDevice();
+    otherDevice();
+    so_->data["money"] = "5";
+    so_->flush();
+    ASSERT_TRUE(so_->backupEXE());
+    so_->data["money"] = "6"; // after the latest backup, and the run ends before the next one
+    so_->flush();
+    so_ = &restart();
+    const std::string before = readAll(dbFile());
+
+    std::string file = (root_ / "another_key.db").string();
+    makeDatabase(file, {{"savekey", "OTHERKEY", "P"}});
+    server_.downloadOverride = readAll(file);
+    EXPECT_EQ(import(key, id), 0);
+    EXPECT_TRUE(sameBytes(readAll(dbFile()), before));
+    EXPECT_EQ(restart().data["money"].text(), "6");
+}
+
+TEST_F(SaveTransferTest, DownloadedSaveHoldingMoreThanTheStoresIsRefusedAndTheLiveSaveStaysAsItWas)
+{
+    auto [key, id] = sendFromFirstDevice();
+    const std::string sent = *server_.stored(key, id);
+    otherDevice();
+    so_->data["money"] = "1";
+    so_->flush();
+    MySqlLite::getLocal(SaveConfig::GAME_STORE).data["rank"] = "3";
+    MySqlLite::getLocal(SaveConfig::GAME_STORE).flush();
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> alter;
+    };
+    const Case cases[] = {
+        {"trigger wiping the game store",
+         [](const std::string& f) {
+             execOn(f, "CREATE TRIGGER wipe AFTER UPDATE ON etc_data_nabelune BEGIN DELETE FROM etc_data_gameMain; END");
+         }},
+        {"trigger growing the file",
+         [](const std::string& f) {
+             execOn(f, "CREATE TRIGGER grow AFTER UPDATE ON etc_data_gameMain BEGIN INSERT INTO etc_data_gameMain "
+                       "VALUES (hex(randomblob(8)), zeroblob(20000000), 'P'); END");
+         }},
+        {"view", [](const std::string& f) { execOn(f, "CREATE VIEW everything AS SELECT * FROM etc_data_nabelune"); }},
+        {"view in the game store's place",
+         [](const std::string& f) {
+             execOn(f, "DROP TABLE etc_data_gameMain; CREATE VIEW etc_data_gameMain AS SELECT * FROM etc_data_nabelune");
+         }},
+        {"index", [](const std::string& f) { execOn(f, "CREATE INDEX byValue ON etc_data_nabelune (value)"); }},
+        {"table", [](const std::string& f) { execOn(f, "CREATE TABLE notes (t TEXT)"); }},
+        {"store table of another layout",
+         [](const std::string& f) {
+             execOn(f, "DROP TABLE etc_data_gameMain; CREATE TABLE etc_data_gameMain (key TEXT, value BLOB)");
+         }},
+        {"broken index", [](const std::string& f) { breakIndex(f); }},
+        {"write-ahead log", [](const std::string& f) { execOn(f, "PRAGMA journal_mode = WAL"); }},
+        {"no app-wide table", [](const std::string& f) { execOn(f, "DROP TABLE etc_data_nabelune"); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = (root_ / ("crafted" + std::to_string(++n) + ".db")).string();
+        writeBytes(file, sent);
+        c.alter(file);
+        server_.downloadOverride = readAll(file);
+        const std::string before = readAll(dbFile());
+        EXPECT_EQ(import(key, id), 0);
+        EXPECT_TRUE(sameBytes(readAll(dbFile()), before));
+        EXPECT_FALSE(so_->torikomiSaikidou);
+        EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
+        EXPECT_EQ(screen(), nullptr);
+    }
+    EXPECT_EQ(server_.count("save_check.php"), 0);
+    so_->data["money"] = "2"; // saving goes on
+    so_->flush();
+    EXPECT_EQ(rows(dbFile())[0], "money=2:P");
+    EXPECT_EQ(restart().data["money"].text(), "2");
+    EXPECT_EQ(MySqlLite::getLocal(SaveConfig::GAME_STORE).data["rank"].text(), "3");
 }

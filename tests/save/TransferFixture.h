@@ -15,12 +15,6 @@
 
 namespace savetest {
 
-inline std::string readAll(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The app-wide store open over a fake transfer server, on a virtual clock that the time-outs run on.
 class TransferFixture : public SaveFixture {
 protected:
@@ -28,7 +22,7 @@ protected:
     {
         SaveFixture::SetUp();
         rt::setClock(&clock_);
-        SaveConfig::instance().domain = server_.host();
+        SaveConfig::instance().transferServer = server_.url();
         SaveConfig::instance().appID = 77;
         so_ = &MySqlLite::getLocal(PREFIX);
     }
@@ -89,11 +83,11 @@ protected:
         return okOf([&](auto cb) { return so_->getSaveData(key, id, cb); });
     }
 
-    // Moves the game to a second device: another private folder, a fresh process.
-    void otherDevice()
+    // Moves the game to another device: another private folder, a fresh process.
+    void otherDevice(const std::string& name = "other")
     {
         MySqlLite::shutdown();
-        std::string other = (root_ / "other").string();
+        std::string other = (root_ / name).string();
         fs::create_directories(other);
         rt::Paths::setAppStorageDir(other);
         storage_ = other;
@@ -105,6 +99,9 @@ protected:
     {
         so_->data["money"] = "12345";
         so_->flush();
+        auto& game = MySqlLite::getLocal(SaveConfig::GAME_STORE);
+        game.data["rank"] = "9";
+        game.flush();
         auto out = send();
         EXPECT_EQ(out.ok, 1);
         return {out.key, out.id};

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Stage.h"
 #include "platform/audio/SdlAudioOutput.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace rt {
 
@@ -56,9 +56,9 @@ std::unique_ptr<AudioDevice> AudioDevice::open(std::string* note)
     if (!path.empty()) {
         if (auto d = openRecording(path, &why))
             return d;
-        std::cerr << "nabelune: the sound is not recorded: " << why << "\n";
+        Application::instance().reportOutputFailed();
         if (note)
-            *note = why;
+            *note = "the sound is not recorded: " + why;
         return openSilent();
     }
     // Speakers play in real time; a run on the virtual clock would race ahead of them.

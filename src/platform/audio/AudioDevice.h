@@ -35,7 +35,8 @@ public:
 
     // The output of this run: the recording asked for with --audio-out (the request is used up),
     // else the speakers when time is real and a sound device opens, else silence. `note` tells
-    // why it is not the one asked for.
+    // why it is not the one asked for; a recording that cannot be made is also reported to the
+    // application as a failed output.
     static std::unique_ptr<AudioDevice> open(std::string* note = nullptr);
     static std::unique_ptr<AudioDevice> openRecording(const std::string& path, std::string* error = nullptr);
     static std::unique_ptr<AudioDevice> openSpeakers(std::string* error = nullptr);

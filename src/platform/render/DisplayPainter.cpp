@@ -257,7 +257,7 @@ void DisplayPainter::replayGraphics(const Graphics& g, const Matrix& m, const Co
 }
 
 cairo_pattern_t* DisplayPainter::pictureSource(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct,
-                                               double& alpha, cairo_surface_t*& scratch)
+                                               double& alpha, cairo_surface_t*& scratch, ColorTransform* used)
 {
     scratch = nullptr;
     alpha = 1;
@@ -268,6 +268,8 @@ cairo_pattern_t* DisplayPainter::pictureSource(const std::shared_ptr<BitmapData>
         pixelCt.alphaMultiplier = 1;
     }
     bool plain = maskMode_ || pixelCt.isIdentity();
+    if (used)
+        *used = plain ? ColorTransform{} : pixelCt;
     if (bd->pixels() == targetPixels_) {
         // Drawing a picture into itself reads a copy taken before this draw touches it.
         scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bd->width(), bd->height());
@@ -295,9 +297,20 @@ void DisplayPainter::drawBitmap(const Bitmap& b, const Matrix& m, const ColorTra
         return;
     double alpha = 1;
     cairo_surface_t* scratch = nullptr;
-    cairo_pattern_t* pat = pictureSource(bd, ct, alpha, scratch);
+    ColorTransform pixelCt;
+    cairo_pattern_t* pat = pictureSource(bd, ct, alpha, scratch, &pixelCt);
     bool smooth = b.smoothing && smoothing_;
-    if (!scratch && b.blendMode == BlendMode::Normal && blitDirect(pat, m, alpha, smooth))
+    Matrix through = m;
+    if (smooth && !scratch && std::abs(m.a * m.d - m.b * m.c) < SHRINK_FILTERED) {
+        // Filtering a picture down on every frame is pixman's slowest path; its copy filtered
+        // down once to the scale it is shown at is only turned and placed.
+        double kx = std::min(1.0, std::hypot(m.a, m.b)), ky = std::min(1.0, std::hypot(m.c, m.d));
+        pat = surfaces_.shrunk(bd, pat, pixelCt, kx, ky);
+        through = m.after(Matrix::scaling(1 / kx, 1 / ky));
+        if (!setMatrix(through))
+            return;
+    }
+    if (!scratch && b.blendMode == BlendMode::Normal && blitDirect(pat, through, alpha, smooth))
         return;
     setPatternMatrix(pat, Matrix{});
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);

@@ -45,6 +45,8 @@ private:
     // at (ox, oy) of m's space; null when the drawing is too big to be worth a copy.
     cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy,
                                int part = -1);
+    // Below this area scale a smoothed picture is drawn from a copy filtered down to its scale.
+    static constexpr double SHRINK_FILTERED = 0.5;
     bool blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth);
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
@@ -60,9 +62,10 @@ private:
     Matrix maskMatrix(const DisplayObject& mask) const;
     bool singleFillPath(const Graphics& g);
 
-    // A pattern showing the picture through `ct`; `alpha` is left for the caller to paint with.
+    // A pattern showing the picture through `ct`; `alpha` is left for the caller to paint with,
+    // `used` tells what went into the pattern's pixels.
     cairo_pattern_t* pictureSource(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct, double& alpha,
-                                   cairo_surface_t*& scratch);
+                                   cairo_surface_t*& scratch, ColorTransform* used = nullptr);
 
     cairo_t* cr_ = nullptr;
     cairo_surface_t* targetSurface_ = nullptr;

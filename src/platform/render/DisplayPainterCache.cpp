@@ -189,7 +189,7 @@ bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double al
     if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty))
         return false;
     double det = std::abs(m.a * m.d - m.b * m.c);
-    if (smooth && (det < 0.5 || det > 4))
+    if (smooth && (det < SHRINK_FILTERED || det > 4))
         return false;
     cairo_surface_t* src = nullptr;
     if (cairo_pattern_get_surface(pat, &src) != CAIRO_STATUS_SUCCESS || !src)

@@ -2,16 +2,20 @@
 
 #include "platform/BitmapData.h"
 #include "platform/render/AffineBlit.h"
+#include "platform/render/CairoUtil.h"
 #include "platform/render/ColorMath.h"
 
 #include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace rt::render {
 
 namespace {
 // Frames an unused entry survives before it is dropped.
 constexpr uint64_t KEEP_FRAMES = 120;
-// Colour-transformed copies kept per picture.
+// Colour-transformed copies, and shrunk ones, kept per picture.
 constexpr size_t MAX_VARIANTS = 3;
 
 const cairo_user_data_key_t INK_KEY{};
@@ -62,6 +66,8 @@ SurfaceCache::~SurfaceCache()
         e.release();
     for (auto& [k, e] : transformed_)
         e.release();
+    for (auto& [k, e] : shrunk_)
+        e.release();
 }
 
 bool SurfaceCache::current(const Entry& e, const std::shared_ptr<BitmapData>& bd)
@@ -70,13 +76,22 @@ bool SurfaceCache::current(const Entry& e, const std::shared_ptr<BitmapData>& bd
     return e.version == bd->version() && !e.owner.expired() && e.owner.lock() == bd;
 }
 
+template <class Match>
+bool SurfaceCache::Entry::renew(const std::shared_ptr<BitmapData>& bd, const ColorTransform& with, Match matches)
+{
+    if (pattern && current(*this, bd) && matches(*this))
+        return false;
+    release();
+    owner = bd;
+    version = bd->version();
+    ct = with;
+    return true;
+}
+
 cairo_pattern_t* SurfaceCache::plain(const std::shared_ptr<BitmapData>& bd)
 {
     Entry& e = plain_[bd.get()];
-    if (!e.pattern || !current(e, bd)) {
-        e.release();
-        e.owner = bd;
-        e.version = bd->version();
+    if (e.renew(bd, ColorTransform{}, [](const Entry&) { return true; })) {
         e.surface = wrapPixels(*bd);
         e.pattern = patternFor(e.surface);
     }
@@ -84,31 +99,29 @@ cairo_pattern_t* SurfaceCache::plain(const std::shared_ptr<BitmapData>& bd)
     return e.pattern;
 }
 
-cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct)
+template <class Match>
+SurfaceCache::Entry& SurfaceCache::variant(Variants& in, const std::shared_ptr<BitmapData>& bd, Match matches)
 {
-    auto [lo, hi] = transformed_.equal_range(bd.get());
-    Entry* hit = nullptr;
+    auto [lo, hi] = in.equal_range(bd.get());
     Entry* oldest = nullptr;
     size_t variants = 0;
     for (auto it = lo; it != hi; ++it) {
         ++variants;
         if (!oldest || it->second.lastUse < oldest->lastUse)
             oldest = &it->second;
-        if (sameTransform(it->second.ct, ct)) {
-            hit = &it->second;
-            break;
-        }
+        if (matches(it->second))
+            return it->second;
     }
-    // A colour that keeps changing (a fade through a tint) would otherwise leave one copy of
-    // the picture behind per frame until they age out.
-    if (!hit)
-        hit = variants >= MAX_VARIANTS ? oldest : &transformed_.emplace(bd.get(), Entry{})->second;
-    Entry& e = *hit;
-    if (!e.pattern || !current(e, bd) || !sameTransform(e.ct, ct)) {
-        e.release();
-        e.owner = bd;
-        e.version = bd->version();
-        e.ct = ct;
+    // A colour or scale that keeps changing (a fade through a tint, a growing picture) would
+    // otherwise leave one copy of the picture behind per frame until they age out.
+    return variants >= MAX_VARIANTS ? *oldest : in.emplace(bd.get(), Entry{})->second;
+}
+
+cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct)
+{
+    auto matches = [&](const Entry& e) { return sameTransform(e.ct, ct); };
+    Entry& e = variant(transformed_, bd, matches);
+    if (e.renew(bd, ct, matches)) {
         size_t n = size_t(bd->width()) * size_t(bd->height());
         e.pixels.resize(n);
         const uint32_t* src = bd->pixels();
@@ -122,30 +135,53 @@ cairo_pattern_t* SurfaceCache::transformed(const std::shared_ptr<BitmapData>& bd
     return e.pattern;
 }
 
+cairo_pattern_t* SurfaceCache::shrunk(const std::shared_ptr<BitmapData>& bd, cairo_pattern_t* source,
+                                      const ColorTransform& ct, double sx, double sy)
+{
+    // A turning picture's scale wobbles in the last bits from frame to frame.
+    auto same = [](double a, double b) { return std::abs(a - b) <= 1e-9 * b; };
+    auto matches = [&](const Entry& e) { return sameTransform(e.ct, ct) && same(e.sx, sx) && same(e.sy, sy); };
+    Entry& e = variant(shrunk_, bd, matches);
+    if (e.renew(bd, ct, matches)) {
+        e.sx = sx;
+        e.sy = sy;
+        int w = std::max(1, int(std::ceil(bd->width() * sx))), h = std::max(1, int(std::ceil(bd->height() * sy)));
+        e.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(e.surface);
+        cairo_scale(cr, sx, sy);
+        setPatternMatrix(source, Matrix{});
+        cairo_pattern_set_extend(source, CAIRO_EXTEND_NONE);
+        cairo_pattern_set_filter(source, CAIRO_FILTER_GOOD);
+        cairo_set_source(cr, source);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(e.surface);
+        e.pattern = patternFor(e.surface);
+    }
+    e.lastUse = frame_;
+    return e.pattern;
+}
+
 void SurfaceCache::endFrame()
 {
     ++frame_;
     if (frame_ % 30 != 0)
         return;
-    auto stale = [this](const Entry& e) { return e.owner.expired() || frame_ - e.lastUse > KEEP_FRAMES; };
-    for (auto it = plain_.begin(); it != plain_.end();) {
-        if (stale(it->second)) {
-            it->second.release();
-            it = plain_.erase(it);
-        } else {
-            ++it;
+    auto sweep = [this](auto& entries) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.owner.expired() || frame_ - it->second.lastUse > KEEP_FRAMES) {
+                it->second.release();
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
-    for (auto it = transformed_.begin(); it != transformed_.end();) {
-        if (stale(it->second)) {
-            it->second.release();
-            it = transformed_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    };
+    sweep(plain_);
+    sweep(transformed_);
+    sweep(shrunk_);
 }
 
-size_t SurfaceCache::size() const { return plain_.size() + transformed_.size(); }
+size_t SurfaceCache::size() const { return plain_.size() + transformed_.size() + shrunk_.size(); }
 
 } // namespace rt::render

@@ -14,8 +14,9 @@ class BitmapData;
 namespace rt::render {
 
 // cairo patterns for the pictures a frame draws. The plain one wraps the picture's own pixels
-// (no copy); a colour-transformed one owns a transformed copy. Both are rebuilt only when the
-// picture's version moves on, and dropped once the picture dies or goes unused for a while.
+// (no copy); a colour-transformed one owns a transformed copy; a shrunk one owns a copy filtered
+// down to the scale it is shown at. All are rebuilt only when the picture's version moves on, and
+// dropped once the picture dies or goes unused for a while.
 class SurfaceCache {
 public:
     SurfaceCache() = default;
@@ -25,6 +26,11 @@ public:
 
     cairo_pattern_t* plain(const std::shared_ptr<BitmapData>& bd);
     cairo_pattern_t* transformed(const std::shared_ptr<BitmapData>& bd, const ColorTransform& ct);
+    // `source` (the picture `bd` through `ct`, as plain() or transformed() gave it) filtered down
+    // to sx by sy of its size, both at most 1: a picture shown strongly shrunk is then drawn at
+    // about its own size, however the scale came about (the window's fit, the object's own).
+    cairo_pattern_t* shrunk(const std::shared_ptr<BitmapData>& bd, cairo_pattern_t* source, const ColorTransform& ct,
+                            double sx, double sy);
     // Counts a frame and sweeps out what is stale.
     void endFrame();
     size_t size() const;
@@ -35,15 +41,26 @@ private:
         uint64_t version = 0;
         ColorTransform ct;
         std::vector<uint32_t> pixels; // transformed entries only
+        double sx = 1, sy = 1;        // shrunk entries only
         cairo_surface_t* surface = nullptr;
         cairo_pattern_t* pattern = nullptr;
         uint64_t lastUse = 0;
         void release();
+        // Unless the entry already shows `bd` as `matches` wants, empties it for `bd` through
+        // `with`, for the caller to fill; true when it did.
+        template <class Match>
+        bool renew(const std::shared_ptr<BitmapData>& bd, const ColorTransform& with, Match matches);
     };
+    using Variants = std::unordered_multimap<const BitmapData*, Entry>;
     static bool current(const Entry& e, const std::shared_ptr<BitmapData>& bd);
+    // The copy of `bd` that `matches`, else a slot for a new one (the least used when the
+    // picture has as many copies as it may keep). The caller rebuilds it unless it is current.
+    template <class Match>
+    Entry& variant(Variants& in, const std::shared_ptr<BitmapData>& bd, Match matches);
 
     std::unordered_map<const BitmapData*, Entry> plain_;
-    std::unordered_multimap<const BitmapData*, Entry> transformed_;
+    Variants transformed_;
+    Variants shrunk_;
     uint64_t frame_ = 0;
 };
 

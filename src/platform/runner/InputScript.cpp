@@ -1,10 +1,10 @@
 #include "platform/runner/InputScript.h"
 
+#include "platform/Files.h"
 #include "platform/runner/OptionParser.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace rt {
@@ -103,15 +103,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error)
 {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    std::string text, why;
+    if (!Files::readText(path, text, &why)) {
         if (error)
-            *error = path + ": cannot read the input file";
+            *error = "the input file: " + why;
         return std::nullopt;
     }
-    std::ostringstream buf;
-    buf << f.rdbuf();
-    return parse(buf.str(), path, error);
+    return parse(text, path, error);
 }
 
 } // namespace rt

@@ -107,7 +107,10 @@ const char* const HELP_TAIL =
     "  wait MS                        time passes with no frames, as while the app is away\n"
     "  deactivate | activate          the platform's notices\n"
     "  # starts a comment; blank lines are skipped.\n"
-    "\nIn the window the left mouse button is the finger: press, drag and release.\n";
+    "\nIn the window the left mouse button is the finger: press, drag and release.\n"
+    "\nExit codes: 0 done, 1 the run could not start (no display, a bad input file, a folder that cannot be\n"
+    "made), 2 a bad command line, 3 an output that was asked for (a screenshot, the sound recording)\n"
+    "could not be written.\n";
 } // namespace
 
 Runner::Runner() : out(&std::cout), err(&std::cerr) { opts_.addTo(parser_); }
@@ -187,7 +190,6 @@ int Runner::execute()
     }
 
     Renderer shotRenderer;
-    bool shotFailed = false;
     bool seriesStopped = false;
     auto saveShot = [&](const Stage& stage, const std::string& path) {
         BitmapData picture(int(Stage::WIDTH), int(Stage::HEIGHT), false, 0xFF000000);
@@ -196,8 +198,8 @@ int Runner::execute()
         std::string e;
         if (picture.savePNG(path, &e))
             return true;
-        *err << program_ << ": screenshot " << path << " not written: " << e << "\n";
-        shotFailed = true;
+        *err << program_ << ": screenshot not written: " << e << "\n";
+        app.reportOutputFailed();
         return false;
     };
 
@@ -297,8 +299,8 @@ int Runner::execute()
     Scheduler::instance().clearAll();
 
     int code = app.exitRequested() ? app.exitCode() : 0;
-    if (code == 0 && shotFailed)
-        code = EXIT_SCREENSHOT_FAILED;
+    if (code == 0 && app.outputFailed())
+        code = EXIT_OUTPUT_FAILED;
     return code;
 }
 

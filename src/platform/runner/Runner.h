@@ -18,7 +18,7 @@ class Stage;
 // end. Every way out goes through the quit path: "deactivate", "exiting", one last frame.
 //
 // Exit codes: 0 done (or the app's own code), 1 the run could not start, 2 a bad command line,
-// 3 a screenshot that was asked for could not be written.
+// 3 an output that was asked for (a screenshot, the sound recording) could not be written.
 class Runner {
 public:
     Runner();
@@ -44,7 +44,7 @@ public:
 
     static constexpr int EXIT_START_FAILED = 1;
     static constexpr int EXIT_USAGE = 2;
-    static constexpr int EXIT_SCREENSHOT_FAILED = 3;
+    static constexpr int EXIT_OUTPUT_FAILED = 3;
 
 private:
     int execute();

@@ -35,7 +35,7 @@ void RunnerOptions::addTo(OptionParser& p)
         frames = n;
         return "";
     });
-    p.addValue("--data-dir", "DIR", "keep the player's data in DIR (created when missing)", text(dataDir));
+    p.addValue("--data-dir", "DIR", "keep the player's data in DIR, created when missing (default: $XDG_DATA_HOME/nabelune, else ~/.local/share/nabelune)", text(dataDir));
     p.addValue("--input", "FILE", "play the scripted events of FILE (lines: FRAME ACTION [ARGS])", text(inputFile));
     p.addValue("--screenshot", "FILE.png", "save the stage after the last frame as a 640 x 1120 PNG", text(screenshot));
     p.addValue("--screenshots", "DIR", "save the stage into DIR every K frames (see --every)", text(screenshotsDir));

@@ -4,8 +4,8 @@
 #include "platform/Clipboard.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Stage.h"
-#include "platform/overlay/NativeOverlay.h"
 #include "platform/sdl/TextInput.h"
+#include "platform/sdl/X11Watch.h"
 
 #include <SDL.h>
 
@@ -68,6 +68,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Devic
         w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdlRenderer_)
         return fail("cannot draw into the window");
+    w->x11_ = X11Watch::attach(w->window_);
     SDL_StartTextInput();
     Clipboard::setBackend(std::make_unique<SdlClipboard>());
     return w;
@@ -75,10 +76,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Devic
 
 SdlWindow::~SdlWindow()
 {
-    if (input_.fingerDown())
-        SDL_CaptureMouse(SDL_FALSE);
     if (window_)
         Clipboard::setBackend(nullptr);
+    // With the display's connection cut, taking the window down would wait for answers that
+    // never come; the process is ending anyway.
+    if (x11_ && x11_->cut())
+        return;
+    if (input_.fingerDown())
+        SDL_CaptureMouse(SDL_FALSE);
     SDL_StopTextInput();
     if (texture_)
         SDL_DestroyTexture(texture_);
@@ -86,6 +91,8 @@ SdlWindow::~SdlWindow()
         SDL_DestroyRenderer(sdlRenderer_);
     if (window_)
         SDL_DestroyWindow(window_);
+    if (x11_)
+        x11_->settle();
     SDL_EnableScreenSaver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -103,6 +110,9 @@ void SdlWindow::pollEvents(Stage& stage)
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e, stage);
+    // A window destroyed from outside closes the game as closing it does.
+    if (x11_ && x11_->lost())
+        closeRequested_ = true;
 }
 
 void SdlWindow::updateFit()
@@ -123,6 +133,8 @@ void SdlWindow::setCapture(bool wasDown)
 void SdlWindow::handle(const SDL_Event& e, Stage& stage)
 {
     bool wasDown = input_.fingerDown();
+    if (x11_)
+        x11_->handle(e);
     switch (e.type) {
     case SDL_QUIT:
         closeRequested_ = true;
@@ -186,7 +198,7 @@ void SdlWindow::handle(const SDL_Event& e, Stage& stage)
 
 void SdlWindow::present(const Stage& stage)
 {
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+    if ((x11_ && x11_->lost()) || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED))
         return;
     int pw = 0, ph = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0)
@@ -199,14 +211,11 @@ void SdlWindow::present(const Stage& stage)
             return;
         textureW_ = pw;
         textureH_ = ph;
-        frame_ = std::make_unique<BitmapData>(pw, ph, false, 0xFF000000);
     }
-    // What lies outside the stage on the longer side stays visible; bars are what nothing covers.
-    Renderer::clear(*frame_, 0xFF000000);
-    StageFit fit = StageFit::forTarget(pw, ph);
-    renderer_.render(stage, *frame_, fit.matrix());
-    NativeOverlay::instance().render(renderer_, *frame_, fit.matrix());
-    SDL_UpdateTexture(texture_, nullptr, frame_->pixels(), frame_->stride());
+    const BitmapData* picture = frame_.draw(stage, pw, ph);
+    if (!picture)
+        return;
+    SDL_UpdateTexture(texture_, nullptr, picture->pixels(), picture->stride());
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);

@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/BitmapData.h"
-#include "platform/Renderer.h"
+#include "platform/sdl/WindowFrame.h"
 #include "platform/sdl/WindowInput.h"
 
 #include <memory>
@@ -14,12 +13,13 @@ union SDL_Event;
 namespace rt {
 
 class Stage;
+class X11Watch;
 struct DeviceProfile;
 
 // The desktop window: shows the stage fitted to it, turns the left mouse button into the finger,
 // hands typed and pasted text to the focused input field, and tells the application when it is
-// minimised, loses or regains focus. Closing it only raises `closeRequested`: the runner then
-// runs its quit path.
+// minimised, loses or regains focus. Closing it, or its destruction from outside, only raises
+// `closeRequested`: the runner then runs its quit path.
 class SdlWindow {
 public:
     // nullptr (and `error`) when no display can be opened.
@@ -47,8 +47,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0;
     int textureH_ = 0;
-    std::unique_ptr<BitmapData> frame_;
-    Renderer renderer_;
+    WindowFrame frame_;
+    // A member, so that it outlives the destructor's body and still catches the X errors of
+    // SDL's teardown of a window that is already gone.
+    std::unique_ptr<X11Watch> x11_;
     WindowInput input_;
     bool closeRequested_ = false;
     bool screenAwake_ = false;

@@ -22,6 +22,8 @@ namespace rt {
 namespace fs = std::filesystem;
 
 namespace {
+constexpr int MAX_NESTING = 64;
+
 struct ParsedFile {
     std::vector<std::shared_ptr<SymbolDef>> defs;
     std::map<std::string, std::string> fromCode;
@@ -34,8 +36,12 @@ ParsedFile parseText(const std::string& textJson, const std::string& source, con
     // The parser keeps the last of two equal keys; in a symbol file that hides a mistake.
     std::vector<std::set<std::string>> keys;
     std::string duplicate;
-    auto watch = [&](int, nlohmann::json::parse_event_t ev, nlohmann::json& parsed) {
+    auto watch = [&](int depth, nlohmann::json::parse_event_t ev, nlohmann::json& parsed) {
         using E = nlohmann::json::parse_event_t;
+        // NOTE: writing a value out (as messages and content identities do) recurses as deep as it
+        // nests; a damaged file must not nest deeper than the stack is.
+        if ((ev == E::object_start || ev == E::array_start) && depth >= MAX_NESTING)
+            throw LoadError(source + ": bad JSON: nested more than " + std::to_string(MAX_NESTING) + " levels deep");
         if (ev == E::object_start)
             keys.emplace_back();
         else if (ev == E::object_end && !keys.empty())

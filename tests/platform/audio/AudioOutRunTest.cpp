@@ -13,18 +13,28 @@
 
 using namespace rt;
 
-// The game binary's path: --audio-out on a headless run records what plays, frame-locked to the
-// virtual clock, with the app's pause heard as silence.
-TEST(AudioOutRun, AHeadlessRunRecordsItsSoundFrameByFrame)
-{
+namespace {
+// The game binary's runner with its --audio-out option, in a temporary folder.
+struct AudioOutRun : ::testing::Test {
     nltest::TempFolder dir;
-    std::ofstream(dir / "in.txt") << "25 deactivate\n49 activate\n";
     Runner runner;
     std::ostringstream out, err;
-    runner.out = &out;
-    runner.err = &err;
-    AudioDevice::addOptions(runner.options());
     std::unique_ptr<AudioDevice> device;
+
+    AudioOutRun()
+    {
+        runner.out = &out;
+        runner.err = &err;
+        AudioDevice::addOptions(runner.options());
+    }
+};
+} // namespace
+
+// The game binary's path: --audio-out on a headless run records what plays, frame-locked to the
+// virtual clock, with the app's pause heard as silence.
+TEST_F(AudioOutRun, AHeadlessRunRecordsItsSoundFrameByFrame)
+{
+    std::ofstream(dir / "in.txt") << "25 deactivate\n49 activate\n";
     runner.startApp = [&](Stage&) {
         device = AudioDevice::open();
         VoiceStart s;
@@ -45,4 +55,20 @@ TEST(AudioOutRun, AHeadlessRunRecordsItsSoundFrameByFrame)
     EXPECT_NEAR(nltest::rms(*w, 0, 990), 0.5, 0.01);
     EXPECT_EQ(nltest::rms(*w, 1010, 1990), 0);
     EXPECT_NEAR(nltest::rms(*w, 2010, 2950), 0.5, 0.01);
+}
+
+// A recording that cannot be made is told once (by whoever opened the device, from its note), the
+// game runs silent and the run ends with the code of an output that could not be written.
+TEST_F(AudioOutRun, AnUnwritableRecordingEndsTheRunWithTheOutputCode)
+{
+    std::string note;
+    runner.startApp = [&](Stage&) { device = AudioDevice::open(&note); };
+    std::string path = dir / "none/run.wav";
+    EXPECT_EQ(runner.run({"--headless", "--frames", "3", "--audio-out", path}), Runner::EXIT_OUTPUT_FAILED);
+    EXPECT_EQ(note, "the sound is not recorded: cannot write " + path + ": No such file or directory");
+    EXPECT_EQ(err.str(), "");
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->output(), AudioDevice::Output::Silent);
+    device.reset();
+    EXPECT_EQ(runner.run({"--headless", "--frames", "3"}), 0);
 }

@@ -1,3 +1,4 @@
+
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Renderer.h"
@@ -24,6 +25,24 @@ int worstChannelGap(const BitmapData& a, const BitmapData& b)
                 worst = std::max(worst, std::abs(int((p >> s) & 0xff) - int((q >> s) & 0xff)));
         }
     return worst;
+}
+
+// The mean gap per channel over the pixels where either picture shows something of its own.
+double meanChannelGap(const BitmapData& a, const BitmapData& b)
+{
+    uint32_t ground = a.getPixel32(0, 0);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            if (p == ground && q == ground)
+                continue;
+            ++n;
+            for (int s = 0; s < 32; s += 8)
+                sum += std::abs(int((p >> s) & 0xff) - int((q >> s) & 0xff));
+        }
+    return n ? sum / (4.0 * n) : 0;
 }
 
 std::shared_ptr<BitmapData> artPicture()
@@ -237,5 +256,82 @@ TEST(RendererFastPaths, APictureFadingThroughTintsShowsEachTint)
         r.render(root, out);
         EXPECT_NEAR(redOf(out.getPixel32(10, 10)), 0x80 + step * 20, 1) << step;
         EXPECT_NEAR(greenOf(out.getPixel32(10, 10)), 0x80, 1) << step;
+    }
+}
+
+// A picture shown strongly shrunk is drawn from a copy filtered down to its scale; it must look
+// like cairo's own filtered drawing of the picture (here through a picture fill, which takes
+// cairo's path).
+TEST(RendererFastPaths, StronglyShrunkPicturesMatchCairosFilteredDrawing)
+{
+    struct Case {
+        double rotation, scaleX, scaleY, alpha;
+        bool tinted = false;
+    };
+    const Case cases[] = {
+        {0, 0.6, 0.6, 1}, {30, 0.55, 0.55, 1}, {-80, 0.3, 0.45, 0.6}, {15, 0.3, 1.4, 1}, {200, 0.4, 0.4, 1, true},
+    };
+    auto pic = artPicture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotation << " " << c.scaleX << " " << c.scaleY << " " << c.alpha);
+        BitmapData shown(120, 120, true, 0xFF202020), reference(120, 120, true, 0xFF202020);
+        for (bool viaFill : {false, true}) {
+            Sprite root;
+            std::unique_ptr<DisplayObject> o;
+            if (viaFill) {
+                auto s = std::make_unique<Shape>();
+                s->graphics.beginBitmapFill(pic);
+                s->graphics.drawRect(0, 0, pic->width(), pic->height());
+                o = std::move(s);
+            } else {
+                o = std::make_unique<Bitmap>(pic);
+            }
+            auto& d = root.addChild(std::move(o));
+            d.x = 60.3;
+            d.y = 50.6;
+            d.rotation = c.rotation;
+            d.scaleX = c.scaleX;
+            d.scaleY = c.scaleY;
+            d.alpha = c.alpha;
+            if (c.tinted) {
+                d.colorTransform.blueMultiplier = 0.5;
+                d.colorTransform.redOffset = 40;
+            }
+            Renderer r;
+            r.render(root, viaFill ? reference : shown);
+        }
+        EXPECT_GT(countPixels(shown, 0, 0, 120, 120, [](uint32_t p) { return !near(p, 0xFF202020, 30); }), 200);
+        // The two filter the edges a little differently; half a pixel off fails both bounds.
+        EXPECT_LE(worstChannelGap(shown, reference), 40);
+        EXPECT_LE(meanChannelGap(shown, reference), 3.0);
+    }
+}
+
+TEST(RendererFastPaths, ShrunkCopiesFollowThePictureAndItsScale)
+{
+    auto pic = std::make_shared<BitmapData>(100, 100, true, 0xFFFF0000);
+    Sprite root;
+    auto& bm = root.addChild(std::make_unique<Bitmap>(pic));
+    bm.x = bm.y = 10;
+    bm.scaleX = bm.scaleY = 0.4;
+    Renderer r;
+    BitmapData out(100, 100, true, 0);
+    auto redInk = [&] { return countPixels(out, 0, 0, 100, 100, [](uint32_t p) { return redOf(p) > 200; }, 200); };
+    auto draw = [&] {
+        out.fillRect(out.rect(), 0);
+        r.render(root, out);
+    };
+    draw();
+    draw();
+    EXPECT_EQ(redInk(), 40 * 40);
+    pic->fillRect(pic->rect(), 0xFF0000FF);
+    draw();
+    EXPECT_EQ(redInk(), 0);
+    EXPECT_TRUE(near(out.getPixel32(30, 30), 0xFF0000FF)) << hex(out.getPixel32(30, 30));
+    pic->fillRect(pic->rect(), 0xFFFF0000);
+    for (double scale : {0.3, 0.4, 0.2, 0.3}) {
+        bm.scaleX = bm.scaleY = scale;
+        draw();
+        EXPECT_EQ(redInk(), int(100 * scale) * int(100 * scale)) << scale;
     }
 }

@@ -69,5 +69,5 @@ TEST(InputScript, AMissingFileIsAnError)
 {
     std::string err;
     EXPECT_FALSE(InputScript::load("/nonexistent/in.txt", &err));
-    EXPECT_EQ(err, "/nonexistent/in.txt: cannot read the input file");
+    EXPECT_EQ(err, "the input file: cannot open /nonexistent/in.txt: No such file or directory");
 }

@@ -210,7 +210,9 @@ TEST_F(HeadlessRun, ABadCommandLineGivesUsageAdviceAndHelpListsTheOptions)
     EXPECT_EQ(err.str(), "nabelune: --frames needs a value (N)\nTry 'nabelune --help'.\n");
     EXPECT_EQ(runner.run({"--help"}), 0);
     for (const char* opt : {"--headless", "--frames N", "--data-dir DIR", "--input FILE", "--screenshot FILE.png",
-                            "--screenshots DIR", "--every K", "--device NAME", "wait MS", "left mouse button"})
+                            "--screenshots DIR", "--every K", "--device NAME", "wait MS", "left mouse button",
+                            "Exit codes:", "1 the run could not start", "2 a bad command line",
+                            "3 an output that was asked for"})
         EXPECT_NE(out.str().find(opt), std::string::npos) << opt;
 }
 
@@ -219,6 +221,17 @@ TEST_F(HeadlessRun, ScriptedEventsAfterTheLastFrameAreReported)
     EXPECT_EQ(run({"--frames", "2", "--input", script("1 down 1 1\n5 up 1 1\n")}), 0);
     EXPECT_NE(err.str().find("1 scripted event(s) from"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("in.txt:2 on were not played"), std::string::npos) << err.str();
+}
+
+TEST_F(HeadlessRun, AScreenshotThatCannotBeWrittenSaysWhyAndEndsWithTheOutputCode)
+{
+    std::string shot = (dir / "none" / "last.png").string();
+    EXPECT_EQ(run({"--frames", "2", "--screenshot", shot}), Runner::EXIT_OUTPUT_FAILED);
+    EXPECT_EQ(err.str(), "nabelune: screenshot not written: cannot write PNG " + shot + ": No such file or directory\n");
+    EXPECT_FALSE(fs::exists(shot));
+    // The next run starts afresh.
+    err.str("");
+    EXPECT_EQ(run({"--frames", "2", "--screenshot", (dir / "last.png").string()}), 0) << err.str();
 }
 
 TEST_F(HeadlessRun, ScreenshotsAreWrittenOrTheirFailureIsReported)
@@ -235,11 +248,12 @@ TEST_F(HeadlessRun, ScreenshotsAreWrittenOrTheirFailureIsReported)
         EXPECT_TRUE(fs::exists(fs::path(shots) / "frame_000006.png"));
         EXPECT_FALSE(fs::exists(fs::path(shots) / "frame_000004.png"));
     } else {
-        EXPECT_EQ(code, Runner::EXIT_SCREENSHOT_FAILED);
+        EXPECT_EQ(code, Runner::EXIT_OUTPUT_FAILED);
         // One report for the series (it stops at its first failure) and one for the last picture.
-        EXPECT_NE(err.str().find("frame_000003.png not written"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("not written: cannot write PNG " + shots + "/frame_000003.png"), std::string::npos)
+            << err.str();
         EXPECT_EQ(err.str().find("frame_000006.png"), std::string::npos) << err.str();
-        EXPECT_NE(err.str().find("last.png not written"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("not written: cannot write PNG " + shot), std::string::npos) << err.str();
     }
     EXPECT_TRUE(fs::is_directory(shots));
 }

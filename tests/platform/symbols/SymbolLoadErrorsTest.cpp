@@ -62,6 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenFile{"text_file_outside.json", {"'Leak'", "SymbolLoadErrorsTest.cpp", "outside"}},
                       BrokenFile{"text_file_absolute.json", {"'Leak'", "/etc/hostname", "outside"}}));
 
+// Writing out a value that nests deeper than the stack would crash the load of a damaged file.
+TEST(SymbolLoading, DeeplyNestedValueIsALoadErrorNotACrash)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    SymbolLibrary lib;
+    std::string msg = loadFailure([&] { lib.loadString(R"({"symbols":{"A":{"kind":"clip","frames":)" + deep + "}}}", "deep.json"); });
+    EXPECT_NE(msg.find("deep.json: bad JSON: nested more than"), std::string::npos) << msg.substr(0, 200);
+}
+
 TEST(SymbolLoading, SymbolDefinedInTwoFilesNamesBothAndTheBatchAddsNothing)
 {
     SymbolLibrary lib;

@@ -1,0 +1,23 @@
+#include "platform/sdl/WindowFrame.h"
+
+#include "platform/Stage.h"
+#include "platform/overlay/NativeOverlay.h"
+#include "platform/sdl/StageFit.h"
+
+namespace rt {
+
+const BitmapData* WindowFrame::draw(const Stage& stage, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    if (!picture_ || picture_->width() != width || picture_->height() != height)
+        picture_ = std::make_unique<BitmapData>(width, height, false, 0xFF000000);
+    else
+        Renderer::clear(*picture_, 0xFF000000);
+    Matrix fit = StageFit::forTarget(width, height).matrix();
+    renderer_.render(stage, *picture_, fit);
+    NativeOverlay::instance().render(renderer_, *picture_, fit);
+    return picture_.get();
+}
+
+} // namespace rt
