@@ -15,6 +15,7 @@
 #include "game/hud/AchievementBtn.h"
 #include "game/hud/AchievementNotice.h"
 #include "game/hud/GameHaikei.h"
+#include "game/hud/HaikeiGuide.h"
 #include "game/hud/KiwamiButton.h"
 #include "game/hud/MoneyBoard.h"
 #include "game/hud/NetaShopBtn.h"
@@ -59,6 +60,7 @@ void registerClasses(rt::SymbolLibrary& lib)
     add<FeverTimeGauge>(lib, "FeverTimeGauge");
     add<FeverHaikei>(lib, "FeverHaikei");
     add<GameHaikei>(lib, "GameHaikei");
+    add<HaikeiGuide>(lib, "HaikeiGuide");
     add<KiwamiButton>(lib, "KiwamiButton");
     add<AchievementBtn>(lib, "AchievementBtn");
     add<AchievementNotice>(lib, "AchievementNotice");

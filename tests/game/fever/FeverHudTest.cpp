@@ -7,10 +7,13 @@
 #include "game/fever/RewardBtnDisplay.h"
 #include "game/fever/SphereGauge.h"
 #include "game/hud/AchievementBtn.h"
+#include "game/ScenePieces.h"
 #include "game/hud/GameHaikei.h"
+#include "game/hud/HaikeiGuide.h"
 #include "game/hud/KiwamiButton.h"
 #include "game/hud/MoneyText.h"
 #include "platform/TextField.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "shell/Main.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +170,30 @@ TEST_F(FeverHud, BackgroundAndFinalModeButtonFollowTheSetting)
         EXPECT_FALSE(k.isPlaying());
         EXPECT_FALSE(k.gokou->visible) << "the halo rests until played";
     }
+}
+
+TEST_F(FeverHud, TheLayoutMarksFollowTheEditorsConventions)
+{
+    rt::SymbolLibrary& lib = ScenePieces::get();
+    EXPECT_FALSE(lib.create("LayoutGuide")->visible) << "a guide is never seen";
+    auto marker = lib.create("PositionMarker");
+    EXPECT_FALSE(marker->visible);
+    EXPECT_FALSE(marker->mouseEnabled);
+    EXPECT_FALSE(lib.create("PopCloseBtn")->mouseChildren) << "a close button takes the tap as a whole";
+
+    rt::MovieClip& area = put(lib.create("CircleTapArea"), 200, 300);
+    EXPECT_TRUE(area.visible);
+    EXPECT_EQ(stage->objectUnderPoint(230, 300), &area) << "invisible, yet it takes the pointer";
+    EXPECT_NE(stage->objectUnderPoint(260, 300), &area);
+
+    auto holder = std::make_unique<rt::Sprite>();
+    rt::Sprite& layout = put(std::move(holder));
+    rt::DisplayObject& guide = layout.addChild(lib.instantiate("HaikeiGuide"));
+    EXPECT_FALSE(guide.visible);
+    rt::WeakRef<rt::DisplayObject> g(&guide);
+    frame();
+    EXPECT_TRUE(!g || g->parent() == nullptr) << "the background's guide leaves its parent";
+    EXPECT_EQ(layout.numChildren(), 0);
 }
 
 TEST_F(FeverHud, AchievementBadgeTurnsOnAndOffOnce)
