@@ -25,9 +25,9 @@
 #include "lane/pieces/Tachometer.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
+#include "platform/ScreenCapture.h"
 #include "popups/RewardedVideo.h"
 #include "shell/Main.h"
-#include "shell/MyFuncs.h"
 #include "shell/PopUpManager.h"
 #include "sound/SoundMaster_capsule.h"
 #include "state/StatesManager.h"
@@ -135,17 +135,20 @@ void GameScene::play_loop_fever()
     }
 }
 
+// The capture is taken from this frame's drawing of the screen (popups included): a copy, not
+// a second drawing. It lands in its slot once the frame has been drawn.
 void GameScene::captureFever()
 {
-    auto& slot = feverCaptureBDs[static_cast<size_t>(feverCaptureCnt_)];
-    // NOTE: a slot that holds a picture is drawn into again rather than made anew.
-    if (slot && slot->width() == FEVER_CAPTURE_WIDTH && slot->height() == FEVER_CAPTURE_HEIGHT) {
-        slot->fillRect(slot->rect(), 0xFF000000);
-        slot->draw(*this, rt::Matrix::translation(-FEVER_CAPTURE_X, -FEVER_CAPTURE_Y));
-    } else {
-        slot = MyFuncs::movieClipToBitmapData(*this, FEVER_CAPTURE_X, FEVER_CAPTURE_Y, FEVER_CAPTURE_WIDTH,
-                                              FEVER_CAPTURE_HEIGHT, 1);
-    }
+    rt::Point from = localToGlobal({double(FEVER_CAPTURE_X), double(FEVER_CAPTURE_Y)});
+    rt::Point to = localToGlobal({double(FEVER_CAPTURE_X + FEVER_CAPTURE_WIDTH), double(FEVER_CAPTURE_Y + FEVER_CAPTURE_HEIGHT)});
+    size_t k = static_cast<size_t>(feverCaptureCnt_);
+    rt::ScreenCapture::instance().request({from.x, from.y, to.x - from.x, to.y - from.y},
+                                          [this, k](std::shared_ptr<rt::BitmapData> shot) {
+                                              // A capture that comes after the blend has nothing to join.
+                                              if (feverStat_ == FEVER_STAT_MAIN)
+                                                  feverCaptureBDs[k] = std::move(shot);
+                                          },
+                                          *this);
 }
 
 void GameScene::composeFeverPicture()
