@@ -1,3 +1,4 @@
+#include "BenchSaveFolder.h"
 #include "lane/Base.h"
 #include "lane/IGameScene.h"
 #include "lane/Lane.h"
@@ -20,19 +21,16 @@
 #include "state/StatesManager.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 
 namespace {
 
-namespace fs = std::filesystem;
 const char* PREFIX = "nabelune";
 
 // The scene's side reduced to what the lane and board ask for during a fever.
@@ -86,7 +84,7 @@ private:
 
 // A save in a temporary folder, the real tables, a full lane in fever and a full board.
 struct Setup {
-    fs::path root;
+    bench::BenchSaveFolder folder{"nl_lane_bench", PREFIX};
     rt::VirtualClock clock;
     std::unique_ptr<rt::Stage> stage;
     std::unique_ptr<Pro> pro;
@@ -100,16 +98,6 @@ struct Setup {
 
     Setup()
     {
-        root = fs::temp_directory_path() / ("nl_lane_bench_" + std::to_string(::getpid()));
-        fs::create_directories(root / "storage");
-        fs::create_directories(root / "install");
-        rt::Paths::setAppStorageDir((root / "storage").string());
-        rt::Paths::setInstallDir((root / "install").string());
-        SaveConfig::instance().freeBytes = [](const std::string&) { return uint64_t(1) << 40; };
-        sqlite3* db = nullptr;
-        sqlite3_open((root / "install" / (std::string(PREFIX) + "DB_Master.db")).c_str(), &db);
-        sqlite3_exec(db, MySqlLite::createStatement(PREFIX).c_str(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
         rt::setClock(&clock);
         stage = std::make_unique<rt::Stage>();
         pro = std::make_unique<Pro>();
@@ -153,8 +141,6 @@ struct Setup {
         MySqlLite::shutdown();
         stage.reset();
         rt::setClock(nullptr);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     static rt::Point pointerAt(double deg)
     {

@@ -26,6 +26,7 @@
 #include "platform/DisplayObjectContainer.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
+#include "popups/PopupPieces.h"
 
 
 namespace ScenePieces {
@@ -64,6 +65,7 @@ void registerClasses(rt::SymbolLibrary& lib)
     add<KiwamiButton>(lib, "KiwamiButton");
     add<AchievementBtn>(lib, "AchievementBtn");
     add<AchievementNotice>(lib, "AchievementNotice");
+    PopupPieces::registerClasses(lib);
 }
 
 rt::SymbolLibrary& get()

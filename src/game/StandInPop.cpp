@@ -88,11 +88,10 @@ void StandInPopBase::answer(const std::string& eventType)
     if (main && main->soundMaster_capsule)
         main->soundMaster_capsule->playSE(SOUND_ID::SYSTEM_BUTTON);
     rt::WeakRef<StandInPopBase> self(this);
-    bool ok = eventType == EVENT_OK;
-    onAnswer(ok);
+    onAnswer(eventType == EVENT_OK);
     if (!self)
         return;
-    dispatchEvent(ok ? okEvent() : eventType);
+    dispatchEvent(eventType);
     // A listener may have closed or reopened the popup already.
     if (self && stat == STAT_OPENED)
         _close();

@@ -46,8 +46,6 @@ protected:
     virtual void onClose() {}
     // Runs when the player answers, before the answer's event is sent.
     virtual void onAnswer(bool ok) { (void)ok; }
-    // The event an OK sends: "EVENT_OK" unless the popup stood for reports its decision otherwise.
-    virtual std::string okEvent() const { return EVENT_OK; }
 
 private:
     void answer(const std::string& eventType);
@@ -58,8 +56,8 @@ private:
 };
 
 // One stand-in class per popup class: `Traits` names it (`NAME`) and carries the fields the
-// scene hands it; `detail()`, `onOpen(main)`, `onClose(main)`, `onAnswer(main, parent, ok)` and
-// `okEvent()` of the traits are used when they exist (the least a stand-in does so that it is not asked
+// scene hands it; `detail()`, `onOpen(main)`, `onClose(main)` and `onAnswer(main, parent, ok)`
+// of the traits are used when they exist (the least a stand-in does so that it is not asked
 // again and again).
 template <class Traits>
 class StandInPop final : public StandInPopBase, public Traits {
@@ -89,12 +87,5 @@ protected:
     {
         if constexpr (requires(Traits& t, Main* m, rt::DisplayObjectContainer* p) { t.onAnswer(m, p, ok); })
             Traits::onAnswer(main, parentObj, ok);
-    }
-    std::string okEvent() const override
-    {
-        if constexpr (requires(const Traits& t) { t.okEvent(); })
-            return Traits::okEvent();
-        else
-            return EVENT_OK;
     }
 };

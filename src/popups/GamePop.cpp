@@ -7,6 +7,7 @@
 #include "shell/ButtonManager.h"
 #include "shell/Main.h"
 #include "shell/PopUpManager.h"
+#include "sound/SOUND_ID.h"
 #include "sound/SoundMaster_capsule.h"
 
 #include <algorithm>
@@ -48,7 +49,6 @@ void GamePop::buildContainer()
     auto& c = addChildAt(std::make_unique<rt::Sprite>(), at);
     c.name = "container";
     c.mouseEnabled = shape_.containerTakesInput;
-    c.mouseChildren = shape_.containerTakesInput;
     for (const std::string& n : shape_.sliding)
         c.reparent(rt::child<rt::DisplayObject>(*this, n));
     container = &c;
@@ -158,6 +158,11 @@ void GamePop::pressButton(rt::DisplayObject& button, std::function<void()> actio
     guarded(button, std::move(action), "mouseDown", 1);
 }
 
+void GamePop::actButton(rt::DisplayObject& button, std::function<void()> action, double scale)
+{
+    guarded(button, std::move(action), "click", scale);
+}
+
 bool GamePop::take(bool& flag)
 {
     bool raised = flag;
@@ -183,6 +188,13 @@ void GamePop::soundOperation(const std::string& opName, std::int32_t id)
 }
 
 void GamePop::dispatch(const std::string& type) { dispatchEvent(type); }
+
+void GamePop::closeWith(const std::string& eventType)
+{
+    _close();
+    dispatch(eventType);
+    playSE(SOUND_ID::SYSTEM_BUTTON);
+}
 
 bool GamePop::childPopActive() const
 {

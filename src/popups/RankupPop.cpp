@@ -9,17 +9,8 @@
 
 #include <string>
 
-namespace {
-GamePopShape rankupShape()
-{
-    GamePopShape s;
-    s.sliding.clear();
-    return s;
-}
-} // namespace
-
 RankupPop::RankupPop(Main* m, rt::DisplayObjectContainer* scene)
-    : MRecPop(m, scene, "RankupPop", rankupShape(), CLOSE_BTN_CNT_MAX), in_(part<rt::MovieClip>("_in")), adWaku_(part("_in.ad_waku")), adDummy_(part("_in.ad_dummy")),
+    : MRecPop(m, scene, "RankupPop", GamePopShape::withoutSlide(), CLOSE_BTN_CNT_MAX), in_(part<rt::MovieClip>("_in")), adWaku_(part("_in.ad_waku")), adDummy_(part("_in.ad_dummy")),
       digit1_(part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit1_mc")),
       digit2_(part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit2_mc")),
       shariNum_(part<rt::MovieClip>("_in.waku.shariNum_mc")),

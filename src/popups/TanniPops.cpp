@@ -68,28 +68,7 @@ void TanniPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
     stm->save();
 }
 
-TanniInitPop::TanniInitPop(Main* m, rt::DisplayObjectContainer* scene) : GamePop(m, scene, "TanniInitPop") {}
-
-void TanniInitPop::_init()
+TanniInitPop::TanniInitPop(Main* m, rt::DisplayObjectContainer* scene)
+    : IntroPop(m, scene, "TanniInitPop", "", static_cast<Flag>(&States::tanniInitPopDispFlg))
 {
-    GamePop::_init();
-    flagButton(part("close_btn"), closeBtnFlg_);
-}
-
-void TanniInitPop::play_loop()
-{
-    GamePop::play_loop();
-    if (take(closeBtnFlg_)) {
-        _close();
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
-}
-
-void TanniInitPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
-{
-    GamePop::_close(slideEndX, slideEndY);
-    if (!stm)
-        return;
-    stm->states().tanniInitPopDispFlg(1);
-    stm->save();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "popups/GamePop.h"
+#include "popups/IntroPops.h"
 
 #include <cstdint>
 
@@ -32,14 +33,7 @@ private:
     bool closeBtnFlg_ = false;
 };
 
-class TanniInitPop : public GamePop {
+class TanniInitPop : public IntroPop {
 public:
     TanniInitPop(Main* main, rt::DisplayObjectContainer* scene);
-
-    void _init() override;
-    void _close(std::int32_t slideEndX = 0, std::int32_t slideEndY = 0) override;
-    void play_loop() override;
-
-private:
-    bool closeBtnFlg_ = false;
 };

@@ -20,12 +20,20 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 if [ "$click" = yes ] && [ -n "$wid" ]; then
-    sleep 1.5
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    # The Start button at stage (320, 560), through the window's letterbox fit.
-    read -r x y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = (w / 640 < h / 1120) ? w / 640 : h / 1120;
-        printf "%d %d\n", (w - 640 * s) / 2 + 320 * s, (h - 1120 * s) / 2 + 560 * s }')
-    xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
+    # Start is clicked until the main game starts: a slow machine or a sanitized build opens the
+    # window well before the title takes clicks.
+    for _ in $(seq 20); do
+        grep -q GameScene "$tmp/$click.out" && break
+        if grep -q TitleScene "$tmp/$click.out"; then
+            sleep 0.5
+            eval "$(xdotool getwindowgeometry --shell "$wid")"
+            # The Start button at stage (320, 560), through the window's letterbox fit.
+            read -r x y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = (w / 640 < h / 1120) ? w / 640 : h / 1120;
+                printf "%d %d\n", (w - 640 * s) / 2 + 320 * s, (h - 1120 * s) / 2 + 560 * s }')
+            xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
+        fi
+        sleep 1
+    done
 fi
 wait "$pid"
 INNER

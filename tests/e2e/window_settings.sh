@@ -30,9 +30,15 @@ click() {
         printf "%d %d\n", (w - 640 * s) / 2 + sx * s, (h - 1120 * s) / 2 + sy * s }')
     xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
 }
+# Start is clicked until the main game starts (a slow machine or a sanitized build opens the
+# window well before the title takes clicks); the settings button once the game has settled.
 if [ -n "$wid" ]; then
-    sleep 1.5; click 320 560   # Start on the title
-    sleep 4;   click 598 52    # the settings button of the main game
+    for _ in $(seq 20); do
+        grep -q GameScene "$tmp/$name.out" && break
+        grep -q TitleScene "$tmp/$name.out" && { sleep 0.5; click 320 560; }   # Start on the title
+        sleep 1
+    done
+    sleep 3; click 598 52      # the settings button of the main game
     if [ "$#" -gt 0 ]; then
         sleep 2; click 320 950 # the data-transfer button of the settings
     fi

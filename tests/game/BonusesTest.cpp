@@ -85,10 +85,9 @@ TEST_F(Bonuses, ATapWithNoFreeDrawsLeftOpensTheGachaMenuWhosePlateGachaDrawsForP
     });
     press(*s.gachaMachine->tap_area);
     GachaPop& menu = waitOpen<GachaPop>();
-    EXPECT_EQ(menu.choice, "plate gacha");
     nextDraw(2);
     main->stm->gomiData.emplace(GomiData::TYPE_LANE, 2, 0, 5);
-    accept(menu);
+    accept(menu, "_in.gachaPlate_btn");
     frames(2);
     EXPECT_FALSE(s.gachaMachine->isStandby());
     EXPECT_EQ(st().gachaPoint(), 2);
@@ -321,8 +320,7 @@ TEST_F(Bonuses, ARiceTubEndsTheDispensersRestAndClosesItsPopup)
 {
     GameScene& s = readyGame([](States& st) { st.ohitsuNum(1); });
     s.openOhitsuUsePop();
-    StandInPopBase& pop = waitOpen<OhitsuUsePop>();
-    accept(pop);
+    accept(waitOpen<OhitsuUsePop>());
     EXPECT_EQ(st().ohitsuNum(), 0);
     EXPECT_NEAR(st().lastShariMcDeactiveTime(), main->getGameTime() - 900000, 500);
 }

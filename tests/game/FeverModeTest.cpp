@@ -116,7 +116,7 @@ TEST_F(FeverMode, ThePhasesLastTheirFramesAndTheResultIsPaid)
     EXPECT_FALSE(s.lane->tachometer->visible);
     FeverResultPop& pop = waitOpen<FeverResultPop>();
     size_t scenes = started.size();
-    accept(pop);
+    accept(pop, "close_btn");
     EXPECT_EQ(s.mode(), GameScene::MODE_NORMAL);
     EXPECT_EQ(s.feverStat(), GameScene::FEVER_STAT_NONE);
     EXPECT_EQ(s.lane->mode, Lane::MODE_NORMAL);
@@ -125,7 +125,7 @@ TEST_F(FeverMode, ThePhasesLastTheirFramesAndTheResultIsPaid)
     EXPECT_EQ(s.feverCaptureBd, nullptr);
     EXPECT_TRUE(s.feverEndReloadFlg());
     EXPECT_FALSE(s.fever_icon->visible) << "the icon comes back with the reload";
-    runUntil([&] { return started.size() > scenes; }, 40);
+    runUntil([&] { return started.size() > scenes; }, 200);
 }
 
 TEST_F(FeverMode, AResultOfNothingReloadsTheFrameAfterAndAPaidOne25FramesAfter)

@@ -1,42 +1,21 @@
-#include "game/GameSceneFixture.h"
+#include "ScenePopupsFixture.h"
 
 #include "game/GamePopups.h"
+#include "game/gacha/GachaMachine.h"
+#include "game/hud/AchievementBtn.h"
+#include "game/hud/AchievementNotice.h"
 #include "game/hud/GameHaikei.h"
 #include "game/hud/RankBoard.h"
+#include "game/hud/TicketBtn.h"
 #include "platform/TextField.h"
+#include "popups/AchievementDetailPanel.h"
+#include "popups/AchievementIcon.h"
 #include "popups/PopupAds.h"
 #include "sound/SOUND_ID.h"
 
 #include <algorithm>
 
-namespace {
-// The popups in the main game scene, the scene's registration, hooks and listeners at work.
-struct ScenePopups : gametest::GameSceneFixture {
-    void tapPart(GamePop& p, const std::string& path)
-    {
-        rt::DisplayObject* o = p.findPart(path);
-        ASSERT_NE(o, nullptr) << path;
-        rt::Rectangle r = o->getBounds(stage.get());
-        tap({r.x + r.width / 2, r.y + r.height / 2});
-    }
-    void tapChild(rt::DisplayObject& o)
-    {
-        rt::Rectangle r = o.getBounds(stage.get());
-        tap({r.x + r.width / 2, r.y + r.height / 2});
-    }
-    long gameStarts() const { return std::count(started.begin(), started.end(), "GameScene"); }
-    // A player past the tutorial and the first introductions, who just answered the lane-sort offer.
-    static void veteran(States& s)
-    {
-        s.lastLoginSortTime(Main::gameTime());
-        s.tutoCount(GameScene::TUTO_COMPLETE);
-        s.gachaInitPopDispFlg(1);
-        s.feverInitPopDispFlg(1);
-        s.tanniInitPopDispFlg(1);
-        s.reviewYudoCnt(3);
-    }
-};
-} // namespace
+using poptest::ScenePopups;
 
 TEST_F(ScenePopups, ARankUpIsAnnouncedAndItsClosingRefreshesTheScreen)
 {
@@ -180,4 +159,105 @@ TEST_F(ScenePopups, MusicSoundAndTrackSurviveARestart)
     enterGame();
     EXPECT_EQ(st().settingBgmNo(), 1);
     EXPECT_EQ(nowBGM(), std::to_string(SOUND_ID::BGM_TITLE)) << "the main game plays the chosen track";
+}
+
+TEST_F(ScenePopups, TheAchievementsAreBrowsedViewedAndSharedAndTheBadgeFollows)
+{
+    recordShares();
+    enterGame([](States& s) {
+        veteran(s);
+        unlocked(s, {0, 30});
+    });
+    frames(30);
+    EXPECT_TRUE(scene().achievement_btn->isNoticeOn()) << "two details never opened";
+    uint64_t click = seSeq(SOUND_ID::SYSTEM_BUTTON);
+    tapChild(*scene().achievement_btn);
+    auto& book = waitOpen<AchievementPop>();
+    EXPECT_NE(seSeq(SOUND_ID::SYSTEM_BUTTON), click);
+    tapChild(book.icon(0));
+    frames(2);
+    EXPECT_EQ(book.detailPanel().title_text.text(), "1.Steady Hands");
+    tapChild(*book.findPart("next_btn"));
+    tapChild(book.icon(1));
+    frames(2);
+    EXPECT_EQ(book.detailPanel().title_text.text(), "31." + main->pro->getAchievementName(30));
+    tapChild(book.detailPanel().share_btn);
+    frames(2);
+    ASSERT_EQ(share.texts.size(), 1u);
+    EXPECT_EQ(share.texts[0].rfind("Nabelune Achievement 31「", 0), 0u);
+    frames(30);
+    EXPECT_FALSE(scene().achievement_btn->isNoticeOn()) << "every unlocked detail seen";
+    closeWithButton(book);
+    frames(10);
+    EXPECT_TRUE(scene().canMouseEvent());
+}
+
+TEST_F(ScenePopups, AchievementsUnlockedMeanwhileAreAnnouncedInAscendingOrder)
+{
+    enterGame(veteran);
+    frames(30);
+    for (int n : {9, 4})
+        (*st().achievementReleaseFlgs)[static_cast<size_t>(n)] = 1;
+    AchievementNotice& banner = *scene().achievementNotice;
+    runUntil([&] { return banner.showing().has_value(); }, 60);
+    EXPECT_EQ(banner.showing(), 4);
+    EXPECT_EQ(scene().getChildIndex(banner), scene().numChildren() - 1) << "above everything";
+    runUntil([&] { return banner.showing() == 9; }, 200);
+    EXPECT_EQ(banner.title_text.text(), main->pro->getAchievementName(9));
+    EXPECT_EQ((*st().achievementNoticeFlgs)[4], 1);
+    EXPECT_EQ((*st().achievementNoticeFlgs)[9], 1);
+}
+
+TEST_F(ScenePopups, TheEndingReplayedFromTheBookDoesNotOfferTheFinalModeAgain)
+{
+    enterGame([](States& s) {
+        veteran(s);
+        s.newestSushiNo(96);
+        s.endDispFlg(1);
+    });
+    answer(waitOpen<KiwamiStartPop>());
+    tapChild(*scene().achievement_btn);
+    auto& book = waitOpen<AchievementPop>();
+    EXPECT_TRUE(book.findPart("end_btn.new_mark")->visible);
+    tapChild(*book.findPart("end_btn"));
+    auto& ending = waitOpen<EndingPop>();
+    EXPECT_EQ(nowBGM(), std::to_string(SOUND_ID::BGM_END));
+    EXPECT_EQ(st().endAchieveKakuninFlg(), 1u);
+    closeWithButton(ending);
+    frames(30);
+    EXPECT_FALSE(popups().isActive_Pop<KiwamiStartPop>());
+    EXPECT_EQ(book.stat, PopUp::STAT_OPENED) << "back to the book";
+}
+
+TEST_F(ScenePopups, TheGachaMenuGrantsTheFreeRunAndSavesIt)
+{
+    enterGame([](States& s) {
+        veteran(s);
+        s.rank(2);
+    });
+    frames(30);
+    tapChild(*scene().gachaMachine->tap_area);
+    auto& menu = waitOpen<GachaPop>();
+    tapChild(*menu.findPart("_in.gachaRen_btn"));
+    frames(12);
+    EXPECT_EQ(menu.stat, PopUp::STAT_CLOSED);
+    EXPECT_EQ(st().gachaRenNokori(), 3);
+    restartApp();
+    EXPECT_EQ(st().gachaRenNokori(), 3) << "saved";
+}
+
+TEST_F(ScenePopups, TheTicketButtonListsTheTicketsHeld)
+{
+    enterGame([](States& s) {
+        veteran(s);
+        *s.ticketsNum = {1, 0, 2};
+    });
+    frames(30);
+    tapChild(*scene().ticket_btn);
+    auto& list = waitOpen<TicketPop>();
+    EXPECT_EQ(list.part<rt::TextField>("_in.list2.num_text").text(), "2");
+    EXPECT_FALSE(list.rowButton(1).mouseEnabled);
+    closeWithButton(list);
+    frames(10);
+    EXPECT_TRUE(scene().canMouseEvent());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "ads/VideoRewardFailPop.h"
 #include "game/GameSceneFixture.h"
+#include "popups/GamePop.h"
 #include "popups/PopupAds.h"
 #include "state/GameStateFixture.h"
 
@@ -69,12 +70,16 @@ protected:
                 more(s);
         });
     }
-    // Answers a stand-in popup with its OK button and waits until it has closed.
-    void accept(StandInPopBase& p)
+    // Presses a part of the open popup (its OK button unless named) once it shows, and waits
+    // until the popup has left its opened state.
+    void accept(GamePop& p, const std::string& part = "_in.ok_btn")
     {
+        rt::DisplayObject* b = p.findPart(part);
+        ASSERT_NE(b, nullptr) << part;
+        runUntil([&] { return b->visible && p.stat == PopUp::STAT_OPENED; });
         rt::WeakRef<PopUp> w(&p);
-        tap(middleOf(*p.ok_btn));
-        runUntil([w] { return !w || w->stat == PopUp::STAT_CLOSED; });
+        tap(middleOf(*b));
+        runUntil([w] { return !w || w->stat != PopUp::STAT_OPENED; });
     }
     // Closes the open video failure notice with its close button.
     void closeFailNotice()

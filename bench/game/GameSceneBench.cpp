@@ -1,0 +1,218 @@
+#include "BenchSaveFolder.h"
+#include "app/AppStartup.h"
+#include "game/GameScene.h"
+#include "game/effects/MoneyEffLayer.h"
+#include "game/effects/NetaEffLayer.h"
+#include "lane/Base.h"
+#include "lane/Lane.h"
+#include "lane/pieces/MC_SUSHI_Container.h"
+#include "lane/pieces/MergeMC.h"
+#include "platform/Application.h"
+#include "platform/BitmapData.h"
+#include "platform/Clock.h"
+#include "platform/Graveyard.h"
+#include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/Scheduler.h"
+#include "platform/Stage.h"
+#include "shell/BaseLoading.h"
+#include "shell/Main.h"
+#include "shell/SceneController.h"
+#include "state/StatesManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The whole application in a temporary data folder on a virtual clock, in the main game at its
+// busiest normal state: a full lane turning at its own speed, a full board of 18 cells with five
+// merges and a merge preview under a held sushi, and the money and topping pop-ups all in
+// flight. With `boost` the lane runs a wasabi boost without end, its fastest outside fever: then
+// a plate cashes in, and the game saves, nearly every frame.
+class BusyGame {
+public:
+    explicit BusyGame(bool boost = false) : boost_(boost)
+    {
+        rt::setClock(&clock_);
+        rt::setRandom(&random_);
+
+        stage = std::make_unique<rt::Stage>();
+        main_ = &stage->addChild(std::make_unique<Main>());
+        AppStartup::registerAll(*main_);
+        main_->start();
+        runUntil([this] { return main_->sceneController->isStarted(); });
+
+        States& st = main_->stm->states();
+        st.tutoCount(GameScene::TUTO_COMPLETE);
+        st.rank(60);
+        st.newestSushiNo(60);
+        st.newestNetaNo(20);
+        st.gachaInitPopDispFlg(1);
+        st.feverInitPopDispFlg(1);
+        st.reviewedFlg(1);
+        st.money(1e9);
+        st.lastLoginSortTime(main_->getGameTime());
+        // NOTE: a drag longer than any before saves on each of its frames; the held sushi
+        // here is an ordinary drag.
+        st.log_dragFramesMax(100000000);
+        for (auto& f : *st.tanniDispFlgs)
+            f = 1;
+        for (size_t i = 0; i < 18; ++i) {
+            (*st.sushisAtLane)[i] = 20 + static_cast<int32_t>(i % 2);
+            (*st.platesAtLane)[i] = 0;
+            (*st.sushisAtBase)[i] = 10 + static_cast<int32_t>(i % 9);
+        }
+        main_->stm->save();
+        main_->sceneController->toScene(GameScene::sceneClass());
+        runUntil([this] {
+            return main_->sceneController->isStarted() && main_->sceneController->currentClass() == &GameScene::sceneClass() &&
+                   !main_->sceneController->loading().isShown();
+        });
+        scene = dynamic_cast<GameScene*>(main_->sceneController->currentSceneObject());
+
+        // A sushi held over its twin on the board keeps the merge preview up.
+        Base& base = *scene->base;
+        rt::Point over = base.getSushi(9)->localToGlobal({0, 0});
+        stage->queuePointer(rt::Stage::PointerAction::Down, over.x, over.y + 35);
+        scene->dragBase_start(base.gridSushiNo(0), 0);
+        for (int i = 0; i < 48; ++i)
+            frame();
+    }
+    ~BusyGame()
+    {
+        stage.reset();
+        rt::Graveyard::instance().flush();
+        rt::Application::instance().resetState();
+        rt::Scheduler::instance().clearAll();
+        rt::setClock(nullptr);
+        rt::setRandom(nullptr);
+    }
+
+    // Keeps everything busy, outside the measured frame.
+    void keepBusy()
+    {
+        Lane& lane = *scene->lane;
+        if (boost_ && lane.mode != Lane::MODE_BOOST)
+            lane.startBoost();
+        Base& base = *scene->base;
+        int running = 0;
+        for (MergeMC* c : base.mergeMCs())
+            running += c->isActive() ? 1 : 0;
+        for (int32_t cell = 1; running < Base::MERGE_MC_NUM && cell < 18; ++cell) {
+            if (cell == 9 || base.gridStats()[static_cast<size_t>(cell)] != Base::GRID_STAT_SUSHI)
+                continue;
+            if (base.gridSushiNo(cell) > 80)
+                base.setGridSushiNo(cell, 10);
+            base.lvupSushi(cell);
+            base.selectMerge(cell);
+            ++running;
+        }
+        scene->moneyEffLayer->displayIncome(123456789);
+        scene->moneyEffLayer->displayBairitsu(2);
+        scene->netaEffLayer->displayNeta(*base.getSushi(17), 12);
+    }
+    void frame()
+    {
+        keepBusy();
+        clock_.advance(1000.0 / 24);
+        stage->runFrame();
+    }
+    template <class F>
+    void runUntil(F done)
+    {
+        for (int i = 0; i < 600 && !done(); ++i) {
+            clock_.advance(1000.0 / 24);
+            stage->runFrame();
+        }
+    }
+
+    std::unique_ptr<rt::Stage> stage;
+    GameScene* scene = nullptr;
+    rt::VirtualClock clock_;
+
+private:
+    bench::BenchSaveFolder folder_{"nl_game_bench"};
+    bool boost_;
+    rt::SeededRandom random_{7};
+    Main* main_ = nullptr;
+};
+
+// Times `step` once per iteration (the game kept busy between them) and reports the median and
+// the 95th percentile frame: the once-a-second save and a cash-in's save land in a few frames,
+// the median frame is the figure the target is set for.
+template <class Step>
+void timeFrames(benchmark::State& state, BusyGame& game, Step step)
+{
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        game.keepBusy();
+        game.clock_.advance(1000.0 / 24);
+        auto t0 = std::chrono::steady_clock::now();
+        step();
+        auto t1 = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(t1 - t0).count();
+        times.push_back(dt);
+        state.SetIterationTime(dt);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["frame_median_us"] = times.empty() ? 0 : times[times.size() / 2] * 1e6;
+    state.counters["frame_p95_us"] = times.empty() ? 0 : times[times.size() * 95 / 100] * 1e6;
+}
+
+// The scene's frame loop alone, as the stage runs it once a frame.
+void BM_GameScenePlayLoop_Busy(benchmark::State& state)
+{
+    BusyGame game(state.range(0) != 0);
+    timeFrames(state, game, [&] { game.scene->play_loop(); });
+    state.counters["dragging"] = game.scene->dragMode() == GameScene::DRAG_MODE_BASE ? 1 : 0;
+}
+BENCHMARK(BM_GameScenePlayLoop_Busy)
+    ->ArgName("boost")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A whole frame of the main game (input, timers, timelines, the frame loop, tweens), without
+// drawing.
+void BM_GameSceneFrame_Busy(benchmark::State& state)
+{
+    BusyGame game;
+    timeFrames(state, game, [&] { game.stage->runFrame(); });
+}
+BENCHMARK(BM_GameSceneFrame_Busy)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same frame drawn into a 640 x 1120 picture, to set beside BM_BusyStageFrame.
+void BM_GameSceneFrameDrawn_Busy(benchmark::State& state)
+{
+    BusyGame game;
+    rt::BitmapData screen(640, 1120, false, 0xFF000000);
+    rt::Renderer renderer;
+    game.stage->presenter = [&](rt::Stage& s) { renderer.render(s, screen); };
+    timeFrames(state, game, [&] {
+        game.stage->runFrame();
+        benchmark::DoNotOptimize(screen.pixels()[0]);
+    });
+}
+BENCHMARK(BM_GameSceneFrameDrawn_Busy)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
