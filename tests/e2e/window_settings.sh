@@ -35,7 +35,8 @@ click() {
 if [ -n "$wid" ]; then
     for _ in $(seq 20); do
         grep -q GameScene "$tmp/$name.out" && break
-        grep -q TitleScene "$tmp/$name.out" && { sleep 0.5; click 320 560; }   # Start on the title
+        # A fresh install first asks for consent: agree, then Start on the title.
+        grep -q TitleScene "$tmp/$name.out" && { sleep 0.5; click 450 860; sleep 0.3; click 320 560; }
         sleep 1
     done
     sleep 3; click 598 52      # the settings button of the main game
