@@ -1,22 +1,22 @@
 #pragma once
 #include "game/SceneRef.h"
 #include "game/effects/KomeEffectLayerBase.h"
-#include "platform/Geom.h"
 
 #include <cstdint>
 #include <functional>
 
-class ExpGetEffect;
 class RankBoard;
+class ExpGetEffect;
 
-// The experience grains flying from a merge to the rank board's gauge: a swarm per merge, whose
-// arrival bursts into three rings of grains and redraws the rank board, so the experience of a
-// merge shows on the board when its grains arrive.
+// The experience of a merge flying as a swarm of rice grains to the right end of the rank
+// board's gauge; when the swarm arrives it bursts and the board shows the new experience.
 class KomeEffectLayer : public KomeEffectLayerBase {
 public:
     static constexpr int32_t EXP_EFF_NUM = 10;
     static constexpr int32_t AUTO_OFF_CNT_MAX = 24;
+    static constexpr int32_t TRAIL_EXTRA_MAX = 2;
     static constexpr int32_t BURST_NUM = 3;
+    static constexpr int32_t BURST_SCATTER = 30;
     static constexpr int32_t BURST_KOME_MIN = 7;
     static constexpr int32_t BURST_KOME_MAX = 12;
 
@@ -32,10 +32,12 @@ public:
     void _init(RankBoard* rankBoard, std::function<void()> updateRankBoard);
     void _start(rt::Point startPoint, rt::Point targetPoint);
 
-private:
+    // The carriers' arrival: three bursts, then the rank board.
     void call_end_expGet(ExpGetEffect& target);
+
+private:
+    void burst(int32_t x, int32_t y);
 
     RankBoard* rankBoard_ = nullptr;
     std::function<void()> updateRankBoard_;
-    bool pools_ = false;
 };

@@ -1,12 +1,14 @@
 #include "game/effects/KomeEffectLayer2.h"
 
-#include "game/effects/KomeCarrier.h"
 #include "shell/MyUtil.h"
 
 #include <cmath>
 #include <numbers>
 
-KomeEffectLayer2::KomeEffectLayer2() : KomeEffectLayerBase(AUTO_OFF_CNT_MAX, 1, 3) { name = "komeEffectLayer2"; }
+KomeEffectLayer2::KomeEffectLayer2() : KomeEffectLayerBase(AUTO_OFF_CNT_MAX, TRAIL_EXTRA_MIN, TRAIL_EXTRA_MAX)
+{
+    name = "komeEffectLayer2";
+}
 
 void KomeEffectLayer2::_init()
 {
@@ -22,4 +24,9 @@ void KomeEffectLayer2::_start_random_radian(rt::Point startPoint)
     rt::Point target{std::trunc(startPoint.x + std::cos(a) * KIWAMI_KOME_EFF_LIFE_RADIUS),
                      std::trunc(startPoint.y + std::sin(a) * KIWAMI_KOME_EFF_LIFE_RADIUS)};
     launch(startPoint, target);
+}
+
+int32_t KomeEffectLayer2::inFlight()
+{
+    return static_cast<int32_t>(effects().getActiveEffects<KiwamiKomeEffect>().size());
 }

@@ -1,6 +1,6 @@
 #include "game/effects/KomeEffectLayerBase.h"
 
-#include "game/effects/KomeCarrier.h"
+#include "game/effects/KomeEffect.h"
 #include "shell/MyUtil.h"
 
 #include <cmath>
@@ -12,48 +12,40 @@ KomeEffectLayerBase::KomeEffectLayerBase(int32_t autoOffCntMax, int32_t extraMin
     mouseChildren = false;
 }
 
-bool KomeEffectLayerBase::launch(rt::Point startPoint, rt::Point targetPoint)
+void KomeEffectLayerBase::registGrains() { effects_.registEffect<KomeEffect>(KOME_EFF_NUM); }
+
+bool KomeEffectLayerBase::launch(rt::Point start, rt::Point target)
 {
-    if (!carrier_)
-        return false;
-    double sx = std::trunc(startPoint.x), sy = std::trunc(startPoint.y);
-    Effect* e = effects_.start(*carrier_, sx, sy, targetPoint);
-    if (!e)
+    if (!carrierClass_ || !effects_.start(*carrierClass_, std::trunc(start.x), std::trunc(start.y), target))
         return false;
     _stat = STAT_ACTIVE;
     autoOffCnt_ = 0;
     return true;
 }
 
-void KomeEffectLayerBase::startKome(double px, double py, int32_t kakudo)
-{
-    effects_._start<KomeEffect>(px, py, kakudo);
-}
-
-int32_t KomeEffectLayerBase::inFlight()
-{
-    return carrier_ ? static_cast<int32_t>(effects_.activeOf(*carrier_).size()) : 0;
-}
+void KomeEffectLayerBase::startKome(int32_t x, int32_t y, int32_t deg) { effects_._start<KomeEffect>(x, y, deg); }
 
 void KomeEffectLayerBase::play_loop()
 {
     effects_.play_loop();
-    if (_stat == STAT_DEACTIVE || !carrier_)
+    if (_stat == STAT_DEACTIVE || !carrierClass_)
         return;
     if (autoOffCnt_ < autoOffCntMax_) {
         ++autoOffCnt_;
     } else {
+        // The trail is still laid on this frame.
         autoOffCnt_ = 0;
         _stat = STAT_DEACTIVE;
     }
-    for (Effect* c : effects_.activeOf(*carrier_)) {
-        double cx = std::trunc(c->x), cy = std::trunc(c->y);
+    for (Effect* carrier : effects_.activeOf(*carrierClass_)) {
+        int32_t cx = static_cast<int32_t>(std::trunc(carrier->x));
+        int32_t cy = static_cast<int32_t>(std::trunc(carrier->y));
         startKome(cx, cy, MyUtil::xGetRandom(1, 360));
         int32_t n = MyUtil::xGetRandom(extraMin_, extraMax_);
         for (int32_t i = 0; i < n; ++i) {
-            double gx = cx + MyUtil::xGetRandom(-SCATTER, SCATTER);
-            double gy = cy + MyUtil::xGetRandom(-SCATTER, SCATTER);
-            startKome(gx, gy, MyUtil::xGetRandom(1, 360));
+            int32_t x = cx + MyUtil::xGetRandom(-TRAIL_SCATTER, TRAIL_SCATTER);
+            int32_t y = cy + MyUtil::xGetRandom(-TRAIL_SCATTER, TRAIL_SCATTER);
+            startKome(x, y, MyUtil::xGetRandom(1, 360));
         }
     }
 }

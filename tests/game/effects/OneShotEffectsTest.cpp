@@ -3,7 +3,6 @@
 #include "game/effects/ComboEffectMC.h"
 #include "game/effects/TicketEffect.h"
 #include "game/effects/WasabiBurstEffect.h"
-#include "game/hud/RankBoard.h"
 #include "game/ScenePieces.h"
 #include "platform/Bitmap.h"
 #include "platform/symbols/SymbolLibrary.h"
