@@ -1,5 +1,6 @@
 #pragma once
 #include "lane/IGameScene.h"
+#include "SoundDoor.h"
 #include "lane/LaneSound.h"
 #include "lane/pieces/DragContainer.h"
 #include "lane/pieces/MC_SUSHI_Container.h"
@@ -30,7 +31,7 @@ public:
 
     StatesManager& stm() override { return stm_; }
     MCFactory& mcFactory() override { return factory_; }
-    MyClickManager* myClickManager() override { return nullptr; }
+    MyClickManager* myClickManager() override { return click; }
 
     void addMoney(double amount) override { money.push_back(amount); }
     void addExp(int32_t e) override { exp += e; }
@@ -93,28 +94,12 @@ public:
          flightsFree = true;
     rt::Point pointer;
     std::function<void()> onLaneDrag;
+    MyClickManager* click = nullptr;
 
 private:
     StatesManager& stm_;
     MCFactory& factory_;
     DragContainer* dragContainer_;
-};
-
-// Sounds played and stopped, in order.
-struct SoundLog {
-    std::vector<std::pair<int32_t, bool>> calls;
-    SoundLog()
-    {
-        LaneSound::setListener([this](int32_t id, bool play) { calls.emplace_back(id, play); });
-    }
-    ~SoundLog() { LaneSound::setListener(nullptr); }
-    int count(int32_t id, bool play = true) const
-    {
-        int n = 0;
-        for (auto [i, p] : calls)
-            n += i == id && p == play ? 1 : 0;
-        return n;
-    }
 };
 
 class SceneFixture : public statetest::GameStateFixture {
@@ -130,9 +115,11 @@ protected:
         factory = std::make_unique<MCFactory>(pro.get(), bitmaps.get());
         owner = &stage_->addChild(std::make_unique<rt::Sprite>());
         scene = std::make_unique<FakeScene>(*manager, *factory, *owner);
+        door = std::make_unique<SoundDoor>();
     }
     void TearDown() override
     {
+        door.reset();
         scene.reset();
         if (owner)
             stage_->removeChild(*owner);
@@ -176,7 +163,8 @@ protected:
     std::unique_ptr<MCFactory> factory;
     std::unique_ptr<FakeScene> scene;
     rt::Sprite* owner = nullptr;
-    SoundLog sounds;
+    std::unique_ptr<SoundDoor> door;
+    SoundDoor& sounds() { return *door; }
 };
 
 } // namespace lanetest

@@ -194,14 +194,14 @@ TEST_F(LaneTest, CashInPaysByModeAndPlate)
         Lane& l = build({{9, 5}}); // slot 9 stands on the cash-in angle at ring angle 0
         l.plateNos[9] = c.plate;
         l.mode = c.mode;
-        SoundLog s;
+        sounds().clear();
         l.rotateManager->play_loop_auto2(0.5);
         l.rotateManager->update();
         EXPECT_EQ(scene->money, c.money) << c.name;
         EXPECT_EQ(scene->feverAsked, c.fever) << c.name;
         EXPECT_EQ(scene->bairitsu, c.bairitsu) << c.name;
         EXPECT_EQ(scene->feverBairitsu, c.feverBairitsu) << c.name;
-        EXPECT_EQ(s.count(LaneSound::SYSTEM_GETCOIN2), c.coins) << c.name;
+        EXPECT_EQ(sounds().count(LaneSound::SYSTEM_GETCOIN2), c.coins) << c.name;
         EXPECT_EQ(scene->incomes.empty(), !c.feverAccepts && c.mode == Lane::MODE_FEVER) << c.name;
     }
 }
@@ -395,13 +395,13 @@ TEST_F(LaneTest, SpeedLevelEventsShowSparksAndCapture)
     Lane& l = build();
     l.mode = Lane::MODE_FEVER;
     l.updateMode();
-    SoundLog s;
+    sounds().clear();
     l.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_UP2);
     EXPECT_EQ(scene->feverCaptures, 1);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_SPEEDUP), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_SPEEDUP), 1);
     l.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_OVER);
     EXPECT_TRUE(l.tachometerOverFlg);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_OVERREV), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_OVERREV), 1);
     l.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_DOWN);
     EXPECT_FALSE(l.tachometerOverFlg);
     EXPECT_EQ(scene->feverCaptures, 2);
@@ -478,11 +478,11 @@ TEST_F(LaneTest, APlateReleasedWithoutMovingGoesBackOnItsSlot)
     scene->pointer = {l.rotations[0]->x, l.rotations[0]->y};
     l.mouseDown();
     ASSERT_TRUE(l.isDragging());
-    SoundLog s;
+    sounds().clear();
     l.replacePlate();
     l.resetCtrl();
     EXPECT_EQ(l.sushiNos[0], 5);
-    EXPECT_EQ(s.count(LaneSound::SYSTEM_PUT_PLATE), 1);
+    EXPECT_EQ(sounds().count(LaneSound::SYSTEM_PUT_PLATE), 1);
     EXPECT_TRUE(l.mergeCheckFlg);
     EXPECT_FALSE(l.isDragging());
 }
@@ -492,18 +492,18 @@ TEST_F(LaneTest, ThrowingAHeldPlateAwayRemovesItsNewSushiPreview)
     st().newestSushiNo(5);
     Lane& l = build({{4, 5}, {5, 5}});
     l.mergeCheckFlg = false;
-    SoundLog s;
+    sounds().clear();
     scene->pointer = {l.rotations[5]->x, l.rotations[5]->y};
     l.mouseDown();
     ASSERT_TRUE(l.isDragging());
     EXPECT_TRUE(l.newYokoku_mc->isActive());
     EXPECT_EQ(l.newYokokuTargetIndex(), 4);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_SHINE), 1);
     l.delSelectTarget();
     l.resetCtrl();
     EXPECT_FALSE(l.newYokoku_mc->isActive());
     EXPECT_FALSE(l.mergeData_yokoku());
-    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE, false), 1);
+    EXPECT_FALSE(sounds().sounding(LaneSound::EFFECT_SHINE)) << "the shine goes on after its preview";
     EXPECT_EQ(l.sushiNos[5], -1);
 }
 
@@ -575,17 +575,17 @@ TEST_F(LaneTest, AHeldPlateCarriedAlongTheRingReordersIt)
     pointerTo(p5.x, p5.y);
     l.mouseDown();
     ASSERT_TRUE(l.isDragging());
-    SoundLog s;
+    sounds().clear();
     holdDragAt(p6.x, p6.y);
     l.play_loop();
     EXPECT_EQ(l.sushiNos[5], 4);
     EXPECT_EQ(l.sushiNos[6], 3);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_KACHI), 2);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_JUMP), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_KACHI), 2);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_JUMP), 1);
     EXPECT_TRUE(l.sortManager()->isMoving());
     holdDragAt(p7.x, p7.y);
     l.play_loop();
-    EXPECT_EQ(s.count(LaneSound::EFFECT_KACHI), 3);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_KACHI), 3);
     EXPECT_EQ(l.sushiNos[6], -1);
     EXPECT_EQ(l.sushiNos[7], 3);
     EXPECT_EQ(at(5).x, p5.x) << "the ring turned while the plate was held";
@@ -602,7 +602,7 @@ TEST_F(LaneTest, ABoardSushiKeepsTheLastEmptySlotItPassedAsItsTarget)
     scene->dragContainer()._set(factory->getSushiPlate(5, 0), 0, 0);
     l.setPutMC(5, 0);
     auto at = [&](int32_t i) { return rt::Point{l.rotations[static_cast<size_t>(i)]->x, l.rotations[static_cast<size_t>(i)]->y}; };
-    SoundLog s;
+    sounds().clear();
     holdDragAt(at(2).x, at(2).y);
     l.play_loop();
     EXPECT_EQ(l.newPutTargetIndex(), 2);
@@ -614,7 +614,7 @@ TEST_F(LaneTest, ABoardSushiKeepsTheLastEmptySlotItPassedAsItsTarget)
     l.play_loop();
     l.play_loop();
     EXPECT_EQ(l.newPutTargetIndex(), -1);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_FAIL), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_FAIL), 1);
     EXPECT_FALSE(l.putMC->visible);
     holdDragAt(at(2).x, at(2).y);
     l.play_loop();
