@@ -1,9 +1,12 @@
 #pragma once
 #include "lane/IGameScene.h"
 #include "SoundDoor.h"
+#include "lane/Lane.h"
 #include "lane/LaneSound.h"
+#include "lane/pieces/LaneRotateContainer.h"
 #include "lane/pieces/DragContainer.h"
 #include "lane/pieces/MC_SUSHI_Container.h"
+#include "lane/pieces/SushiPlate.h"
 #include "platform/Sprite.h"
 #include "lane/pieces/PieceArt.h"
 #include "lane/pieces/PieceLibrary.h"
@@ -13,6 +16,7 @@
 #include "shell/MCFactory.h"
 #include "state/GameStateFixture.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,7 +50,11 @@ public:
         if (n > stm_.states().newestSushiNo())
             stm_.states().newestSushiNo(n);
     }
-    void dispMergeCombo(double, double, int32_t combo) override { combos.push_back(combo); }
+    void dispMergeCombo(double x, double y, int32_t combo) override
+    {
+        combos.push_back(combo);
+        comboAt.push_back({x, y});
+    }
     void startCoinEffect() override { ++coinEffects; }
     void displayIncome(double amount) override { incomes.push_back(amount); }
     void displayBairitsu(int32_t b) override { bairitsu.push_back(b); }
@@ -86,6 +94,7 @@ public:
     std::vector<double> money, feverAsked, incomes;
     std::vector<int32_t> released, combos, bairitsu, feverBairitsu;
     std::vector<std::vector<int32_t>> laneDrags, baseDrags, netaFlights;
+    std::vector<rt::Point> comboAt;
     int32_t exp = 0;
     int coinEffects = 0, feverCaptures = 0, expEffects = 0, tutoCalls = 0, bounces = 0, rewardPops = 0,
         ohitsuPops = 0;
@@ -165,6 +174,74 @@ protected:
     rt::Sprite* owner = nullptr;
     std::unique_ptr<SoundDoor> door;
     SoundDoor& sounds() { return *door; }
+};
+
+using Ring = std::map<int32_t, int32_t>;
+
+// A lane built over the saved ring, set up in the fake scene; a held lane plate rides in the
+// scene's drag holder as the main game scene puts it there.
+class LaneFixture : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        st().newestSushiNo(200);
+    }
+    Lane& build(const Ring& ring = {})
+    {
+        std::vector<std::pair<int32_t, int32_t>> slots(ring.begin(), ring.end());
+        setLane(slots);
+        lane = std::make_unique<Lane>();
+        lane->_init(*scene);
+        scene->onLaneDrag = [this] {
+            const std::vector<int32_t>& d = scene->laneDrags.back();
+            rt::DisplayObject& slot = *lane->rotations[static_cast<size_t>(d[2])];
+            scene->dragContainer()._set(factory->getSushiPlate(d[0], d[1]), static_cast<int32_t>(slot.x),
+                                        static_cast<int32_t>(slot.y));
+            lane->startCtrl();
+        };
+        return *lane;
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            lane->play_loop();
+            tick();
+        }
+    }
+    // Runs frames until the merge sequence is over.
+    void settle(int maxFrames = 2000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            frames(1);
+            if (!lane->mergeData() && !lane->isMerging() && i > 2)
+                return;
+        }
+        FAIL() << "the merge sequence never ended";
+    }
+    Ring ring() const
+    {
+        Ring r;
+        for (int32_t i = 0; i < 18; ++i) {
+            if (lane->sushiNos[i] > 0)
+                r[i] = lane->sushiNos[i];
+        }
+        return r;
+    }
+    Ring saved() const
+    {
+        Ring r;
+        for (size_t i = 0; i < 18; ++i) {
+            if ((*manager->states().sushisAtLane)[i] > 0)
+                r[static_cast<int32_t>(i)] = (*manager->states().sushisAtLane)[i];
+        }
+        return r;
+    }
+    int32_t delCnt(int32_t n) const { return (*manager->states().log_sushiDelCnt)[static_cast<size_t>(n)]; }
+    // Keeps the ring from turning, so tests can put plates on known slots.
+    void holdStill() { lane->mode = Lane::MODE_FEVER; }
+
+    std::unique_ptr<Lane> lane;
 };
 
 } // namespace lanetest

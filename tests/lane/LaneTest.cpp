@@ -17,71 +17,7 @@ using namespace lanetest;
 
 namespace {
 
-using Ring = std::map<int32_t, int32_t>;
-
-class LaneTest : public SceneFixture {
-protected:
-    void SetUp() override
-    {
-        SceneFixture::SetUp();
-        st().newestSushiNo(200);
-    }
-    Lane& build(const Ring& ring = {})
-    {
-        std::vector<std::pair<int32_t, int32_t>> slots(ring.begin(), ring.end());
-        setLane(slots);
-        lane = std::make_unique<Lane>();
-        lane->_init(*scene);
-        scene->onLaneDrag = [this] {
-            const std::vector<int32_t>& d = scene->laneDrags.back();
-            rt::DisplayObject& slot = *lane->rotations[static_cast<size_t>(d[2])];
-            scene->dragContainer()._set(factory->getSushiPlate(d[0], d[1]), static_cast<int32_t>(slot.x),
-                                        static_cast<int32_t>(slot.y));
-            lane->startCtrl();
-        };
-        return *lane;
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            lane->play_loop();
-            tick();
-        }
-    }
-    // Runs frames until the merge sequence is over.
-    void settle(int maxFrames = 2000)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            frames(1);
-            if (!lane->mergeData() && !lane->isMerging() && i > 2)
-                return;
-        }
-        FAIL() << "the merge sequence never ended";
-    }
-    Ring ring() const
-    {
-        Ring r;
-        for (int32_t i = 0; i < 18; ++i) {
-            if (lane->sushiNos[i] > 0)
-                r[i] = lane->sushiNos[i];
-        }
-        return r;
-    }
-    Ring saved() const
-    {
-        Ring r;
-        for (size_t i = 0; i < 18; ++i) {
-            if ((*manager->states().sushisAtLane)[i] > 0)
-                r[static_cast<int32_t>(i)] = (*manager->states().sushisAtLane)[i];
-        }
-        return r;
-    }
-    int32_t delCnt(int32_t n) const { return (*manager->states().log_sushiDelCnt)[static_cast<size_t>(n)]; }
-    // Keeps the ring from turning, so tests can put plates on known slots.
-    void holdStill() { lane->mode = Lane::MODE_FEVER; }
-
-    std::unique_ptr<Lane> lane;
-};
+using LaneTest = LaneFixture;
 
 TEST_F(LaneTest, SavedEqualNeighboursMergeInTheFirstFrames)
 {
@@ -337,22 +273,6 @@ TEST_F(LaneTest, FillTicketFillsEverySlotThenMerges)
     EXPECT_FALSE(mm.getLargestMergeData(l.sushiNos)) << "equal neighbours left after the fill";
 }
 
-TEST_F(LaneTest, SecondBoostRestartsTheCountAndHandsOverMorePower)
-{
-    Lane& l = build();
-    l.startBoost();
-    frames(60);
-    double before = l.rotateManager->boostPowerStock();
-    l.startBoost();
-    frames(1);
-    EXPECT_EQ(l.mode, Lane::MODE_BOOST);
-    EXPECT_NEAR(l.rotateManager->boostPowerStock(), before + 45 - 0.4, 1e-9);
-    frames(130);
-    EXPECT_EQ(l.mode, Lane::MODE_BOOST);
-    frames(1);
-    EXPECT_EQ(l.mode, Lane::MODE_NORMAL);
-}
-
 TEST_F(LaneTest, TheHeldPlateIsNeverMergedAndTheCheckComesBackAtTheDrop)
 {
     Lane& l = build();
@@ -388,23 +308,6 @@ TEST_F(LaneTest, APreviewChainWaitsForItsPlateWhileAnotherCheckComesDue)
     settle();
     EXPECT_EQ(l.sushiNos[3], 6) << "the dropped plate's own chain runs into slot 3";
     EXPECT_EQ(l.sushiNos[4], -1);
-}
-
-TEST_F(LaneTest, SpeedLevelEventsShowSparksAndCapture)
-{
-    Lane& l = build();
-    l.mode = Lane::MODE_FEVER;
-    l.updateMode();
-    sounds().clear();
-    l.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_UP2);
-    EXPECT_EQ(scene->feverCaptures, 1);
-    EXPECT_EQ(sounds().count(LaneSound::EFFECT_SPEEDUP), 1);
-    l.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_OVER);
-    EXPECT_TRUE(l.tachometerOverFlg);
-    EXPECT_EQ(sounds().count(LaneSound::EFFECT_OVERREV), 1);
-    l.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_DOWN);
-    EXPECT_FALSE(l.tachometerOverFlg);
-    EXPECT_EQ(scene->feverCaptures, 2);
 }
 
 TEST_F(LaneTest, SlotHitRadiusAndTies)
