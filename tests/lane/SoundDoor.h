@@ -55,6 +55,12 @@ public:
         return s && s->playFlg == 1;
     }
     void clear() { played.clear(); }
+    // Silence: every effect stopped, nothing heard yet.
+    void reset()
+    {
+        catalogue_->stopSEAll();
+        played.clear();
+    }
 
     std::vector<int32_t> played;
 
