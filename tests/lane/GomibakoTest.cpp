@@ -126,6 +126,9 @@ TEST_F(GomibakoTest, SlidesToTheSecondPlaceAndBackWithoutTheBubble)
     EXPECT_TRUE(b.isMoving());
     b.dispSaraNum();
     EXPECT_EQ(b.sara_text->text(), before);
+    b.play_loop();
+    EXPECT_DOUBLE_EQ(b.x, 30) << "three tenths of the gap a frame";
+    EXPECT_DOUBLE_EQ(b.y, -60);
     for (int i = 0; i < 100 && b.isMoving(); ++i)
         b.play_loop();
     EXPECT_EQ(b.stat(), Gomibako::STAT_POSITION2);

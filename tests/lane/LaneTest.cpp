@@ -50,12 +50,22 @@ TEST_F(LaneTest, TwoChainsTheLongerFirstThenThePairWithoutACombo)
     EXPECT_EQ(scene->combos, std::vector<int32_t>{1});
 }
 
-TEST_F(LaneTest, ChainAcrossTheWrapCountsItsLength)
+TEST_F(LaneTest, ChainAcrossTheWrapCountsItsLengthBesideEachSendingSlot)
 {
     build({{16, 3}, {17, 3}, {0, 4}, {1, 5}, {2, 6}});
+    holdStill();
+    lane->x = 100;
+    lane->y = 50;
     settle();
     EXPECT_EQ(ring(), (Ring{{2, 7}}));
     EXPECT_EQ(scene->combos, (std::vector<int32_t>{1, 2, 3}));
+    // 200 from the centre toward the sending slots 17, 0 and 1 (at 340, 0 and 20 degrees), on the stage.
+    const std::vector<rt::Point> at{{100 + 187, 50 - 68}, {100 + 200, 50}, {100 + 187, 50 + 68}};
+    ASSERT_EQ(scene->comboAt.size(), at.size());
+    for (size_t i = 0; i < at.size(); ++i) {
+        EXPECT_EQ(scene->comboAt[i].x, at[i].x) << i;
+        EXPECT_EQ(scene->comboAt[i].y, at[i].y) << i;
+    }
     EXPECT_GE(manager->states().log_mergeLengthMax(), 3u);
 }
 
@@ -319,6 +329,13 @@ TEST_F(LaneTest, SlotHitRadiusAndTies)
     EXPECT_EQ(l.getHitRotatesIndex(x + 64, y), 0);
     EXPECT_EQ(l.getHitRotatesIndex(x + 65, y), -1);
     EXPECT_EQ(l.getHitRotatesIndex(0, 0), -1);
+    // A press exactly between two slot centres takes the lower slot.
+    l.rotations[3]->x = 0;
+    l.rotations[3]->y = 0;
+    l.rotations[4]->x = 100;
+    l.rotations[4]->y = 0;
+    EXPECT_EQ(l.getHitRotatesIndex(50, 0), 3);
+    EXPECT_EQ(l.getHitRotatesIndex(51, 0), 4);
 }
 
 TEST_F(LaneTest, DragAnnulusIncludesBothRadii)
@@ -486,6 +503,17 @@ TEST_F(LaneTest, AHeldPlateCarriedAlongTheRingReordersIt)
     EXPECT_EQ(sounds().count(LaneSound::EFFECT_KACHI), 2);
     EXPECT_EQ(sounds().count(LaneSound::EFFECT_JUMP), 1);
     EXPECT_TRUE(l.sortManager()->isMoving());
+    // The half-transparent ghost slides from the slot the plate left, half the gap a frame.
+    EXPECT_TRUE(l.moveMC->visible);
+    EXPECT_EQ(l.moveMC->alpha, 0.5);
+    EXPECT_EQ(l.moveMC->x, p5.x);
+    l.play_loop();
+    EXPECT_DOUBLE_EQ(l.moveMC->x, p5.x + std::trunc(p6.x - p5.x) / 2);
+    int slid = 1;
+    for (; l.sortManager()->isMoving() && slid < 20; ++slid)
+        l.play_loop();
+    EXPECT_TRUE(slid == 6 || slid == 7) << "the ghost arrived on frame " << slid;
+    EXPECT_FALSE(l.moveMC->visible);
     holdDragAt(p7.x, p7.y);
     l.play_loop();
     EXPECT_EQ(sounds().count(LaneSound::EFFECT_KACHI), 3);
