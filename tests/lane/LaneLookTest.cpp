@@ -8,6 +8,7 @@
 #include "lane/pieces/MergeMC.h"
 #include "lane/pieces/Shari.h"
 #include "lane/pieces/Tachometer.h"
+#include "platform/BitmapData.h"
 #include "platform/TextField.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,69 @@ TEST_F(LaneLook, EverySlotIsDrawnAsItsPlateAndTheHeldPlateAsItsDragSays)
         for (int32_t empty : {0, 5, 8, 17})
             EXPECT_FALSE(look(empty).visible) << s.what << ": empty slot " << empty;
     }
+}
+
+// The lane as drawn: a plate shows where a slot holds one, faded where it is held, and nothing
+// where none is or while the held plate is over the bin.
+TEST_F(LaneLook, ThePictureShowsAPlateOnEveryOccupiedSlotAndNoneElsewhere)
+{
+    const std::vector<int32_t> occupied{0, 4, 9, 13};
+    Ring ring;
+    for (int32_t i : occupied)
+        ring[i] = 1 + 6 * i;
+    Lane& l = build(ring);
+    frames(1);
+    const rt::Matrix at{1, 0, 0, 1, 320, 560};
+    auto shot = [&] {
+        auto b = std::make_unique<rt::BitmapData>(640, 1120, false, 0xFF000000);
+        b->draw(l, at);
+        return b;
+    };
+    // The same moment with the given slots drawn empty.
+    auto emptied = [&](const std::vector<int32_t>& which) {
+        std::vector<int32_t> kept = l.sushiNos;
+        for (int32_t i : which) {
+            l.sushiNos[static_cast<size_t>(i)] = -1;
+            l.updateTarget(i);
+        }
+        auto b = shot();
+        l.sushiNos = kept;
+        return b;
+    };
+    // Pixels of the 9 x 9 square around a slot's centre that differ between two pictures.
+    auto differing = [&](const rt::BitmapData& a, const rt::BitmapData& b, int32_t slot) {
+        const LaneRotateContainer& c = *l.rotations[static_cast<size_t>(slot)];
+        int x = static_cast<int>(c.x + 320), y = static_cast<int>(c.y + 560), n = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                n += a.getPixel32(x + dx, y + dy) != b.getPixel32(x + dx, y + dy);
+        return n;
+    };
+    std::vector<int32_t> all(18);
+    for (int32_t i = 0; i < 18; ++i)
+        all[static_cast<size_t>(i)] = i;
+    auto withPlates = shot();
+    auto empty = emptied(all);
+    for (int32_t i = 0; i < 18; ++i) {
+        bool plate = std::find(occupied.begin(), occupied.end(), i) != occupied.end();
+        EXPECT_EQ(differing(*withPlates, *empty, i) > 40, plate) << "slot " << i;
+    }
+    l.update();
+
+    pointerTo(l.rotations[4]->x, l.rotations[4]->y);
+    l.mouseDown();
+    ASSERT_TRUE(l.isDragging());
+    auto held = shot();
+    EXPECT_GT(differing(*held, *emptied({4}), 4), 40) << "the held plate's slot is drawn empty";
+    l.rotations[4]->alpha = 1;
+    EXPECT_GT(differing(*held, *shot(), 4), 40) << "the held plate is drawn opaque";
+
+    scene->onBin = true;
+    holdDragAt(600, 80);
+    frames(1);
+    auto overBin = shot();
+    EXPECT_EQ(differing(*overBin, *emptied({4}), 4), 0) << "the held plate shows on its slot over the bin";
+    EXPECT_GT(differing(*overBin, *emptied({9}), 9), 40);
 }
 
 TEST_F(LaneLook, PlatesRideTheRingHalfADegreeAFrameAndStandStillWhileOneIsHeld)
