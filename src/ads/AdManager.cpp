@@ -114,6 +114,12 @@ void AdManager::reset()
     resetRectanAdCondition();
 }
 
+void AdManager::sdkInitializedCallback()
+{
+    if (_isShownFooter && mediationAllowed())
+        maxAd_->showBanner();
+}
+
 void AdManager::showFooter()
 {
     _isShownFooter = true;

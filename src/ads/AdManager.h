@@ -50,6 +50,13 @@ public:
     // The own-advert screens come from their own part of the game; without one nothing starts.
     void setJishaZengamenFactory(JishaFactory f) { jishaZengamenFactory_ = std::move(f); }
     void setJishaWallFactory(JishaFactory f) { jishaWallFactory_ = std::move(f); }
+    // What the screens are made with: the full-screen advert's background opacity and the wall's
+    // three pictures (background, close button, title).
+    double jishaZengamenHaikeiAlpha() const { return jishaZengamenHaikeiAlpha_; }
+    struct JishaWallPictures {
+        std::shared_ptr<rt::BitmapData> haikei, closeButton, title;
+    };
+    JishaWallPictures jishaWallPictures() const { return {jishaWallHaikei_, jishaWallCloseButton_, jishaWallTitle_}; }
 
     // The advertising id (empty after a failed lookup) and the player's consent; the SDK starts
     // once it has both. Without an explicit answer the stored `consentAccepted` decides.
@@ -101,6 +108,8 @@ public:
     void finishedInterstitialCallback(const std::string& result) override;
     void finishedRewardedAdCallback(const std::string& result) override;
     void tapVideoAdCallback() override {}
+    // A footer asked for before the SDK could show it (the consent was just given) shows now.
+    void sdkInitializedCallback() override;
 
     // Pacing.
     void addSceneChangeCnt() { ++sceneChangeCount_; }
@@ -117,6 +126,9 @@ public:
     void _start_jishaWall();
     void _stop_jishaWall();
     bool _is_disp_jishaWall() const;
+    // The own-advert screens the façade holds (none before the first start or after a stop).
+    JishaScreen* jishaZengamenScreen() const { return jishaZengamen_.get(); }
+    JishaScreen* jishaWallScreen() const { return jishaWall_.get(); }
 
     int zengamenCnt = 0;
 

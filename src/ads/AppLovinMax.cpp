@@ -105,6 +105,7 @@ void AppLovinMax::onInitialized()
         extension_->createMRec(adUnitIdMR_);
         extension_->hideMRec(adUnitIdMR_);
     }
+    adManager_.sdkInitializedCallback();
 }
 
 void AppLovinMax::onEvent(const MaxEvent& e)

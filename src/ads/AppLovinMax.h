@@ -19,6 +19,8 @@ public:
     virtual void finishedInterstitialCallback(const std::string& result) = 0;
     virtual void finishedRewardedAdCallback(const std::string& result) = 0;
     virtual void tapVideoAdCallback() = 0;
+    // The SDK has started: what was asked for before can show now.
+    virtual void sdkInitializedCallback() {}
 };
 
 // The one object that drives the mediation SDK through its binding: it holds the advert units of

@@ -1,5 +1,10 @@
 #include "app/AppStartup.h"
 
+#include "ads/JishaScreens.h"
+#include "ads/MyAnalytics.h"
+#include "ads/MyOptIn.h"
+#include "ads/MyShare.h"
+#include "ads/MyTenjin.h"
 #include "ads/VideoRewardFailPop.h"
 #include "game/GameScene.h"
 #include "game/ScenePieces.h"
@@ -8,7 +13,11 @@
 #include "lane/pieces/PieceLibrary.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "platform/Stage.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/runner/OptionParser.h"
+#include "platform/services/WebView.h"
+#include "shell/AppConfig.h"
 #include "popups/RewardedVideo.h"
 #include "quiz/QuizLibrary.h"
 #include "quiz/QuizScene.h"
@@ -37,6 +46,44 @@ void registerGameSceneClasses(rt::SymbolLibrary& lib)
     add<TutoHand>(lib, "TutoHand");
     add<TutoLayerMC>(lib, "TutoLayerMC");
 }
+
+// The makers' own advert pages have no server here: the web view is handed our own pages
+// (assets/jisha, their store links made for each system) for the configured addresses, as the
+// makers' server would serve them.
+void serveOwnAdvertPages(const Main& main)
+{
+    const AppConfig& c = AppConfig::instance();
+    rt::WebViewService::FakeBehaviour b = rt::WebViewService::instance().behaviour();
+    auto page = [&](const std::string& url, const char* file, const std::string& os) {
+        std::string html;
+        if (!rt::Files::readText(rt::Paths::asset(std::string("jisha/") + file), html))
+            return;
+        for (auto at = html.find("{os}"); at != std::string::npos; at = html.find("{os}", at))
+            html.replace(at, 4, os);
+        b.pages[url] = html;
+    };
+    const std::string query = "?app_id=" + rt::urlEncode(main.appPrefix);
+    page(c.jishaZengamenIosUrl + query, "ad_start.html", "ios");
+    page(c.jishaZengamenAndroidUrl + query, "ad_start.html", "android");
+    page(c.jishaWallIosUrl, "wall.html", "ios");
+    page(c.jishaWallAndroidUrl, "wall.html", "android");
+    rt::WebViewService::instance().setBehaviour(std::move(b));
+}
+
+// Attribution, analytics, tracking permission and consent, and sharing, made by the lifecycle
+// service in its order; the own-advert screens for the advert façade.
+void registerServices(Main& main)
+{
+    StartupServices& s = main.startupServices;
+    s.registerAppForAdNetworkAttribution = [] { MyTenjin::registerAppForAdNetworkAttribution(); };
+    s.tenjin = [] { return std::make_unique<MyTenjin>(); };
+    s.analytics = [] { return std::make_unique<MyAnalytics>(); };
+    s.optIn = [](std::function<void(const std::string&)> idfaCompletionCallback) {
+        return std::make_unique<MyOptIn>(std::move(idfaCompletionCallback));
+    };
+    s.share = [] { return std::make_unique<MyShare>(); };
+    s.adverts = [&main](AdManager& ads) { installJishaScreens(ads, main); };
+}
 } // namespace
 
 void registerAll(Main& main)
@@ -45,6 +92,8 @@ void registerAll(Main& main)
     main.scenes.game = &GameScene::sceneClass();
     main.scenes.kiwami = &KiwamiScene::sceneClass();
     main.scenes.quiz = &QuizScene::sceneClass();
+    registerServices(main);
+    serveOwnAdvertPages(main);
     // The lane's pieces and drawings for the shell's factory and picture store, and the classes the
     // screens' layouts place by symbol name.
     PieceLibrary::registerWithShell();

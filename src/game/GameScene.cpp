@@ -492,7 +492,7 @@ void GameScene::_chudan()
 {
     if (mode_ == MODE_NORMAL)
         if (auto* p = popupManager->getPopUp<HouchiGetMoneyPop>(); p && p->_isActive())
-            p->_chudan(main_, p->stat);
+            p->_chudan();
     unsubscribe();
 }
 
@@ -501,7 +501,7 @@ void GameScene::_active()
     if (mode_ == MODE_NORMAL) {
         auto* p = popupManager->getPopUp<HouchiGetMoneyPop>();
         if (p && p->_isActive())
-            p->_active(main_, p->stat);
+            p->_active();
         else if (checkHouchiMoney())
             closePanelsForHouchi();
     }

@@ -61,7 +61,7 @@ class TutoLayerMC;
 template <class Traits>
 class StandInPop;
 class RankupPop;
-struct TairyousaiRewardPopTraits;
+class TairyousaiRewardPop;
 
 // The main play screen: the board, the lane, the plate stock, the trash bin and the gacha
 // machine with the boards, buttons, effects and tutorial pictures of its symbol, the popups on
@@ -236,7 +236,7 @@ public:
     // A notice refresh that had to wait for an ordinary popup to close.
     bool reloadPending() const { return pendingRefreshRanks_ || pendingRefreshSushi_; }
     RankupPop* rankupPop = nullptr;
-    StandInPop<TairyousaiRewardPopTraits>* tairyousaiRewardPop = nullptr;
+    TairyousaiRewardPop* tairyousaiRewardPop = nullptr;
 
 private:
     template <class T>

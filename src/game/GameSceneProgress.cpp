@@ -227,7 +227,7 @@ void GameScene::openPanelsAfterPopup()
 void GameScene::event_popClosing_houchi()
 {
     auto* pop = popupManager->getPopUp<HouchiGetMoneyPop>();
-    double amount = pop ? pop->money : 0;
+    double amount = pop ? pop->money() : 0;
     if (amount > 0) {
         // The remembered rare-plate share is cleared in the same save that pays it, so that a
         // crash between the two cannot pay it twice.

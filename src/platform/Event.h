@@ -49,6 +49,7 @@ struct Event {
     static constexpr const char* DEACTIVATE = "deactivate";
     static constexpr const char* EXITING = "exiting";
     static constexpr const char* CHANGE = "change";
+    static constexpr const char* SCROLL = "scroll";
     static constexpr const char* TIMER = "timer";
     static constexpr const char* TIMER_COMPLETE = "timerComplete";
 };

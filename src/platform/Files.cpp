@@ -198,6 +198,19 @@ bool Files::writeFile(const std::string& path, const void* data, std::size_t siz
     });
 }
 
+bool Files::appendText(const std::string& path, const std::string& text, std::string* error)
+{
+    std::string folder = fs::path(path).parent_path().string();
+    if (!folder.empty() && !createFolders(folder, error))
+        return false;
+    Fd out{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
+    if (out.fd < 0)
+        return fail(error, "cannot open", path, errno);
+    if (!writeAll(out.fd, reinterpret_cast<const unsigned char*>(text.data()), text.size()))
+        return fail(error, "cannot write", path, errno);
+    return true;
+}
+
 bool Files::copy(const std::string& from, const std::string& to, std::string* error)
 {
     Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};

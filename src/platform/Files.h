@@ -32,6 +32,9 @@ public:
     {
         return writeFile(path, text.data(), text.size(), error);
     }
+    // Adds the text at the end of the file, creating it (and missing parent folders) when absent.
+    // A log, not a record: a crash may cut its last line short.
+    static bool appendText(const std::string& path, const std::string& text, std::string* error = nullptr);
     // Copies a file over `to` (replacing it the same safe way as writeFile).
     static bool copy(const std::string& from, const std::string& to, std::string* error = nullptr);
     // Removes a file or an empty folder; false when there was nothing to remove.

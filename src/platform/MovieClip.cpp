@@ -1,6 +1,8 @@
 #include "platform/MovieClip.h"
 
 #include "platform/Graveyard.h"
+#include "platform/TextField.h"
+#include "platform/UIScrollBar.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLog.h"
 
@@ -286,10 +288,14 @@ void MovieClip::applyContent(int frame)
     }
     for (size_t l : created) {
         const TimelineSpan& span = t.layers[l].spans[size_t(slots_[l].span)];
-        if (span.mask.empty() || !owns(slots_[l]))
+        if (!owns(slots_[l]))
             continue;
-        if (auto* m = getChildByName(span.mask))
-            slots_[l].child.get()->setMask(m);
+        if (!span.mask.empty())
+            if (auto* m = getChildByName(span.mask))
+                slots_[l].child.get()->setMask(m);
+        if (!span.scrollTarget.empty())
+            if (auto* bar = dynamic_cast<UIScrollBar*>(slots_[l].child.get()))
+                bar->setScrollTarget(dynamic_cast<TextField*>(getChildByName(span.scrollTarget)));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/TextLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace rt {
@@ -226,6 +228,23 @@ TextLayout* TextField::layout() const
     if (!layout_)
         layout_ = TextLayout::build(*this);
     return layout_.get();
+}
+
+double TextField::maxScrollY() const
+{
+    if (autoSize_ != TextAutoSize::None)
+        return 0;
+    return std::max(0.0, textHeight() + 2 * GUTTER - height_);
+}
+
+double TextField::scrollY() const { return std::clamp(scrollY_, 0.0, maxScrollY()); }
+
+void TextField::setScrollY(double y)
+{
+    double before = scrollY();
+    scrollY_ = std::isfinite(y) ? std::clamp(y, 0.0, maxScrollY()) : 0.0;
+    if (scrollY_ != before)
+        dispatchEvent(Event::SCROLL);
 }
 
 double TextField::textWidth() const { return layout()->textWidth(); }

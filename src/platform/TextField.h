@@ -75,6 +75,13 @@ public:
     double textHeight() const;
     int numLines() const;
 
+    // Vertical scrolling of text taller than the field, in units from the top of the text: 0 shows
+    // its start, maxScrollY() its end. Read back it always lies in that range, so a shorter text
+    // or a taller field pulls it back. A change dispatches Event::SCROLL.
+    double scrollY() const;
+    void setScrollY(double y);
+    double maxScrollY() const;
+
     const std::vector<TextRun>& runs() const { return runs_; }
     // Layout cache owned by the renderer; rebuilt when `version()` moves on.
     uint64_t version() const { return version_; }
@@ -96,6 +103,7 @@ private:
     double width_ = 100;
     double height_ = 100;
     bool wordWrap_ = false;
+    double scrollY_ = 0;
     TextAutoSize autoSize_ = TextAutoSize::None;
     uint64_t version_ = 1;
     mutable std::unique_ptr<TextLayout> layout_;

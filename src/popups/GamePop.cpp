@@ -49,7 +49,6 @@ void GamePop::buildContainer()
     auto& c = addChildAt(std::make_unique<rt::Sprite>(), at);
     c.name = "container";
     c.mouseEnabled = shape_.containerTakesInput;
-    c.mouseChildren = shape_.containerTakesInput;
     for (const std::string& n : shape_.sliding)
         c.reparent(rt::child<rt::DisplayObject>(*this, n));
     container = &c;
@@ -157,6 +156,11 @@ void GamePop::flagButton(rt::DisplayObject& button, bool& flag, double scale, st
 void GamePop::pressButton(rt::DisplayObject& button, std::function<void()> action)
 {
     guarded(button, std::move(action), "mouseDown", 1);
+}
+
+void GamePop::actButton(rt::DisplayObject& button, std::function<void()> action, double scale)
+{
+    guarded(button, std::move(action), "click", scale);
 }
 
 bool GamePop::take(bool& flag)

@@ -32,6 +32,7 @@ struct GamePopShape {
     double slideInSec = 0.5;
     // False: the member starts the slide-in itself (startSlideIn), later in the opening.
     bool slideInAtOpen = true;
+    // False: the container itself takes no pointer input; its children still do.
     bool containerTakesInput = true;
 
     // A popup that fades but has no container and does not slide.
@@ -138,6 +139,8 @@ protected:
                     std::function<bool()> also = {});
     // A button that acts at once on the press and does not shrink.
     void pressButton(rt::DisplayObject& button, std::function<void()> action);
+    // A tap button that acts at once, in its handler, under the same gate.
+    void actButton(rt::DisplayObject& button, std::function<void()> action, double scale = PRESS_SCALE);
     // Clears the flag and tells whether it was raised while the popup is still opened.
     bool take(bool& flag);
     // The gate of every button; members may narrow it.

@@ -57,19 +57,4 @@ void Review2Pop::play_loop()
     }
 }
 
-ReviewThanksPop::ReviewThanksPop(Main* m, rt::DisplayObjectContainer* scene) : GamePop(m, scene, "ReviewThanksPop") {}
-
-void ReviewThanksPop::_init()
-{
-    GamePop::_init();
-    flagButton(part("close_btn"), closeBtnFlg_);
-}
-
-void ReviewThanksPop::play_loop()
-{
-    GamePop::play_loop();
-    if (take(closeBtnFlg_)) {
-        _close();
-        playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
-}
+ReviewThanksPop::ReviewThanksPop(Main* m, rt::DisplayObjectContainer* scene) : NoticePop(m, scene, "ReviewThanksPop") {}

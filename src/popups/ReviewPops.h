@@ -1,5 +1,6 @@
 #pragma once
 #include "popups/GamePop.h"
+#include "popups/NoticePop.h"
 
 #include <string>
 
@@ -39,12 +40,7 @@ private:
 };
 
 // The thanks; the scene hooks its closing to close both question popups.
-class ReviewThanksPop : public GamePop {
+class ReviewThanksPop : public NoticePop {
 public:
     ReviewThanksPop(Main* main, rt::DisplayObjectContainer* scene);
-    void _init() override;
-    void play_loop() override;
-
-private:
-    bool closeBtnFlg_ = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
+#include "popups/PopPicture.h"
 #include "save/DataIkouPop.h"
 #include "save/MySqlLite.h"
 #include "shell/BitmapDataMaster.h"
@@ -18,18 +19,6 @@
 #include <algorithm>
 
 namespace {
-// Replaces what the holder shows by the picture, centred on the holder and scaled.
-void putPicture(rt::DisplayObjectContainer& holder, std::shared_ptr<rt::BitmapData> bd, double scale)
-{
-    holder.removeChildren();
-    if (!bd)
-        return;
-    auto& b = holder.addChild(std::make_unique<rt::Bitmap>(bd, true));
-    b.scaleX = b.scaleY = scale;
-    b.x = -bd->width() * scale / 2;
-    b.y = -bd->height() * scale / 2;
-}
-
 constexpr double HAIKEI_ICON_SCALE = 1;
 constexpr double LOCKED_SUSHI_SCALE = 0.6;
 } // namespace
@@ -252,14 +241,14 @@ void SettingPop::layoutHaikeiRow()
         if (i <= r) {
             haikeiToggles_[i]->visible = true;
             picture.visible = true;
-            putPicture(picture, bitmapDataMaster ? bitmapDataMaster->getHaikeiIconBd(i) : nullptr, HAIKEI_ICON_SCALE);
+            PopPicture::put(picture, bitmapDataMaster ? bitmapDataMaster->getHaikeiIconBd(i) : nullptr, HAIKEI_ICON_SCALE);
         } else {
             // The next locked background shows the sushi that unlocks it, and cannot be chosen.
             std::int32_t unlockNo = HAIKEI_RELEASE_LV_ARRAY[static_cast<std::size_t>(i)];
             picture.visible = false;
             sushi.visible = true;
             number.visible = true;
-            putPicture(sushi, bitmapDataMaster ? bitmapDataMaster->getSushiBd(unlockNo) : nullptr, LOCKED_SUSHI_SCALE);
+            PopPicture::put(sushi, bitmapDataMaster ? bitmapDataMaster->getSushiBd(unlockNo) : nullptr, LOCKED_SUSHI_SCALE);
             number.setText(std::to_string(unlockNo));
         }
     }

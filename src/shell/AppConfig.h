@@ -32,6 +32,22 @@ struct AppConfig {
     AdUnits iosAdUnits{"3f1c9a7be2d40c58", "9b27e4f0c1a8d356", "c05a1e9d7f3b2468", "6d8e2b4a0f9c1357"};
     AdUnits androidAdUnits{"a4e81c3f9b027d65", "17d9f5b3e0c64a82", "e2b60d8a4c1f9735", "58c3a9e1d70b2f46"};
 
+    // The makers' own advert pages: the full-screen advert (asked for with "?app_id=" and the app
+    // prefix) and the app wall, each per system, and the host of an outside ad network's click
+    // links, which a page may follow inside its view.
+    std::string jishaZengamenIosUrl = "https://ads.nabelune.example/jisha/ad_start_ios.html";
+    std::string jishaZengamenAndroidUrl = "https://ads.nabelune.example/jisha/ad_start_android.html";
+    std::string jishaWallIosUrl = "https://ads.nabelune.example/jisha/wall_ios.html";
+    std::string jishaWallAndroidUrl = "https://ads.nabelune.example/jisha/wall_android.html";
+    std::string jishaClickHost = "click.adnet.example";
+
+    // The install-attribution service's API token (32 upper-case letters and digits). It is the
+    // build's own, handed only to the service's start and never logged.
+    std::string tenjinToken = "NBL7Q2XK9M4T8WR5Z0C6V3HJ1PD9F2GA";
+
+    // The photo-sharing app's URL scheme, asked with its package name whether it is installed.
+    std::string instagramUrlScheme = "instagram://";
+
     // The device maker text of the platform ("iOS", "Android" ...); the desktop build reports
     // its own and so counts as neither.
     std::string manufacturer = "Desktop";

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Stage.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "save/DataIkouPop.h"
 #include "save/MyDB.h"
 #include "save/MySqlLite.h"
@@ -94,6 +95,13 @@ void Main::setOsTypeFromManufacturer(const std::string& manufacturer)
 
 
 namespace {
+// A picture of the symbol library; none when the library lacks it.
+std::shared_ptr<rt::BitmapData> libraryPicture(const std::string& name)
+{
+    auto& lib = rt::SymbolLibrary::instance();
+    return lib.isPicture(name) ? lib.picture(name) : nullptr;
+}
+
 int intOf(MySqlLite& store, const std::string& key)
 {
     auto it = store.data.find(key);
@@ -142,7 +150,11 @@ void Main::start()
     // 5. Adverts, with the idle and the resume interstitial on once the main game has been played.
     s.adManager = std::make_unique<AdManager>();
     adManager = s.adManager.get();
+    if (startupServices.adverts)
+        startupServices.adverts(*adManager);
     s.adManager->useJishaZengamen(0.6);
+    s.adManager->useJishaWall(libraryPicture("JishaBackground"), libraryPicture("JishaCloseBtn"),
+                              libraryPicture("JishaTitle"));
     s.adManager->useInterAdMC([this](bool video, const std::string& kind) { interAdStartCallback(video, kind); },
                               [this](bool video, const std::string& kind) { interAdEndCallback(video, kind); });
     bool op = intOf(*so, "op") == 1;

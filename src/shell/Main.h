@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Sprite.h"
 #include "shell/SceneClasses.h"
+#include "shell/StartupServices.h"
 
 #include <cstdint>
 #include <functional>
@@ -84,8 +85,10 @@ public:
     std::int32_t quizAdCounter = 0;
     bool gameSceneInitFlg = false;
 
-    // The scenes by their part, filled by the start-up before start().
+    // The scenes by their part, and the services the lifecycle makes, filled by the start-up
+    // before start().
     SceneClasses scenes;
+    StartupServices startupServices;
     // The scene a reboot returns to; leaving it is when the tracking question may be asked.
     const SceneClass* titleSceneClass = nullptr;
     // Told of every scene the scene controller starts (the runner's scene trace).

@@ -5,15 +5,16 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
-#include "platform/Scheduler.h"
 #include "platform/Stage.h"
-#include "platform/services/ShareService.h"
 #include "save/MySqlLite.h"
+#include "shell/AnalyticsService.h"
+#include "shell/AttributionService.h"
 #include "shell/BaseLoading.h"
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
-#include "shell/MyShare.h"
 #include "shell/OSInfo.h"
+#include "shell/OptInService.h"
+#include "shell/ShareService.h"
 #include "shell/SceneController.h"
 #include "sound/SoundMaster.h"
 
@@ -39,8 +40,14 @@ MainShori::MainShori() : BaseClass("MainShori")
 
 MainShori::~MainShori()
 {
-    if (Main* m = Main::getInstance(); m && m->share == static_cast<ShareService*>(share.get()))
-        m->share = nullptr;
+    if (Main* m = Main::getInstance()) {
+        if (share && m->share == share.get())
+            m->share = nullptr;
+        if (analytics && m->analytics == analytics.get())
+            m->analytics = nullptr;
+        if (optIn)
+            m->onLeaveTitle = nullptr;
+    }
     auto& app = rt::Application::instance();
     app.removeEventListener(onActivate_);
     app.removeEventListener(onDeactivate_);
@@ -51,7 +58,7 @@ MainShori::~MainShori()
 
 MainShori* MainShori::instance() { return g_instance; }
 
-MainShori::VisibleArea MainShori::computeVisibleArea(int screenW, int screenH)
+MainShori::VisibleArea MainShori::computeVisibleArea(int screenW, int screenH, bool windows)
 {
     VisibleArea v{Main::stageWidth, Main::stageHeight, 0, 0, 1};
     if (screenW > 0 && screenH > 0) {
@@ -64,6 +71,10 @@ MainShori::VisibleArea MainShori::computeVisibleArea(int screenW, int screenH)
     }
     v.originalDisplayWidth = v.displayWidth;
     v.originalDisplayHeight = v.displayHeight;
+    if (windows) {
+        v.displayWidth = Main::stageWidth;
+        v.displayHeight = Main::stageHeight;
+    }
     if (v.displayHeight > Main::displayHeightMax)
         v.displayHeight = Main::displayHeightMax;
     if (screenW > 0 && screenH > 0)
@@ -75,14 +86,18 @@ void MainShori::init(bool enableDebugLog)
 {
     main = Main::getInstance();
     isEnabledDebugLog = enableDebugLog;
+    // The launch's attribution registration reads and writes the app-wide store, open by now.
+    if (main && main->startupServices.registerAppForAdNetworkAttribution)
+        main->startupServices.registerAppForAdNetworkAttribution();
+    // Only iOS keeps the screen awake while the game runs.
+    rt::Application::instance().setKeepScreenAwake(OSInfo::isIos());
     const auto& device = rt::DeviceProfile::current();
     STAGE_WIDTH = device.screenWidth;
     STAGE_HEIGHT = device.screenHeight;
-    rt::Application::instance().setKeepScreenAwake(true);
     if (main) {
         if (auto* s = rt::Stage::current())
             main->fps = static_cast<int>(s->frameRate());
-        VisibleArea v = computeVisibleArea(device.screenWidth, device.screenHeight);
+        VisibleArea v = computeVisibleArea(device.screenWidth, device.screenHeight, OSInfo::isWindows());
         main->displayWidth = v.displayWidth;
         main->displayHeight = v.displayHeight;
         originalDisplayWidth = v.originalDisplayWidth;
@@ -91,44 +106,8 @@ void MainShori::init(bool enableDebugLog)
         if (auto* s = rt::Stage::current())
             s->visibleArea = {(640.0 - v.displayWidth) / 2, (1120.0 - v.displayHeight) / 2, double(v.displayWidth),
                               double(v.displayHeight)};
+        makeServices();
     }
-    // FIXME: the attribution, analytics and tracking-permission services join here with adverts.
-    // Until the tracking service lands its lookup fails at once: the adverts get the empty id on
-    // the first frame, once the start-up has made them.
-    rt::Scheduler::instance().setTimeout([this] { idfaCompletionCallback(""); }, 0, *this);
-    rt::WeakRef<MainShori> self(this);
-    share = std::make_unique<MyShare>(
-        [self] {
-            if (auto* s = self.get())
-                s->deactivate();
-        },
-        [self] {
-            if (auto* s = self.get())
-                s->activate();
-        },
-        [owner = rt::Owner(*this)](const std::string& message, std::shared_ptr<rt::BitmapData> picture,
-                                   const std::string& link, std::function<void()> onClosed) {
-            auto& sheet = rt::ShareService::instance();
-            if (!sheet.isSupported())
-                return false;
-            // The sheet reports its close once; the listener goes with it.
-            auto id = std::make_shared<rt::ListenerId>(0);
-            *id = sheet.addEventListener(
-                rt::ShareService::CLOSED,
-                [id, onClosed](rt::Event&) {
-                    rt::ShareService::instance().removeEventListener(*id);
-                    if (onClosed)
-                        onClosed();
-                },
-                owner);
-            if (!sheet.shareStrImage(message, picture, link)) {
-                sheet.removeEventListener(*id);
-                return false;
-            }
-            return true;
-        });
-    if (main)
-        main->share = share.get();
 
     auto& app = rt::Application::instance();
     onActivate_ = app.addEventListener(rt::Event::ACTIVATE, [this](rt::Event&) { activate(false); }, *this);
@@ -136,8 +115,37 @@ void MainShori::init(bool enableDebugLog)
     onExiting_ = app.addEventListener(rt::Event::EXITING, [this](rt::Event&) { exit(); }, *this);
 }
 
+void MainShori::makeServices()
+{
+    const StartupServices& f = main->startupServices;
+    if (f.tenjin)
+        tenjin = f.tenjin();
+    if (f.analytics)
+        analytics = f.analytics();
+    if (analytics)
+        main->analytics = analytics.get();
+    rt::WeakRef<MainShori> self(this);
+    if (f.optIn)
+        optIn = f.optIn([self](const std::string& idfa) {
+            if (auto* s = self.get())
+                s->idfaCompletionCallback(idfa);
+        });
+    if (optIn)
+        main->onLeaveTitle = [self] {
+            MainShori* s = self.get();
+            if (s && s->optIn && s->optIn->shouldShowOptInDialogs())
+                s->optIn->showOptInDialogs();
+        };
+    if (f.share)
+        share = f.share();
+    if (share)
+        main->share = share.get();
+}
+
 void MainShori::idfaCompletionCallback(const std::string& idfa)
 {
+    if (tenjin)
+        tenjin->setIDFA(idfa);
     Main* m = Main::getInstance();
     if (m && m->adManager)
         m->adManager->setIDFA(idfa);
@@ -168,6 +176,10 @@ void MainShori::deactivate(bool fromSystem)
     }
     if (m->adManager)
         m->adManager->hideAllAds();
+    if (analytics)
+        analytics->onDeactivate();
+    if (tenjin)
+        tenjin->onDeactivate();
     m->deactivateCallback();
     if (m->soundMaster)
         m->soundMaster->stopAllOutput();
@@ -204,6 +216,10 @@ void MainShori::activate(bool fromSystem)
         s->setFrameRate(m->fps);
     }
     m->activateCallback();
+    if (analytics)
+        analytics->onActivate();
+    if (tenjin)
+        tenjin->onActivate();
     if (m->soundMaster) {
         m->soundMaster->startAllOutput();
         m->soundMaster->rePlayBGM();
@@ -258,8 +274,8 @@ void MainShori::offerResumeInterstitial()
 {
     if (chudanSystemFlg)
         return;
-    if (dialogDisplayed) {
-        dialogDisplayed = false;
+    if (optIn && optIn->dialogDisplayed) {
+        optIn->dialogDisplayed = false;
         return;
     }
     Main* m = Main::getInstance();

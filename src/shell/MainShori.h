@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
-class MyShare;
+class AnalyticsService;
+class AttributionService;
+class OptInService;
+class ShareService;
 
 // The lifecycle service: platform set-up and the visible area at start-up; suspend and resume of
 // the whole application (scene, sound, adverts), the reboot to the title after a long absence,
@@ -29,8 +32,13 @@ public:
     void reboot(Main& main);
 
     bool chudanSystemFlg = false;
-    // The share service; its sheet pauses the game as one of the program's own pauses.
-    std::unique_ptr<MyShare> share;
+    // The services init makes through the start-up's factories (each may be absent): attribution,
+    // analytics, tracking permission and consent, and sharing (whose sheet pauses the game as one
+    // of the program's own pauses).
+    std::unique_ptr<AttributionService> tenjin;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<OptInService> optIn;
+    std::unique_ptr<ShareService> share;
 
     // Screen metrics of the set-up, read by the placement of native views.
     static double STAGE_WIDTH;
@@ -39,7 +47,8 @@ public:
     static double originalDisplayHeight;
     static double screenScale;
 
-    // The visible area for a screen of w x h pixels, as the set-up computes it.
+    // The visible area for a screen of w x h pixels, as the set-up computes it; on Windows it is the
+    // stage itself.
     struct VisibleArea {
         int displayWidth;
         int displayHeight;
@@ -47,12 +56,10 @@ public:
         double originalDisplayHeight;
         double screenScale;
     };
-    static VisibleArea computeVisibleArea(int screenW, int screenH);
-
-    // Set when the tracking question was shown since the last resume (the consent flow sets it).
-    bool dialogDisplayed = false;
+    static VisibleArea computeVisibleArea(int screenW, int screenH, bool windows = false);
 
 private:
+    void makeServices();
     bool shouldReboot() const;
     void offerResumeInterstitial();
     rt::ListenerId onActivate_ = 0, onDeactivate_ = 0, onExiting_ = 0;

@@ -13,6 +13,6 @@ public:
     virtual ~ShareService() = default;
     virtual void shareStrImage(const std::string& message, std::shared_ptr<rt::BitmapData> picture,
                                const std::string& link) = 0;
-    // FIXME: does nothing until the share service learns to hand a picture to the photo app.
+    // Hands the picture to the photo-sharing app where it is installed (iOS); elsewhere nothing.
     virtual void shareInstagram(std::shared_ptr<rt::BitmapData> /*picture*/) {}
 };

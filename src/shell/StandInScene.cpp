@@ -59,8 +59,7 @@ void StandInScene::_start()
     if (main_ && main_->adManager) {
         main_->adManager->setHouchiOn(interstitialsOn_);
         main_->adManager->setChudanFukkiOn(interstitialsOn_);
-        // The scenes show the footer banner on entry (it waits for the player's consent).
-        main_->adManager->showFooter();
+        startAdverts();
     }
     if (main_ && main_->soundMaster_capsule)
         main_->soundMaster_capsule->playFadeBGM(musicId_);
@@ -77,6 +76,8 @@ void StandInScene::_start()
         }
     subscribe();
 }
+
+void StandInScene::startAdverts() { main_->adManager->showFooter(); }
 
 void StandInScene::_remove()
 {

@@ -36,6 +36,9 @@ public:
     void _active() override { subscribe(); }
 
 protected:
+    // The adverts of the scene's start: the footer banner (it waits for the player's consent).
+    virtual void startAdverts();
+
     Main* main_ = nullptr;
     // A scene switch a button asked for, acted on in the next frame step.
     const SceneClass* pending_ = nullptr;

@@ -1,11 +1,17 @@
 #include "title/TitleScene.h"
 
+#include "ads/AdManager.h"
+#include "ads/MyOptIn.h"
 #include "game/GameScene.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
 #include "platform/symbols/SymbolLibrary.h"
 #include "quiz/QuizScene.h"
+#include "save/MySqlLite.h"
 #include "shell/Main.h"
+#include "shell/MainShori.h"
+#include "shell/OSInfo.h"
+#include "shell/OptInService.h"
 #include "sound/SOUND_ID.h"
 #include "state/StatesManager.h"
 
@@ -37,6 +43,26 @@ void TitleScene::showQuizButton()
         mark->y = -36;
         button->addChild(std::move(mark)).gotoAndPlay(2);
     }
+}
+
+void TitleScene::startAdverts()
+{
+    AdManager& ads = *main_->adManager;
+    OptInService* optIn = main_->mainShori ? main_->mainShori->optIn.get() : nullptr;
+    auto stored = [this](const char* key) {
+        if (!main_->so)
+            return 0;
+        auto it = main_->so->data.find(key);
+        return it == main_->so->data.end() ? 0 : it->second.toInt();
+    };
+    bool ok = false;
+    bool askedFirst = OSInfo::isIos() && OSInfo::compCurrentOSVer(MyOptIn::IOS_TRACKING_VERSION, &ok) >= 0 && ok;
+    // On iOS 14.5 and later nothing opens before the tracking question was answered.
+    if (!askedFirst || stored("idfaauthorized") == 1)
+        if (!optIn || !optIn->showConsentDialog())
+            ads.showFooter();
+    if (ads.zengamenCnt == 0 && stored("consentAccepted") == 1)
+        ads._start_jishaZengamen();
 }
 
 const SceneClass& TitleScene::sceneClass()

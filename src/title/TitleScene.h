@@ -9,6 +9,9 @@ public:
     TitleScene();
     static const SceneClass& sceneClass();
 
+protected:
+    void startAdverts() override;
+
 private:
     void showQuizButton();
 };

@@ -20,9 +20,9 @@ expect() { # name scenes...
 }
 
 run title 120 ''
-run game 120 '30 down 320 560\n31 up 320 560\n'
-run away 200 '30 down 320 560\n31 up 320 560\n90 deactivate\n90 wait 900000\n90 activate\n'
-run brief 200 '30 down 320 560\n31 up 320 560\n90 deactivate\n90 wait 899000\n90 activate\n'
+run game 120 '20 down 450 860\n21 up 450 860\n30 down 320 560\n31 up 320 560\n'
+run away 200 '20 down 450 860\n21 up 450 860\n30 down 320 560\n31 up 320 560\n90 deactivate\n90 wait 900000\n90 activate\n'
+run brief 200 '20 down 450 860\n21 up 450 860\n30 down 320 560\n31 up 320 560\n90 deactivate\n90 wait 899000\n90 activate\n'
 
 expect title "TitleScene"
 expect game "TitleScene GameScene"

@@ -9,6 +9,7 @@ stats="$2/tests/nl_png_stats"
 command -v xvfb-run >/dev/null || { echo "FAIL: xvfb-run is not installed (package xvfb)"; exit 1; }
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed (package xdotool)"; exit 1; }
 tmp="$(mktemp -d)"
+export NL_WINDOW_LIB="$(cd "$(dirname "$0")" && pwd)/window.bash"
 trap 'rm -rf "$tmp"' EXIT
 
 cat >"$tmp/run.sh" <<'INNER'
@@ -17,25 +18,15 @@ bin="$1"; tmp="$2"; name="$3"; shift 3
 "$bin" --frames 300 --trace-scenes --data-dir "$tmp/data-$name" --screenshot "$tmp/$name.png" \
     >"$tmp/$name.out" 2>"$tmp/$name.err" &
 pid=$!
-wid=""
-for _ in $(seq 50); do
-    wid="$(xdotool search --name '^Nabelune$' 2>/dev/null | head -1)"
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-click() {
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    read -r x y < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v sx="$1" -v sy="$2" 'BEGIN {
-        s = (w / 640 < h / 1120) ? w / 640 : h / 1120;
-        printf "%d %d\n", (w - 640 * s) / 2 + sx * s, (h - 1120 * s) / 2 + sy * s }')
-    xdotool mousemove --window "$wid" "$x" "$y" mousedown 1 sleep 0.1 mouseup 1
-}
+source "$NL_WINDOW_LIB"
+findWindow
 # Start is clicked until the main game starts (a slow machine or a sanitized build opens the
 # window well before the title takes clicks); the settings button once the game has settled.
 if [ -n "$wid" ]; then
     for _ in $(seq 20); do
         grep -q GameScene "$tmp/$name.out" && break
-        grep -q TitleScene "$tmp/$name.out" && { sleep 0.5; click 320 560; }   # Start on the title
+        # A fresh install first asks for consent: agree, then Start on the title.
+        grep -q TitleScene "$tmp/$name.out" && { sleep 0.5; click 450 860; sleep 0.3; click 320 560; }
         sleep 1
     done
     sleep 3; click 598 52      # the settings button of the main game

@@ -1,4 +1,6 @@
 #pragma once
+#include "ads/ConsentPop.h"
+#include "platform/symbols/ChildLookup.h"
 #include "app/AppStartup.h"
 #include "game/GamePopups.h"
 #include "game/GameScene.h"
@@ -83,6 +85,7 @@ protected:
         main->onSceneStart = [this](const SceneClass& c) { started.push_back(c.name); };
         main->start();
         runUntil([this] { return main->sceneController->isStarted(); });
+        putConsentAway();
     }
 
     // Builds the main game scene (after `prepare` changed the saved state) and runs until it
@@ -122,6 +125,14 @@ protected:
     {
         clock.advance(1000.0 / 24);
         stage->runFrame();
+        putConsentAway();
+    }
+    // A fresh install asks for consent at every title until it is answered. These tests play
+    // without adverts, as before an answer: the popup is put away unanswered.
+    void putConsentAway()
+    {
+        if (auto* consent = main ? rt::findChild<ConsentPop>(*main, ConsentPop::SYMBOL) : nullptr)
+            consent->hide();
     }
     void frames(int n)
     {

@@ -273,8 +273,8 @@ TEST_F(Progress, TheIdleEarningsArePaidWithTheRareShareClearedInTheSameSave)
     });
     auto& pop = waitOpen<HouchiGetMoneyPop>();
     // No rare plate is on the lane: the remembered share is part of the amount.
-    EXPECT_EQ(pop.rarePlateMoney, 500);
-    double amount = pop.money;
+    EXPECT_EQ(pop.rarePlateMoney(), 500);
+    double amount = pop.money();
     EXPECT_GT(amount, 500);
     answer(pop, false);
     EXPECT_EQ(st().money(), amount);
@@ -312,7 +312,7 @@ TEST_F(Progress, TheTimeTheIdleEarningsStayOpenIsNotTimeAway)
         st.lastLaneDeactiveTime(main->getGameTime() - 3600 * 1000.0);
     });
     auto& pop = waitOpen<HouchiGetMoneyPop>();
-    double first = pop.money;
+    double first = pop.money();
     double seen = st().lastLaneDeactiveTime();
     // Two minutes looking at it, then ten minutes away: the last-seen time moves by the two.
     clock.advance(2 * 60 * 1000);
@@ -323,8 +323,8 @@ TEST_F(Progress, TheTimeTheIdleEarningsStayOpenIsNotTimeAway)
     rt::Application::instance().notifyActivate();
     frame();
     // Back, the amount covers the first absence and the ten minutes, not the two.
-    EXPECT_GT(pop.money, first);
-    EXPECT_NEAR(pop.money, main->stm->getHouchiMoney(), 1e-6);
+    EXPECT_GT(pop.money(), first);
+    EXPECT_NEAR(pop.money(), main->stm->getHouchiMoney(), 1e-6);
     EXPECT_TRUE(pop._isActive());
 }
 

@@ -159,7 +159,7 @@ TEST_F(NewcomerRun, TheFirstMinutesOfANewPlayer)
     }
     auto& idle = waitOpen<HouchiGetMoneyPop>();
     money = st().money();
-    double paid = idle.money;
+    double paid = idle.money();
     EXPECT_GT(paid, 0);
     answer(idle);
     EXPECT_DOUBLE_EQ(st().money(), money + paid);

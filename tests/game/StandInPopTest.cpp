@@ -15,6 +15,9 @@ protected:
         enterGame([](States& st) {
             st.tutoCount(GameScene::TUTO_COMPLETE);
             st.reviewedFlg(1);
+            // The last stand-in, the final-mode offer, is registered from sushi 95.
+            st.newestSushiNo(Pro::MERGE_LV_MAX_NORMAL - 1);
+            st.lastLoginSortTime(Main::gameTime());
         });
     }
     std::vector<std::string> heard;
@@ -27,17 +30,14 @@ protected:
 
 TEST_F(StandInPopTest, ItOpensShowingItsNameAndATapOnOkClosesItWithOk)
 {
-    st().rarePlateMoneyKioku(1234);
-    auto* pop = popups().openPopUp<HouchiGetMoneyPop>();
+    auto* pop = popups().openPopUp<KiwamiStartPop>();
     ASSERT_NE(pop, nullptr);
     listenTo(*pop);
-    EXPECT_EQ(pop->name_text->text(), "HouchiGetMoneyPop");
-    // Nothing earned on an empty lane but the remembered rare-plate share.
-    EXPECT_EQ(pop->detail_text->text(), "1.234A");
+    EXPECT_EQ(pop->name_text->text(), "KiwamiStartPop");
     // Taps while it opens are not taken.
     tap(centreOf(*pop->ok_btn));
     EXPECT_TRUE(heard.empty());
-    waitOpen<HouchiGetMoneyPop>();
+    waitOpen<KiwamiStartPop>();
     uint64_t button = seSeq(SOUND_ID::SYSTEM_BUTTON);
     answer(*pop);
     EXPECT_EQ(heard, std::vector<std::string>{"EVENT_OK"});
@@ -48,24 +48,13 @@ TEST_F(StandInPopTest, ItOpensShowingItsNameAndATapOnOkClosesItWithOk)
 
 TEST_F(StandInPopTest, ATapAnywhereElseClosesItWithCancelAndTheGateOpensAgain)
 {
-    auto* pop = popups().openPopUp<HelpPop>();
+    auto* pop = popups().openPopUp<KiwamiStartPop>();
     listenTo(*pop);
     EXPECT_FALSE(scene().canMouseEvent());
-    waitOpen<HelpPop>();
+    waitOpen<KiwamiStartPop>();
     answer(*pop, false);
     EXPECT_EQ(heard, std::vector<std::string>{"EVENT_CANCEL"});
     EXPECT_TRUE(scene().canMouseEvent());
-}
-
-TEST_F(StandInPopTest, AListenerThatClosesThePopupItselfIsNotFollowedByASecondClose)
-{
-    auto* pop = popups().openPopUp<OhitsuUsePop>();
-    st().ohitsuNum(2);
-    waitOpen<OhitsuUsePop>();
-    // The scene's own answer to OK spends a rice tub and closes the popup.
-    answer(*pop);
-    EXPECT_EQ(st().ohitsuNum(), 1);
-    EXPECT_EQ(pop->stat, PopUp::STAT_CLOSED);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "ads/ConsentPop.h"
 #include "app/AppStartup.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -66,6 +67,10 @@ struct QuizFixture : ::testing::Test {
         AppStartup::registerAll(*main);
         main->start();
         frames(12);
+        // A fresh install asks for consent at the title (and at every title until answered):
+        // agree, as a player would.
+        if (auto* consent = rt::findChild<ConsentPop>(*main, ConsentPop::SYMBOL))
+            consent->agreeButton->dispatchEvent(rt::MouseEvent::MOUSE_UP);
         main->share = &shares;
     }
     void TearDown() override

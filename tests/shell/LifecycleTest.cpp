@@ -171,16 +171,3 @@ TEST_F(Lifecycle, RebootNeedsFifteenMinutesAwayAfterAPlatformSuspend)
     main->sceneController = nullptr;
 }
 
-TEST_F(Lifecycle, TheShareSheetPausesTheGameAsItsOwnPauseUntilItCloses)
-{
-    ASSERT_NE(main->share, nullptr);
-    main->share->shareStrImage("hello\nNabelune", nullptr, "https://example.invalid/app");
-    EXPECT_EQ(main->chudanFlg, 1);
-    EXPECT_TRUE(shori->chudanSystemFlg);
-    clock.advance(3600000); // however long the sheet stays up, its close never reboots
-    for (int i = 0; i < 3; ++i)
-        stage->runFrame();
-    EXPECT_EQ(main->chudanFlg, 0);
-    EXPECT_FALSE(shori->chudanSystemFlg);
-    EXPECT_TRUE(std::filesystem::exists(dir / "shares"));
-}

@@ -1,12 +1,13 @@
 #include "shell/AnalyticsService.h"
 #include "shell/AppConfig.h"
 #include "shell/Main.h"
-#include "shell/MyShare.h"
+#include "shell/ShareService.h"
 #include "shell/SysUtil.h"
 #include "shell/UrlOpener.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,45 +65,24 @@ TEST_F(WithMain, EventNamesCarryAZeroPaddedNumber)
     EXPECT_NO_THROW(SysUtil::sendEventUnique("OpenGacha"));
 }
 
-TEST_F(WithMain, ShareSuspendsAndResumesAroundTheSheet)
+TEST_F(WithMain, OpenShareHandsItsThreeValuesToTheShareServiceAndSwallowsItsErrors)
 {
-    std::function<void()> close;
-    MyShare share([this] { log.push_back("deactivate"); }, [this] { log.push_back("activate"); },
-                  [&](const std::string& msg, std::shared_ptr<rt::BitmapData>, const std::string& link,
-                      std::function<void()> onClosed) {
-                      log.push_back("sheet:" + msg + "|" + link);
-                      close = onClosed;
-                      return true;
-                  });
+    struct Recording : ShareService {
+        std::vector<std::string>* log;
+        bool throws = false;
+        void shareStrImage(const std::string& m, std::shared_ptr<rt::BitmapData> p, const std::string& l) override
+        {
+            log->push_back(m + "|" + (p ? "picture" : "none") + "|" + l);
+            if (throws)
+                throw std::runtime_error("no sheet");
+        }
+    } share;
+    share.log = &log;
     main.share = &share;
     SysUtil::openShare("hi", nullptr, "https://x.example");
-    EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "sheet:hi|https://x.example"}));
-    close();
-    close();
-    EXPECT_EQ(log.back(), "activate");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "activate"), 1);
+    share.throws = true;
+    EXPECT_NO_THROW(SysUtil::openShare("again"));
+    EXPECT_EQ(log, (std::vector<std::string>{"hi|none|https://x.example", "again|none|"}));
     main.share = nullptr;
-}
-
-TEST_F(WithMain, ASheetThatFailsToOpenResumesAtOnce)
-{
-    for (bool throws : {false, true}) {
-        log.clear();
-        MyShare share([this] { log.push_back("deactivate"); }, [this] { log.push_back("activate"); },
-                      [throws](const std::string&, std::shared_ptr<rt::BitmapData>, const std::string&,
-                               std::function<void()>) -> bool {
-                          if (throws)
-                              throw std::runtime_error("no sheet");
-                          return false;
-                      });
-        share.shareStrImage("hi", nullptr, "");
-        EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"})) << throws;
-    }
-}
-
-TEST_F(WithMain, WithoutASheetNothingIsSuspended)
-{
-    MyShare share([this] { log.push_back("deactivate"); }, [this] { log.push_back("activate"); });
-    share.shareStrImage("hi", nullptr, "");
-    EXPECT_TRUE(log.empty());
+    EXPECT_NO_THROW(SysUtil::openShare("nobody"));
 }

@@ -351,16 +351,21 @@ void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorT
         cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
         cairo_fill(cr_);
     }
+    double scroll = tf.scrollY();
     bool overflow = layout->textWidth() + 2 * TextField::GUTTER > box.width + 0.5 ||
-                    layout->textHeight() + 2 * TextField::GUTTER > box.height + 0.5;
+                    layout->textHeight() + 2 * TextField::GUTTER > box.height + 0.5 || scroll > 0;
     if (overflow) {
         cairo_save(cr_);
         cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
         cairo_clip(cr_);
     }
+    // A scrolled field shows its text moved up inside the same clipped box.
+    Matrix textM = scroll > 0 ? m.after(Matrix::translation(0, -scroll)) : m;
+    if (scroll > 0)
+        setMatrix(textM);
     bool plainColours = ct.alphaOffset == 0 && ct.alphaMultiplier >= 1 && rgbIdentity(ct);
     if (layout->colourGlyphs() && !maskMode_ && !plainColours) {
-        drawColourGlyphs(*layout, m, ct, reach);
+        drawColourGlyphs(*layout, textM, ct, reach);
     } else {
         for (const auto& run : layout->glyphRuns()) {
             colour(run.color);
@@ -380,6 +385,8 @@ void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorT
     }
     if (overflow)
         cairo_restore(cr_);
+    if (scroll > 0)
+        setMatrix(m);
     if (tf.border) {
         double dx = 1, dy = 0;
         cairo_device_to_user_distance(cr_, &dx, &dy);

@@ -1,4 +1,5 @@
 #include "platform/services/ShareService.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MainThreadQueue.h"
@@ -42,7 +43,10 @@ bool ShareService::shareStrImage(const std::string& text, const std::shared_ptr<
     r.hadPicture = picture != nullptr;
     std::string error;
     r.textFile = nextName(".txt");
-    bool ok = Files::writeText(r.textFile, url.empty() ? text + "\n" : text + "\n" + url + "\n", &error);
+    std::string shared = url.empty() ? text : text + "\n" + url;
+    // What a sheet would hand the receiving app can be pasted anywhere.
+    Clipboard::setText(shared);
+    bool ok = Files::writeText(r.textFile, shared + "\n", &error);
     if (ok && picture) {
         if (behaviour_.pictureFormat == PictureFormat::Jpeg) {
             r.pictureFile = nextName(".jpg");

@@ -8,9 +8,10 @@
 
 namespace rt {
 
-// The share facility. A desktop has no share sheet, so this one records each share and keeps what
-// was shared as files in the "shares" folder of the app storage; its notifications (the outcome,
-// then "closed") arrive as events on a later drain of the frame queue.
+// The share facility. A desktop has no share sheet, so this one records each share, keeps what
+// was shared as files in the "shares" folder of the app storage and puts a shared text (with its
+// link) on the clipboard; its notifications (the outcome, then "closed") arrive as events on a
+// later drain of the frame queue.
 class ShareService : public EventDispatcher {
 public:
     static constexpr const char* COMPLETE = "shareComplete";

@@ -24,6 +24,7 @@ void TenjinStandIn::log(const std::string& text)
 
 ExtensionValue TenjinStandIn::call(const std::string& f, const ExtensionArgs& args)
 {
+    calls_.push_back({f, args});
     if (f == "TWKTenjinInitialize") {
         if (!holds<std::string>(args, 0) || extensionText(args[0]).empty()) {
             log("TWKTenjinInitialize: no service token given");

@@ -27,6 +27,12 @@ public:
     int activations() const { return activations_; }
     // The event names sent, in order (with their values for events that carry one).
     const std::vector<std::string>& events() const { return events_; }
+    // Every call as it arrived, with its arguments (kept in memory only, never logged).
+    struct Call {
+        std::string function;
+        ExtensionArgs args;
+    };
+    const std::vector<Call>& calls() const { return calls_; }
 
 private:
     void log(const std::string& text);
@@ -36,6 +42,7 @@ private:
     std::int32_t conversionValue_ = 0;
     int activations_ = 0;
     std::vector<std::string> events_;
+    std::vector<Call> calls_;
 };
 
 } // namespace rt

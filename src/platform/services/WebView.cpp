@@ -1,71 +1,39 @@
 #include "platform/services/WebView.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/services/WebViewPanel.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace rt {
 
-namespace {
-
-std::string lower(std::string s)
+WebView::WebView(const Rectangle& nativeRect)
+    : viewPort_(nativeRect), panel_(std::make_unique<WebViewPanel>([this](const std::string& href) { followLink(href); }))
 {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    panel_->setFrame(nativeRect);
 }
-
-bool webAddress(const std::string& url)
-{
-    std::string l = lower(url.substr(0, 8));
-    return l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0;
-}
-
-std::string decodeEntities(const std::string& s)
-{
-    static const std::pair<const char*, const char*> named[] = {
-        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "},
-    };
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        bool replaced = false;
-        if (s[i] == '&') {
-            for (const auto& [entity, text] : named) {
-                std::size_t n = std::char_traits<char>::length(entity);
-                if (s.compare(i, n, entity) == 0) {
-                    out += text;
-                    i += n;
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced)
-            out += s[i++];
-    }
-    return out;
-}
-
-std::string collapseSpace(const std::string& s)
-{
-    std::string out;
-    bool space = false;
-    for (char c : s) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            space = !out.empty();
-            continue;
-        }
-        if (space)
-            out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
-
-} // namespace
 
 WebView::~WebView() { dispose(); }
+
+void WebView::setViewPort(const Rectangle& nativeRect)
+{
+    viewPort_ = nativeRect;
+    panel_->setFrame(nativeRect);
+    panel_->resized();
+}
+
+void WebView::show()
+{
+    visible_ = true;
+    showPanel();
+}
+
+void WebView::hide()
+{
+    visible_ = false;
+    showPanel();
+}
+
+void WebView::showPanel() { panel_->visible = visible_ && pageShown_ && !disposed_; }
 
 void WebView::loadURL(const std::string& url)
 {
@@ -74,6 +42,10 @@ void WebView::loadURL(const std::string& url)
     stop();
     location_ = url;
     title_.clear();
+    links_.clear();
+    pageShown_ = false;
+    panel_->showPage("", {});
+    showPanel();
     unsigned serial = ++loadSerial_;
     const auto& behaviour = WebViewService::instance().behaviour();
     auto canned = behaviour.pages.find(url);
@@ -90,7 +62,7 @@ void WebView::loadURL(const std::string& url)
             *this);
         return;
     }
-    if (!webAddress(url)) {
+    if (!WebPage::isWebAddress(url)) {
         failLater("only http and https pages are shown: " + url.substr(0, 80));
         return;
     }
@@ -118,8 +90,12 @@ void WebView::arrived(const std::string& url, const HttpResponse& r)
         dispatchEvent(e);
         return;
     }
-    title_ = WebViewService::titleOf(r.body);
+    title_ = WebPage::titleOf(r.body);
+    links_ = WebPage::linksOf(r.body, url);
     location_ = url;
+    pageShown_ = true;
+    panel_->showPage(title_, links_);
+    showPanel();
     WeakRef<WebView> self(this);
     unsigned serial = loadSerial_;
     Event changed(LOCATION_CHANGE);
@@ -169,6 +145,7 @@ void WebView::dispose()
     stop();
     visible_ = false;
     disposed_ = true;
+    showPanel();
     removeAllEventListeners();
 }
 
@@ -199,27 +176,6 @@ std::size_t WebViewService::liveViews() const
 {
     return std::size_t(std::count_if(views_.begin(), views_.end(),
                                      [](const WeakRef<WebView>& w) { return w && !w->disposed(); }));
-}
-
-std::string WebViewService::titleOf(const std::string& html)
-{
-    std::string l = lower(html);
-    std::size_t open = l.find("<title");
-    while (open != std::string::npos) {
-        char after = open + 6 < l.size() ? l[open + 6] : '\0';
-        if (after == '>' || std::isspace(static_cast<unsigned char>(after)))
-            break;
-        open = l.find("<title", open + 6);
-    }
-    if (open == std::string::npos)
-        return {};
-    std::size_t start = l.find('>', open);
-    if (start == std::string::npos)
-        return {};
-    std::size_t end = l.find("</title", start + 1);
-    if (end == std::string::npos)
-        return {};
-    return collapseSpace(decodeEntities(html.substr(start + 1, end - start - 1)));
 }
 
 } // namespace rt

@@ -2,6 +2,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Geom.h"
 #include "platform/Http.h"
+#include "platform/services/WebPage.h"
 
 #include <map>
 #include <memory>
@@ -10,9 +11,12 @@
 
 namespace rt {
 
-// One web view floating above the stage, placed in native pixels. This one draws nothing: it
-// fetches its pages with the HTTP client, reads their titles and reports what a browser view would.
+// One web view floating above the stage, placed in native pixels. It fetches its pages with the
+// HTTP client, reads their titles and links and reports what a browser view would; on the native
+// overlay it draws a panel with the page's title and its links, and a tap on a link follows it.
 // Its events arrive on the frame thread, never inside the call that caused them.
+class WebViewPanel;
+
 class WebView : public EventDispatcher {
 public:
     static constexpr const char* COMPLETE = "complete";
@@ -27,13 +31,17 @@ public:
     void stop();
     const std::string& title() const { return title_; }
     const std::string& location() const { return location_; }
+    // The links of the page shown, in document order.
+    const std::vector<WebPage::Link>& links() const { return links_; }
     bool loading() const { return request_ != 0; }
 
     const Rectangle& viewPort() const { return viewPort_; }
-    void setViewPort(const Rectangle& nativeRect) { viewPort_ = nativeRect; }
-    void show() { visible_ = true; }
-    void hide() { visible_ = false; }
+    void setViewPort(const Rectangle& nativeRect);
+    void show();
+    void hide();
     bool visible() const { return visible_; }
+    // The panel on the overlay; drawn while the view is visible and shows a page.
+    const WebViewPanel& panel() const { return *panel_; }
 
     // The page follows a link (a tap in the page): LOCATION_CHANGING listeners may call it off;
     // otherwise the view goes there. True when it went.
@@ -45,11 +53,15 @@ public:
 
 private:
     friend class WebViewService;
-    explicit WebView(const Rectangle& nativeRect) : viewPort_(nativeRect) {}
+    explicit WebView(const Rectangle& nativeRect);
     void arrived(const std::string& url, const HttpResponse& r);
     void failLater(const std::string& why);
+    void showPanel();
 
     Rectangle viewPort_;
+    std::unique_ptr<WebViewPanel> panel_;
+    std::vector<WebPage::Link> links_;
+    bool pageShown_ = false;
     bool visible_ = true;
     bool disposed_ = false;
     std::string title_;
@@ -78,7 +90,7 @@ public:
     std::size_t liveViews() const;
 
     // The text of the page's first <title>, entities decoded, white space trimmed; "" without one.
-    static std::string titleOf(const std::string& html);
+    static std::string titleOf(const std::string& html) { return WebPage::titleOf(html); }
 
 private:
     WebViewService() = default;

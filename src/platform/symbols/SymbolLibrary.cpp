@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Paths.h"
+#include "platform/UIScrollBar.h"
 #include "platform/symbols/GraphicsParser.h"
 #include "platform/symbols/LoadError.h"
 #include "platform/symbols/SymbolDef.h"
@@ -76,7 +77,7 @@ ParsedFile parsePath(const fs::path& path, WeakRef<SymbolLibrary> lib)
 }
 } // namespace
 
-SymbolLibrary::SymbolLibrary() = default;
+SymbolLibrary::SymbolLibrary() { registerComponents(); }
 SymbolLibrary::~SymbolLibrary() = default;
 
 SymbolLibrary& SymbolLibrary::instance()
@@ -367,6 +368,12 @@ void SymbolLibrary::clear()
     classes_.clear();
     pictures_.clear();
     loaded_ = false;
+    registerComponents();
+}
+
+void SymbolLibrary::registerComponents()
+{
+    registerClass(UIScrollBar::SYMBOL, [] { return std::make_unique<UIScrollBar>(); });
 }
 
 } // namespace rt

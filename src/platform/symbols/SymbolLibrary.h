@@ -70,7 +70,7 @@ public:
     // itself from the symbol).
     void registerClass(const std::string& name, ClassFn factory);
 
-    // Forgets everything loaded, registered and drawn.
+    // Forgets everything loaded, registered and drawn; the runtime's own components stay.
     void clear();
 
 private:
@@ -79,6 +79,8 @@ private:
         if (autoLoad_ && !loaded_)
             loadAssets();
     }
+    // The runtime's components every library offers (the text field's scroll bar).
+    void registerComponents();
     void addBatch(std::vector<std::shared_ptr<SymbolDef>> batch, std::map<std::string, std::string> fromCode);
     const SymbolDef& def(const std::string& name) const;
     [[noreturn]] void missing(const std::string& name) const;

@@ -24,7 +24,7 @@ std::string item(const std::string& where, size_t i) { return where + "[" + std:
 // The fields a child or a keyframe may carry, beside those of its own kind.
 #define CHILD_CONTENT "symbol", "shape", "text", "bitmap"
 #define CHILD_PROPS "x", "y", "scaleX", "scaleY", "scale", "rotation", "alpha", "visible", "tint", "brightness", "colorTransform"
-#define CHILD_SETTINGS "name", "mouseEnabled", "mouseChildren", "blendMode", "mask"
+#define CHILD_SETTINGS "name", "mouseEnabled", "mouseChildren", "blendMode", "mask", "scrollTarget"
 
 // Builds one symbol's definition; `where` prefixes every message.
 class Reader {
@@ -194,6 +194,8 @@ private:
             s.blendMode = parseBlendMode(text(j["blendMode"], at(where, "blendMode")), at(where, "blendMode"));
         if (j.contains("mask"))
             s.mask = text(j["mask"], at(where, "mask"));
+        if (j.contains("scrollTarget"))
+            s.scrollTarget = text(j["scrollTarget"], at(where, "scrollTarget"));
         if (!s.name.empty())
             childNames_.insert(s.name);
     }
@@ -279,7 +281,7 @@ private:
                                                 content->identity == cur->content->identity)
                                              : (!named || text(k["name"], at(w, "name")) == cur->name));
             if (continues) {
-                for (const char* f : {"mouseEnabled", "mouseChildren", "blendMode", "mask"})
+                for (const char* f : {"mouseEnabled", "mouseChildren", "blendMode", "mask", "scrollTarget"})
                     if (k.contains(f))
                         fail(w, std::string(f) + " belongs to the key that starts the instance");
                 cur->keys.push_back({frame, parseProps(k, cur->keys.back().props, w), ease});

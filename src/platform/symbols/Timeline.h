@@ -51,6 +51,7 @@ struct TimelineSpan {
     std::optional<bool> mouseChildren;
     std::optional<BlendMode> blendMode;
     std::string mask; // name of a sibling that masks this child
+    std::string scrollTarget; // a scroll bar: name of the sibling text field it scrolls
 };
 
 struct TimelineLayer {

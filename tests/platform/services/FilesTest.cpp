@@ -76,6 +76,16 @@ TEST_F(FilesTest, CopyOverwritesTheTarget)
     EXPECT_EQ(entries(), 2u);
 }
 
+TEST_F(FilesTest, AppendAddsAtTheEndAndCreatesTheFileAndItsFolders)
+{
+    ASSERT_TRUE(Files::appendText(dir / "logs/a.log", "one\n"));
+    ASSERT_TRUE(Files::appendText(dir / "logs/a.log", "two\n"));
+    EXPECT_EQ(read(dir / "logs/a.log"), "one\ntwo\n");
+    std::string error;
+    EXPECT_FALSE(Files::appendText(dir / "logs", "x", &error));
+    EXPECT_NE(error.find(dir / "logs"), std::string::npos);
+}
+
 TEST_F(FilesTest, RemoveDeletesAFileOnce)
 {
     ASSERT_TRUE(Files::writeText(dir / "tmp.db", "x"));

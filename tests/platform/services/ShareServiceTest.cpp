@@ -1,3 +1,4 @@
+#include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
@@ -55,6 +56,8 @@ TEST_F(ShareServiceTest, AShareKeepsItsTextAndPictureAndReportsCompletionThenClo
     std::string text;
     ASSERT_TRUE(Files::readText(r.textFile, text));
     EXPECT_EQ(text, "新しいお寿司！\nhttps://example.com/app\n");
+    // What was shared can be pasted.
+    EXPECT_EQ(Clipboard::getText(), "新しいお寿司！\nhttps://example.com/app");
     auto back = BitmapData::loadPNG(r.pictureFile);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width(), 20);

@@ -2,6 +2,7 @@
 #include "platform/net/HttpWorker.h"
 #include "platform/services/LoopbackServer.h"
 #include "platform/services/WebView.h"
+#include "platform/services/WebViewPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,53 @@ TEST_F(WebViewTest, CannedPagesAreServedWithoutTheNetwork)
     MainThreadQueue::instance().drain();
     EXPECT_EQ(seen, (std::vector<std::string>{WebView::LOCATION_CHANGE, WebView::COMPLETE}));
     EXPECT_EQ(view->title(), "Own advert");
+}
+
+TEST_F(WebViewTest, TheOverlayPanelShowsTheLoadedPageAndATapOnALinkFollowsIt)
+{
+    loopback.server().Get("/links", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<title>Apps</title><a href=\"/other\">Other</a><a href=\"https://store.example/x\">Store</a>",
+                        "text/html");
+    });
+    const WebViewPanel& panel = view->panel();
+    EXPECT_FALSE(panel.visible); // nothing loaded yet
+    view->setViewPort({0, 0, 600, 500});
+    view->loadURL(loopback.url("/links"));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(panel.visible);
+    EXPECT_EQ(panel.frame().width, 600);
+    ASSERT_EQ(panel.rows().size(), 2u);
+    EXPECT_EQ(panel.rows()[1].href, "https://store.example/x");
+    EXPECT_EQ(view->links().size(), 2u);
+    view->hide();
+    EXPECT_FALSE(panel.visible);
+    view->show();
+
+    // A press and a release on the second row, through the overlay, ask to go there.
+    std::vector<std::string> asked;
+    view->addEventListener(WebView::LOCATION_CHANGING, [&](Event& e) {
+        asked.push_back(e.text);
+        e.preventDefault();
+    }, *view);
+    Rectangle row = panel.rows()[1].area;
+    auto tap = [&](double x1, double y1, double x2, double y2) {
+        Point down = NativeOverlay::nativeToStage().apply({row.x + x1, row.y + y1});
+        Point up = NativeOverlay::nativeToStage().apply({row.x + x2, row.y + y2});
+        EXPECT_TRUE(NativeOverlay::instance().takePointer(Stage::PointerAction::Down, down.x, down.y));
+        EXPECT_TRUE(NativeOverlay::instance().takePointer(Stage::PointerAction::Up, up.x, up.y));
+    };
+    tap(20, row.height / 2, 30, row.height / 2);
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://store.example/x"}));
+    tap(20, row.height / 2, 20, -row.height / 2); // released on the row above: no tap
+    EXPECT_EQ(asked.size(), 1u);
+
+    // A page that fails shows nothing.
+    seen.clear();
+    view->loadURL(loopback.url("/missing"));
+    EXPECT_FALSE(panel.visible);
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(panel.visible);
+    EXPECT_TRUE(view->links().empty());
 }
 
 TEST(WebViewTitle, IsTheFirstTitleElementsText)

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+class AdManager;
+class AnalyticsService;
+class AttributionService;
+class OptInService;
+class ShareService;
+
+// The services of the layers above the shell that the start-up makes through the lifecycle
+// service, in this order: the launch's attribution registration first thing, then attribution,
+// analytics, tracking permission and consent (handed the advertising-id callback) and sharing.
+// The start-up fills them in before Main::start; an empty factory makes nothing.
+struct StartupServices {
+    std::function<void()> registerAppForAdNetworkAttribution;
+    std::function<std::unique_ptr<AttributionService>()> tenjin;
+    std::function<std::unique_ptr<AnalyticsService>()> analytics;
+    std::function<std::unique_ptr<OptInService>(std::function<void(const std::string& idfa)> idfaCompletionCallback)>
+        optIn;
+    std::function<std::unique_ptr<ShareService>()> share;
+    // Told of the advert façade as soon as Main has made it (the own-advert screens).
+    std::function<void(AdManager&)> adverts;
+};
