@@ -30,13 +30,22 @@ struct Ring {
             rm->registCallFunction_kankin([this](int32_t i) { reports.push_back(i); });
         rm->_start();
     }
-    // One frame of the boost: how far the picture turned with the ring moved, in degrees.
-    double boostStep(int power)
+    // One frame of a drive: how far the picture turned with the ring moved, in degrees.
+    template <class Drive>
+    double turnedBy(Drive drive)
     {
         double before = extra.rotation;
-        rm->play_loop_boost(power);
+        drive();
         rm->update();
         return std::fmod(extra.rotation - before + 720, 360);
+    }
+    double boostStep(int power)
+    {
+        return turnedBy([&] { rm->play_loop_boost(power); });
+    }
+    double feverStep(int power)
+    {
+        return turnedBy([&] { rm->play_loop_manual(power, 18); });
     }
     // Puts the ring at an angle with the constant drive and forgets what that reported.
     void turnTo(double angle)
@@ -234,14 +243,12 @@ TEST(RotateManagerFever, NoLevelRisesAtOverRevAndNothingRisesAndFallsInOneFrame)
     EXPECT_EQ(r.rm->manualSpeed(), 37);
 }
 
-TEST(RotateManagerFever, BackwardOrZeroPowerOnlyDecays)
+TEST(RotateManagerFever, BackwardOrZeroPowerDoesNotBrakeTheRing)
 {
     for (int power : {0, -5, -100}) {
         Ring r;
-        r.rm->play_loop_manual(10, 0);
-        double before = r.rm->manualPowerStock();
-        r.rm->play_loop_manual(power, 0);
-        EXPECT_DOUBLE_EQ(r.rm->manualPowerStock(), before - 0.2) << power;
+        EXPECT_NEAR(r.feverStep(10), 4, 1e-9); // 0.4 of the power
+        EXPECT_NEAR(r.feverStep(power), 3.8, 1e-9) << power; // what was left, less its decay
     }
 }
 
