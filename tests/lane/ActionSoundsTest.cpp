@@ -29,15 +29,15 @@ protected:
     {
         bin.reset();
         base.reset();
-        for (size_t i = 0; i < 18; ++i)
-            (*st().sushisAtBase)[i] = i == 0 ? 0 : i == 1 ? -1 : static_cast<int32_t>(18 + i);
+        std::vector<int32_t> cells{0, -1};
+        for (int32_t i = 2; i < 18; ++i)
+            cells.push_back(18 + i);
+        setBoard(cells);
         st().lastShariPutTime(Main::gameTime());
         st().settingGomibakoNo(binLook);
         build(ring);
         holdStill();
-        base = std::make_unique<Base>(*manager);
-        base->_init(*scene);
-        base->updatePosition();
+        base = makeBoard();
         bin = std::make_unique<Gomibako>(*manager, *factory);
         rt::Sprite aside;
         aside.x = 100;

@@ -24,11 +24,8 @@ protected:
     }
     Base& build(const std::vector<int32_t>& cells = {})
     {
-        for (size_t i = 0; i < 18; ++i)
-            (*st().sushisAtBase)[i] = i < cells.size() ? cells[i] : -1;
-        base = std::make_unique<Base>(*manager);
-        base->_init(*scene);
-        base->updatePosition();
+        setBoard(cells);
+        base = makeBoard();
         return *base;
     }
     void frames(int n)

@@ -20,17 +20,11 @@ protected:
         SceneFixture::SetUp();
         scene->click = &click;
         st().rank(30);
-        for (size_t i = 0; i < 18; ++i)
-            (*st().sushisAtBase)[i] = -1;
-        (*st().sushisAtBase)[0] = 0;
-        (*st().sushisAtBase)[2] = 5;
-        (*st().sushisAtBase)[3] = 7;
+        setBoard({0, -1, 5, 7});
         st().lastShariPutTime(clock.epochMs() + 60000); // no rice falls meanwhile
-        board = &owner->addChild(std::make_unique<Base>(*manager));
+        board = &owner->addChild(makeBoard());
         board->x = 320;
         board->y = 330;
-        board->_init(*scene);
-        board->updatePosition();
     }
     void TearDown() override
     {

@@ -20,9 +20,7 @@ protected:
         setLane({});
         lane = std::make_unique<Lane>();
         lane->_init(*scene);
-        base = std::make_unique<Base>(*manager);
-        base->_init(*scene);
-        base->updatePosition();
+        base = makeBoard();
         bin = std::make_unique<Gomibako>(*manager, *factory);
         rt::Sprite marker;
         marker.x = 100;

@@ -1,6 +1,7 @@
 #pragma once
 #include "lane/IGameScene.h"
 #include "SoundDoor.h"
+#include "lane/Base.h"
 #include "lane/Lane.h"
 #include "lane/LaneSound.h"
 #include "lane/pieces/LaneRotateContainer.h"
@@ -147,6 +148,20 @@ protected:
             (*st().sushisAtLane)[static_cast<size_t>(slot)] = no;
             (*st().platesAtLane)[static_cast<size_t>(slot)] = 0;
         }
+    }
+    // The saved board: `cells` from cell 0 on (-1 empty, 0 rice, above 0 a sushi), the rest empty.
+    void setBoard(const std::vector<int32_t>& cells)
+    {
+        for (size_t i = 0; i < 18; ++i)
+            (*st().sushisAtBase)[i] = i < cells.size() ? cells[i] : -1;
+    }
+    // A board over the saved cells, set up and laid out for the rank as the scene does it.
+    std::unique_ptr<Base> makeBoard()
+    {
+        auto b = std::make_unique<Base>(*manager);
+        b->_init(*scene);
+        b->updatePosition();
+        return b;
     }
     // The finger on the stage at (x, y).
     void pointerTo(double x, double y)

@@ -90,6 +90,13 @@ TEST_F(LaneLook, EverySlotIsDrawnAsItsPlateAndTheHeldPlateAsItsDragSays)
         SushiPlate* p = l.rotations[static_cast<size_t>(slot)]->plate();
         return p ? p->sushiNo() : -1;
     };
+    // The held plate's place changes (over the bin or the stock, or off it) and a frame runs.
+    auto turnTo = [&](bool& over, bool value) {
+        return [&over, value, this] {
+            over = value;
+            frames(1);
+        };
+    };
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -110,24 +117,9 @@ TEST_F(LaneLook, EverySlotIsDrawnAsItsPlateAndTheHeldPlateAsItsDragSays)
              frames(1);
          },
          {false, 0.4, false}},
-        {"carried off the bin",
-         [&] {
-             scene->onBin = false;
-             frames(1);
-         },
-         {true, 0.4, false}},
-        {"carried over the stock",
-         [&] {
-             scene->onStock = true;
-             frames(1);
-         },
-         {false, 0.4, false}},
-        {"carried off the stock",
-         [&] {
-             scene->onStock = false;
-             frames(1);
-         },
-         {true, 0.4, false}},
+        {"carried off the bin", turnTo(scene->onBin, false), {true, 0.4, false}},
+        {"carried over the stock", turnTo(scene->onStock, true), {false, 0.4, false}},
+        {"carried off the stock", turnTo(scene->onStock, false), {true, 0.4, false}},
         {"put back",
          [&] {
              l.replacePlate();
@@ -359,14 +351,9 @@ TEST_F(LaneLook, EachSpeedLevelShowsItsSparksAndSoundsAndRestartsTheFeverCapture
 TEST_F(LaneLook, BoardCellsShowRiceSushiAndTheDimmedPickUp)
 {
     st().rank(30);
-    for (size_t i = 0; i < 18; ++i)
-        (*st().sushisAtBase)[i] = -1;
-    (*st().sushisAtBase)[0] = 0;
-    (*st().sushisAtBase)[2] = 5;
-    (*st().sushisAtBase)[3] = 5;
-    Base b(*manager);
-    b._init(*scene);
-    b.updatePosition();
+    setBoard({0, -1, 5, 5});
+    std::unique_ptr<Base> board = makeBoard();
+    Base& b = *board;
     auto layout = factory->getShariPositionMC(b.usedCells());
     for (int32_t i = 0; i < b.usedCells(); ++i) {
         rt::DisplayObject* pos = layout->getChildByName("pos" + std::to_string(i));
