@@ -1,6 +1,7 @@
 #include "game/GameScene.h"
 
 #include "ads/AdManager.h"
+#include "ads/VideoAdResult.h"
 #include "game/GamePopups.h"
 #include "game/TutoHand.h"
 #include "game/TutoLayerMC.h"
@@ -36,6 +37,7 @@
 #include "platform/Stage.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
+#include "popups/RewardedVideo.h"
 #include "save/MySqlLite.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/ButtonManager.h"
@@ -68,6 +70,9 @@ GameScene::GameScene()
     rewardBtnDisplay = std::make_unique<RewardBtnDisplay>();
     rewardBtnDisplay->regist(*feverReward_btn);
     rewardBtnDisplay->regist(*tairyousai_btn);
+    feverAgain_ = std::make_unique<RewardedVideo>(AdEventName::FEVER_AGAIN);
+    lotsOfShari_ = std::make_unique<RewardedVideo>(AdEventName::LOTS_OF_SHARI);
+    massFestival_ = std::make_unique<RewardedVideo>(AdEventName::MASS_FESTIVAL);
     komeEffectLayer = &addChild(std::move(kome));
     setChildIndex(*moneyEffLayer, numChildren() - 1);
     dragContainer_ = &addChild(std::move(holder));
@@ -210,10 +215,10 @@ void GameScene::_start()
     sharihoudaiScoreBoard->_init();
 
     // 5. Listeners.
-    listen(gachaMachine, GachaMachine::EVENT_EXTRACTED_SUSHI, &GameScene::onGachaExtracted);
-    listen(gachaMachine, GachaMachine::EVENT_EXTRACTED_WASABI, &GameScene::onGachaExtracted);
-    listen(gachaMachine, GachaMachine::EVENT_EXTRACTED_TICKET, &GameScene::onGachaExtracted);
-    listen(ticket_eff, TicketEffect::EVENT_COMPLETE, &GameScene::onTicketEffectComplete);
+    listen(gachaMachine, GachaMachine::EVENT_EXTRACTED_SUSHI, &GameScene::event_extracted_sushi);
+    listen(gachaMachine, GachaMachine::EVENT_EXTRACTED_WASABI, &GameScene::event_extracted_wasabi);
+    listen(gachaMachine, GachaMachine::EVENT_EXTRACTED_TICKET, &GameScene::event_extracted_ticket);
+    listen(ticket_eff, TicketEffect::EVENT_COMPLETE, &GameScene::event_ticketEff_complete);
     listen(base, Base::EVENT_SHARI_TAP, &GameScene::onShariTap_base);
     if (myClickManager_)
         myClickManager_->addEventListenerUP(*this, [this](rt::Event&) { event_up(); });
@@ -306,19 +311,7 @@ void GameScene::registPopups()
                HouchiGetMoneyPop, LoginSortPop, LineAtPop, ReviewPop, Review2Pop, ReviewThanksPop, EndingPop,
                OhitsuUsePop, TairyousaiRewardPop, TairyousaiCautionPop, KiwamiStartPop>();
 
-    if (auto* p = pm.getPopUp<TicketPop>()) {
-        listen(p, TicketPop::EVENT_SHARI_TICKET, &GameScene::onTicketUse);
-        listen(p, TicketPop::EVENT_RAREPLATE_TICKET, &GameScene::onTicketUse);
-        listen(p, TicketPop::EVENT_FILL_TICKET, &GameScene::onTicketUse);
-    }
-    if (auto* p = pm.getPopUp<GachaPop>()) {
-        listen(p, GachaPop::EVENT_REN_BTN, &GameScene::onGachaPopButton);
-        listen(p, GachaPop::EVENT_PLATE_BTN, &GameScene::onGachaPopButton);
-    }
-    listen(pm.getPopUp<FeverRewardPop>(), FeverRewardPop::EVENT_OK, &GameScene::onRewardOffer);
-    listen(pm.getPopUp<ShariRewardPop>(), ShariRewardPop::EVENT_OK, &GameScene::onRewardOffer);
-    listen(pm.getPopUp<OhitsuUsePop>(), OhitsuUsePop::EVENT_OK, &GameScene::event_ohitsuUsePop_ok);
-    listen(tairyousaiRewardPop, TairyousaiRewardPop::EVENT_OK, &GameScene::onRewardOffer);
+    listenBonusPopups();
 }
 
 template <class... Pops>
@@ -506,30 +499,6 @@ void GameScene::_active()
             closePanelsForHouchi();
     }
     subscribe();
-}
-
-// Handlers of the gacha prizes, the tickets and the rewarded offers: their rules arrive with the
-// fever and bonus features.
-void GameScene::onShariTap_base() {}
-void GameScene::onGachaExtracted() {}
-void GameScene::onTicketEffectComplete() { ticket_btn->_update(); }
-void GameScene::onTicketUse() {}
-void GameScene::onGachaPopButton() { gachaMachine->updateMode(); }
-void GameScene::onRewardOffer() {}
-bool GameScene::addFeverPoint(double) { return false; }
-void GameScene::startFeverCapture() {}
-void GameScene::startFillRandom() {}
-
-void GameScene::event_ohitsuUsePop_ok()
-{
-    States& st = stm_->states();
-    if (st.ohitsuNum() > 0) {
-        st.ohitsuNum(st.ohitsuNum() - 1);
-        st.lastShariMcDeactiveTime(main_->getGameTime() - Pro::SHARI_MACHINE_DEACTIVE_TIMES);
-        stm_->save();
-    }
-    if (auto* p = popupManager->getPopUp<OhitsuUsePop>(); p && p->_isActive())
-        p->_close();
 }
 
 void GameScene::openShariRewardPop() { popupManager->openPopUp<ShariRewardPop>(); }

@@ -61,6 +61,7 @@ class TutoLayerMC;
 template <class Traits>
 class StandInPop;
 class RankupPop;
+class RewardedVideo;
 class TairyousaiRewardPop;
 
 // The main play screen: the board, the lane, the plate stock, the trash bin and the gacha
@@ -159,6 +160,8 @@ public:
     void sortLane();
     bool checkHouchiMoney();
     void startFillRandom();
+    // Fever mode from its start: what the fever button does once its press is accepted.
+    void startFever();
     void update();
 
     // The editor children of the scene symbol.
@@ -232,6 +235,11 @@ public:
     bool shariHoudaiFlg() const { return shariHoudaiFlg_; }
     bool tairyousaiFlg() const { return tairyousaiFlg_; }
     bool wasabiBoostYoyakuFlg() const { return wasabiBoostYoyakuFlg_; }
+    int32_t feverStat() const { return feverStat_; }
+    int32_t feverFrameCnt() const { return feverFrameCnt_; }
+    double feverScore() const { return feverScore_; }
+    int32_t feverCaptureCnt() const { return feverCaptureCnt_; }
+    bool feverEndReloadFlg() const { return feverEndReloadFlg_; }
     bool isFrameHandlerAttached() const { return frameHandler_ != 0; }
     // A notice refresh that had to wait for an ordinary popup to close.
     bool reloadPending() const { return pendingRefreshRanks_ || pendingRefreshSushi_; }
@@ -316,14 +324,40 @@ private:
     void closePanelsForHouchi();
     void playMainBgm(double fadeMs);
 
-    // Handlers of the pieces whose own behaviour comes later (gacha prizes, tickets, offers).
+    // Fever mode.
+    void play_loop_fever();
+    void update_fever();
+    void captureFever();
+    void composeFeverPicture();
+    void cancelDrag();
+    void feverOfferStep();
+    void event_feverReward_ok();
+    void event_popClosing_feverResult();
+
+    // Gacha prizes, tickets, the wasabi boost, the festival and the rewarded offers.
+    void listenBonusPopups();
+    bool refuseGachaForStock();
+    void event_extracted_sushi();
+    void event_extracted_wasabi();
+    void event_extracted_ticket();
+    void event_ticketEff_complete();
+    void event_gachaRen_btn();
+    void event_gachaPlate_btn();
+    void event_shariHoudai();
+    void event_allRarePlate();
+    void event_fillRandom();
+    void startShariHoudai();
+    void startRarePlate();
+    void event_shariReward_ok();
+    void tairyousaiOfferStep();
+    void event_tairyousai_ok();
     void onShariTap_base();
-    void onGachaExtracted();
-    void onTicketEffectComplete();
-    void onTicketUse();
-    void onGachaPopButton();
-    void onRewardOffer();
     void event_ohitsuUsePop_ok();
+    // Plays the offer's rewarded video; `reward` runs once when it has been watched to its end.
+    void playRewardedOffer(RewardedVideo& offer, void (GameScene::*reward)());
+    void onAdViewed_fever();
+    void onAdViewed_shari();
+    void onAdViewed_tairyousai();
 
     Main* main_ = nullptr;
     StatesManager* stm_ = nullptr;
@@ -377,11 +411,17 @@ private:
     // frame is a once-a-second frame.
     std::optional<int64_t> prev_timer;
     int32_t feverStat_ = FEVER_STAT_NONE;
+    int32_t feverFrameCnt_ = 0;
+    double feverScore_ = 0;
     bool feverEndReloadFlg_ = false;
     int32_t feverEndReloadCnt_ = 0;
     int32_t feverCaptureCnt_ = FEVER_CAPTURE_CNT_MAX;
     bool shariHoudaiFlg_ = false;
     bool tairyousaiFlg_ = false;
+    // The three offers whose videos the scene plays: "FeverAgain", "LotsOfShari", "MassFestival".
+    std::unique_ptr<RewardedVideo> feverAgain_;
+    std::unique_ptr<RewardedVideo> lotsOfShari_;
+    std::unique_ptr<RewardedVideo> massFestival_;
     bool pendingRefreshRanks_ = false;
     bool pendingRefreshSushi_ = false;
     bool started_ = false;

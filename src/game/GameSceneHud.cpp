@@ -196,8 +196,6 @@ void GameScene::kiwamiBtnStep()
     switchScene(main_->scenes.kiwami);
 }
 
-// The offers, the gacha and the fever: their actions arrive with the bonus and fever features;
-// until then a press is taken (the flag cleared) and opens what the button leads to.
 void GameScene::feverRewardBtnStep()
 {
     if (!feverRewardBtnFlg_)
@@ -209,35 +207,3 @@ void GameScene::feverRewardBtnStep()
     }
 }
 
-void GameScene::tairyousaiBtnStep()
-{
-    if (!tairyousaiBtnFlg_)
-        return;
-    tairyousaiBtnFlg_ = false;
-    if (canMouseEvent() && !tairyousaiFlg_) {
-        popupManager->openPopUp<TairyousaiRewardPop>();
-        sound_->playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
-}
-
-bool GameScene::gachaBtnStep()
-{
-    if (!gachaBtnFlg_)
-        return true;
-    gachaBtnFlg_ = false;
-    if (canMouseEvent() && gachaMachine->isStandby()) {
-        popupManager->openPopUp<GachaPop>();
-        sound_->playSE(SOUND_ID::SYSTEM_BUTTON);
-    }
-    return true;
-}
-
-bool GameScene::gachaNormalBtnStep()
-{
-    if (!gachaNormalBtnFlg_)
-        return true;
-    gachaNormalBtnFlg_ = false;
-    return true;
-}
-
-void GameScene::feverBtnStep() { feverBtnFlg_ = false; }

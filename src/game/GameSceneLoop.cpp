@@ -63,6 +63,8 @@ void GameScene::play_loop()
             return;
     } else if (interAd) {
         return;
+    } else {
+        play_loop_fever();
     }
 
     // 5., 6.
@@ -113,7 +115,9 @@ void GameScene::perSecond()
 
     if (shariHoudaiFlg_ && st.shariHoudaiFrameCnt() <= 0) {
         gomibako->moveToPosition1();
-        gachaMachine->visible = true;
+        // In fever the machine stays hidden; the fever's end brings it back.
+        if (mode_ == MODE_NORMAL)
+            gachaMachine->visible = true;
         shariHoudaiFlg_ = false;
         st.shariHoudaiFrameCnt(0);
         int32_t score = st.shariHoudaiMergeCnt() + st.shariHoudaiNigiriCnt();
@@ -130,8 +134,11 @@ void GameScene::modeNormalStep(bool perSecondFrame)
     plateStock->play_loop();
     gachaMachine->play_loop();
     rewardBtnDisplay->play_loop();
-    if (perSecondFrame)
+    if (perSecondFrame) {
         fever_icon->update();
+        feverOfferStep();
+        tairyousaiOfferStep();
+    }
     if (!feverEndReloadFlg_)
         return;
     if (feverEndReloadCnt_ < FEVER_END_RELOAD_FRAMES) {
@@ -185,14 +192,6 @@ void GameScene::stepAll()
     plateEff_mc->play_loop();
 }
 
-void GameScene::wasabiStep()
-{
-    if (!wasabiBoostYoyakuFlg_ || popupManager->isExistYoyaku(1) || !popupManager->isClosed_Group(0) ||
-        !popupManager->isClosed_Group(1) || dragMode_ == DRAG_MODE_LANE || !rankupDispYoyakuArray_.empty() ||
-        dispLagFrameCounter.isActive())
-        return;
-    // FIXME: firing a stocked boost comes with the bonus features; until then it stays stocked.
-}
 
 void GameScene::event_up()
 {

@@ -10,10 +10,12 @@
 #include "game/fever/FeverRewardBtn.h"
 #include "game/fever/FeverScoreBoard.h"
 #include "game/fever/FeverTimeGauge.h"
+#include "game/fever/SphereGauge.h"
 #include "game/gacha/GachaMachine.h"
 #include "game/hud/AchievementBtn.h"
 #include "game/hud/AchievementNotice.h"
 #include "game/hud/GameHaikei.h"
+#include "game/hud/HaikeiGuide.h"
 #include "game/hud/KiwamiButton.h"
 #include "game/hud/MoneyBoard.h"
 #include "game/hud/NetaShopBtn.h"
@@ -53,11 +55,13 @@ void registerClasses(rt::SymbolLibrary& lib)
     add<WasabiBurstEffect>(lib, "WasabiBurstEffect");
     add<GachaMachine>(lib, "GachaMachine");
     add<FeverIcon>(lib, "FeverIcon");
+    add<SphereGauge>(lib, "SphereGauge");
     add<FeverRewardBtn>(lib, "FeverRewardBtn");
     add<FeverScoreBoard>(lib, "FeverScoreBoard");
     add<FeverTimeGauge>(lib, "FeverTimeGauge");
     add<FeverHaikei>(lib, "FeverHaikei");
     add<GameHaikei>(lib, "GameHaikei");
+    add<HaikeiGuide>(lib, "HaikeiGuide");
     add<KiwamiButton>(lib, "KiwamiButton");
     add<AchievementBtn>(lib, "AchievementBtn");
     add<AchievementNotice>(lib, "AchievementNotice");

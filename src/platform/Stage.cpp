@@ -1,9 +1,12 @@
 #include "platform/Stage.h"
 
+#include "platform/ScreenCapture.h"
+
 #include "platform/Clock.h"
 #include "platform/Graveyard.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Scheduler.h"
+#include "platform/ScreenCapture.h"
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
 #include "platform/Tween.h"
@@ -147,6 +150,8 @@ void Stage::runFrame()
     phase("draw");
     if (presenter)
         presenter(*this);
+    // Captures asked for during the frame, from its drawing (or drawn for them when none was).
+    ScreenCapture::instance().endOfFrame(*this);
 }
 
 void Stage::runTimelines()

@@ -26,6 +26,7 @@ void PlateBairitsuEffect::_set(const std::any& data)
     if (!text || text->empty())
         return;
     show(*text);
+    freeze();
 }
 
 void PlateBairitsuEffect::show(const std::string& value)
@@ -51,4 +52,5 @@ void FeverBairitsuEffect::_set(const std::any& data)
         return;
     show(std::to_string(*lv));
     pic_mc->gotoAndStop(*lv - 1);
+    freeze();
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "game/Tweens.h"
+#include "game/effects/Snapshot.h"
+#include "platform/MovieClip.h"
 #include "shell/Effect.h"
 
 #include <string>
@@ -21,10 +23,13 @@ public:
 protected:
     explicit PlateBairitsuEffect(const char* symbol);
     void show(const std::string& value);
+    // The pop-up is drawn once a showing; the frames grow and fade its picture.
+    void freeze() { snapshot_.take(*this, *clip_, PopUpTweens::SCALE_FROM); }
 
     rt::MovieClip* clip_ = nullptr;
 
 private:
+    Snapshot snapshot_;
     int32_t stdScale_ = 1;
     int32_t stdAlpha_ = 1;
     PopUpTweens pop_;

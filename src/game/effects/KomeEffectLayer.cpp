@@ -1,38 +1,44 @@
 #include "game/effects/KomeEffectLayer.h"
 
+#include "game/effects/ExpGetEffect.h"
 #include "game/hud/RankBoard.h"
+#include "shell/MyUtil.h"
 
-#include <algorithm>
+#include <cmath>
 
-KomeEffectLayer::KomeEffectLayer()
+KomeEffectLayer::KomeEffectLayer() : KomeEffectLayerBase(AUTO_OFF_CNT_MAX, 0, TRAIL_EXTRA_MAX)
 {
     name = "komeEffectLayer";
-    mouseEnabled = false;
-    mouseChildren = false;
 }
 
 void KomeEffectLayer::_init(RankBoard* rankBoard, std::function<void()> updateRankBoard)
 {
     rankBoard_ = rankBoard;
     updateRankBoard_ = std::move(updateRankBoard);
+    ExpGetEffect::Handler arrive = [this](ExpGetEffect& e) { call_end_expGet(e); };
+    buildPools<ExpGetEffect>(EXP_EFF_NUM, arrive);
 }
 
-void KomeEffectLayer::_start(rt::Point, rt::Point)
+void KomeEffectLayer::_start(rt::Point startPoint, rt::Point targetPoint) { launch(startPoint, targetPoint); }
+
+void KomeEffectLayer::burst(int32_t x, int32_t y)
 {
-    // As with the carriers' pool, at most ten swarms are in flight.
-    inFlight_ = std::min(inFlight_ + 1, EXP_EFF_NUM);
+    int32_t n = MyUtil::xGetRandom(BURST_KOME_MIN, BURST_KOME_MAX);
+    int32_t b = MyUtil::xGetRandom(1, 360);
+    // The grains of one burst leave at equal angles.
+    for (int32_t i = 0; i < n; ++i)
+        startKome(x, y, static_cast<int32_t>(std::trunc(b + i * 360.0 / n)));
 }
 
-void KomeEffectLayer::play_loop()
+void KomeEffectLayer::call_end_expGet(ExpGetEffect& target)
 {
-    while (inFlight_ > 0) {
-        --inFlight_;
-        call_end_expGet();
+    int32_t cx = static_cast<int32_t>(std::trunc(target.x));
+    int32_t cy = static_cast<int32_t>(std::trunc(target.y));
+    for (int32_t k = 0; k < BURST_NUM; ++k) {
+        int32_t x = cx + MyUtil::xGetRandom(-BURST_SCATTER, BURST_SCATTER);
+        int32_t y = cy + MyUtil::xGetRandom(-BURST_SCATTER, BURST_SCATTER);
+        burst(x, y);
     }
-}
-
-void KomeEffectLayer::call_end_expGet()
-{
     if (rankBoard_)
         rankBoard_->endAllTween();
     if (updateRankBoard_)

@@ -1,21 +1,24 @@
 #pragma once
 #include "game/SceneRef.h"
-#include "platform/Geom.h"
-#include "platform/Sprite.h"
+#include "game/effects/KomeEffectLayerBase.h"
 
 #include <cstdint>
 #include <functional>
 
 class RankBoard;
+class ExpGetEffect;
 
-// The experience grains flying from a merge to the rank board's gauge.
-// FIXME: a stand-in: no grains fly yet; each launched swarm arrives on the layer's next step,
-// which redraws the rank board as an arrival does.
-class KomeEffectLayer : public rt::Sprite {
+// The experience of a merge flying as a swarm of rice grains to the right end of the rank
+// board's gauge; when the swarm arrives it bursts and the board shows the new experience.
+class KomeEffectLayer : public KomeEffectLayerBase {
 public:
     static constexpr int32_t EXP_EFF_NUM = 10;
-    static constexpr int32_t KOME_EFF_NUM = 100;
     static constexpr int32_t AUTO_OFF_CNT_MAX = 24;
+    static constexpr int32_t TRAIL_EXTRA_MAX = 2;
+    static constexpr int32_t BURST_NUM = 3;
+    static constexpr int32_t BURST_SCATTER = 30;
+    static constexpr int32_t BURST_KOME_MIN = 7;
+    static constexpr int32_t BURST_KOME_MAX = 12;
 
     KomeEffectLayer();
 
@@ -28,14 +31,13 @@ public:
     }
     void _init(RankBoard* rankBoard, std::function<void()> updateRankBoard);
     void _start(rt::Point startPoint, rt::Point targetPoint);
-    void play_loop();
 
-    int32_t inFlight() const { return inFlight_; }
+    // The carriers' arrival: three bursts, then the rank board.
+    void call_end_expGet(ExpGetEffect& target);
 
 private:
-    void call_end_expGet();
+    void burst(int32_t x, int32_t y);
 
     RankBoard* rankBoard_ = nullptr;
     std::function<void()> updateRankBoard_;
-    int32_t inFlight_ = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/effects/Snapshot.h"
 #include "platform/Tween.h"
 #include "shell/Effect.h"
 
@@ -56,6 +57,8 @@ private:
     double unitX1_ = 0;
     double unitStep_ = 0;
     std::unique_ptr<rt::Tween> scaleX_, scaleY_;
+    // The amount is drawn once a showing; the frames move, grow and fade its picture.
+    Snapshot snapshot_;
 };
 
 // The payment pop-up: "-" and the amount in a text; it sinks instead of rising.

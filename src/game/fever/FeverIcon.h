@@ -6,9 +6,11 @@
 namespace rt {
 class TextField;
 }
+class SphereGauge;
+class StatesManager;
 
-// The fever cool-down icon with its start button `btn`.
-// FIXME: a stand-in: it shows a charging dial and never offers a fever; the fever mode fills it in later.
+// The fever icon: during the hour after a fever a dial with the time left, then the fever start
+// button `btn`, barred with `ng_mark` while the lane earns nothing.
 class FeverIcon : public rt::MovieClip {
 public:
     static constexpr int32_t MODE_FEVER = 0;
@@ -17,7 +19,8 @@ public:
     static constexpr int32_t STAT_DEACTIVE = 0;
     static constexpr int32_t STAT_ACTIVE = 1;
 
-    FeverIcon();
+    // The game state is the application's unless given (tests).
+    explicit FeverIcon(StatesManager* stm = nullptr);
     void _init();
     void update();
     void hideToNextUpdate();
@@ -25,11 +28,12 @@ public:
     bool isActive() const { return stat_ == STAT_ACTIVE; }
 
     rt::MovieClip* btn = nullptr;
-    rt::DisplayObject* gauge = nullptr;
+    SphereGauge* gauge = nullptr;
     rt::TextField* timelimit_text = nullptr;
     rt::DisplayObject* ng_mark = nullptr;
 
 private:
+    StatesManager* stm_ = nullptr;
     int32_t mode_ = MODE_CHARGING;
     int32_t stat_ = STAT_DEACTIVE;
 };

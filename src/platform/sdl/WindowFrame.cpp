@@ -1,5 +1,6 @@
 #include "platform/sdl/WindowFrame.h"
 
+#include "platform/ScreenCapture.h"
 #include "platform/Stage.h"
 #include "platform/overlay/NativeOverlay.h"
 #include "platform/sdl/StageFit.h"
@@ -16,6 +17,7 @@ const BitmapData* WindowFrame::draw(const Stage& stage, int width, int height)
         Renderer::clear(*picture_, 0xFF000000);
     Matrix fit = StageFit::forTarget(width, height).matrix();
     renderer_.render(stage, *picture_, fit);
+    ScreenCapture::instance().drawn(*picture_, fit);
     NativeOverlay::instance().render(renderer_, *picture_, fit);
     return picture_.get();
 }

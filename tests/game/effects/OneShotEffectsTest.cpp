@@ -1,10 +1,8 @@
 #include "game/support/GamePieceFixture.h"
 
 #include "game/effects/ComboEffectMC.h"
-#include "game/effects/KomeEffectLayer.h"
 #include "game/effects/TicketEffect.h"
 #include "game/effects/WasabiBurstEffect.h"
-#include "game/hud/RankBoard.h"
 #include "game/ScenePieces.h"
 #include "platform/Bitmap.h"
 #include "platform/symbols/SymbolLibrary.h"
@@ -124,28 +122,6 @@ TEST_F(OneShotEffects, TheCoinScatterRestsHiddenAndPlaysOnceFromFrame2)
     EXPECT_FALSE(c.visible);
     frame(3);
     EXPECT_EQ(c.currentFrame(), 1) << "it plays once";
-}
-
-TEST_F(OneShotEffects, AGrainSwarmArrivesOnTheNextStepAndRedrawsTheRankBoard)
-{
-    RankBoard& board = put(std::make_unique<RankBoard>(), 500, 80);
-    struct Scene {
-        RankBoard* rank_board;
-        int updates = 0;
-        void updateRankBoard() { ++updates; }
-    } scene{&board};
-    KomeEffectLayer layer;
-    layer._init(scene);
-    board.expand_loop();
-    layer._start({100, 500}, {600, 80});
-    layer._start({120, 500}, {600, 80});
-    EXPECT_EQ(scene.updates, 0);
-    layer.play_loop();
-    EXPECT_EQ(scene.updates, 2);
-    EXPECT_FALSE(board.isExpandLooping()) << "the arrival ends the board's tweens first";
-    EXPECT_TRUE(board.isExpanding());
-    layer.play_loop();
-    EXPECT_EQ(scene.updates, 2);
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 #include "game/support/GamePieceFixture.h"
 
 #include "game/fever/FeverHaikei.h"
+#include "game/fever/FeverIcon.h"
 #include "game/fever/FeverScoreBoard.h"
 #include "game/fever/FeverTimeGauge.h"
 #include "game/fever/RewardBtnDisplay.h"
+#include "game/fever/SphereGauge.h"
 #include "game/hud/AchievementBtn.h"
+#include "game/ScenePieces.h"
 #include "game/hud/GameHaikei.h"
+#include "game/hud/HaikeiGuide.h"
 #include "game/hud/KiwamiButton.h"
 #include "game/hud/MoneyText.h"
 #include "platform/TextField.h"
+#include "platform/symbols/SymbolLibrary.h"
+#include "shell/Main.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +23,72 @@ using gametest::GamePieceFixture;
 namespace {
 
 using FeverHud = GamePieceFixture;
+
+TEST_F(FeverHud, TheDialFillsClockwiseThroughItsTwoMasks)
+{
+    SphereGauge& g = put(std::make_unique<SphereGauge>());
+    struct Case {
+        double percent, mask1, mask2;
+    };
+    for (Case c : {Case{0, 180, 0}, Case{25, 270, 0}, Case{49.9, 180 + 179.64, 0}, Case{50, 0, 360}, Case{75, 0, 450},
+                   Case{100, 0, 540}}) {
+        g.update(c.percent);
+        EXPECT_NEAR(g.mask1->rotation, c.mask1, 1e-9) << c.percent;
+        EXPECT_NEAR(g.mask2->rotation, c.mask2, 1e-9) << c.percent;
+    }
+}
+
+TEST_F(FeverHud, TheIconCountsTheHourDownThenOffersTheFever)
+{
+    statetest::fillLane(st(), {3, 4});
+    FeverIcon& icon = put(std::make_unique<FeverIcon>(manager.get()));
+    EXPECT_FALSE(icon.visible);
+    st().lastFeverTime(Main::gameTime() - 30 * 60 * 1000);
+    icon.update();
+    EXPECT_NE(icon.timelimit_text->text(), "30:00") << "an inactive icon does nothing";
+    icon._init();
+    EXPECT_TRUE(icon.visible);
+    EXPECT_EQ(icon.mode(), FeverIcon::MODE_CHARGING);
+    EXPECT_EQ(icon.timelimit_text->text(), "30:00");
+    EXPECT_TRUE(icon.gauge->visible);
+    EXPECT_NEAR(icon.gauge->mask2->rotation, 360, 1e-9) << "half full";
+    EXPECT_FALSE(icon.btn->visible);
+
+    st().lastFeverTime(Main::gameTime() - (3600000 - 500));
+    icon.update();
+    EXPECT_EQ(icon.timelimit_text->text(), "00:00");
+    EXPECT_EQ(count(SOUND_ID::SYSTEM_NOTICE_FEVER), 0);
+
+    clock.advance(1000);
+    icon.update();
+    EXPECT_EQ(icon.mode(), FeverIcon::MODE_FULL);
+    EXPECT_TRUE(icon.btn->visible);
+    EXPECT_EQ(icon.btn->currentFrame(), 2);
+    EXPECT_TRUE(icon.btn->mouseEnabled);
+    EXPECT_FALSE(icon.ng_mark->visible);
+    EXPECT_FALSE(icon.gauge->visible);
+    EXPECT_FALSE(icon.timelimit_text->visible);
+    EXPECT_EQ(count(SOUND_ID::SYSTEM_NOTICE_FEVER), 1);
+    frame(30);
+    EXPECT_EQ(icon.btn->currentFrame(), 9) << "frame 25 loops back to 2";
+    icon.update();
+    EXPECT_EQ(icon.btn->currentFrame(), 2) << "every update restarts the loop";
+    EXPECT_EQ(count(SOUND_ID::SYSTEM_NOTICE_FEVER), 1) << "the notice plays when the icon turns ready";
+
+    statetest::fillLane(st(), {});
+    icon.update();
+    EXPECT_TRUE(icon.ng_mark->visible);
+    EXPECT_FALSE(icon.btn->mouseEnabled) << "an empty lane bars the button";
+
+    icon.hideToNextUpdate();
+    EXPECT_EQ(icon.mode(), FeverIcon::MODE_FEVER);
+    EXPECT_FALSE(icon.visible);
+    st().lastFeverTime(Main::gameTime() + 60000);
+    icon._init();
+    EXPECT_FALSE(icon.btn->visible || icon.gauge->visible || icon.timelimit_text->visible || icon.ng_mark->visible)
+        << "a fever time in the future shows nothing";
+    EXPECT_EQ(icon.mode(), FeverIcon::MODE_FEVER);
+}
 
 TEST_F(FeverHud, TimeGaugeDotsSit40ApartAndLightLeftToRightOverSixteenFrames)
 {
@@ -98,6 +170,30 @@ TEST_F(FeverHud, BackgroundAndFinalModeButtonFollowTheSetting)
         EXPECT_FALSE(k.isPlaying());
         EXPECT_FALSE(k.gokou->visible) << "the halo rests until played";
     }
+}
+
+TEST_F(FeverHud, TheLayoutMarksFollowTheEditorsConventions)
+{
+    rt::SymbolLibrary& lib = ScenePieces::get();
+    EXPECT_FALSE(lib.create("LayoutGuide")->visible) << "a guide is never seen";
+    auto marker = lib.create("PositionMarker");
+    EXPECT_FALSE(marker->visible);
+    EXPECT_FALSE(marker->mouseEnabled);
+    EXPECT_FALSE(lib.create("PopCloseBtn")->mouseChildren) << "a close button takes the tap as a whole";
+
+    rt::MovieClip& area = put(lib.create("CircleTapArea"), 200, 300);
+    EXPECT_TRUE(area.visible);
+    EXPECT_EQ(stage->objectUnderPoint(230, 300), &area) << "invisible, yet it takes the pointer";
+    EXPECT_NE(stage->objectUnderPoint(260, 300), &area);
+
+    auto holder = std::make_unique<rt::Sprite>();
+    rt::Sprite& layout = put(std::move(holder));
+    rt::DisplayObject& guide = layout.addChild(lib.instantiate("HaikeiGuide"));
+    EXPECT_FALSE(guide.visible);
+    rt::WeakRef<rt::DisplayObject> g(&guide);
+    frame();
+    EXPECT_TRUE(!g || g->parent() == nullptr) << "the background's guide leaves its parent";
+    EXPECT_EQ(layout.numChildren(), 0);
 }
 
 TEST_F(FeverHud, AchievementBadgeTurnsOnAndOffOnce)
