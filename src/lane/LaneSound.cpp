@@ -5,11 +5,6 @@
 
 namespace LaneSound {
 namespace {
-Listener& listener()
-{
-    static Listener l;
-    return l;
-}
 SoundMaster_capsule* capsule()
 {
     Main* m = Main::getInstance();
@@ -17,20 +12,14 @@ SoundMaster_capsule* capsule()
 }
 } // namespace
 
-void setListener(Listener l) { listener() = std::move(l); }
-
 void playSE(int32_t id)
 {
-    if (listener())
-        listener()(id, true);
     if (SoundMaster_capsule* c = capsule())
         c->playSE(id);
 }
 
 void stopSE(int32_t id)
 {
-    if (listener())
-        listener()(id, false);
     if (SoundMaster_capsule* c = capsule())
         c->stopSE(id);
 }

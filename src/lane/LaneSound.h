@@ -2,10 +2,9 @@
 #include "sound/SOUND_ID.h"
 
 #include <cstdint>
-#include <functional>
 
 // The effects the lane, board and bin play, and the one place their sound calls go through:
-// the application's SoundMaster_capsule when there is one. Tests listen in with setListener.
+// the application's SoundMaster_capsule when there is one.
 namespace LaneSound {
 
 constexpr int32_t SYSTEM_BUTTON = SOUND_ID::SYSTEM_BUTTON;
@@ -26,10 +25,6 @@ constexpr int32_t EFFECT_OVERREV = SOUND_ID::EFFECT_OVERREV;
 constexpr int32_t EFFECT_SPEEDUP = SOUND_ID::EFFECT_SPEEDUP;
 constexpr int32_t EFFECT_PI = SOUND_ID::EFFECT_PI;
 constexpr int32_t EFFECT_MOVE = SOUND_ID::EFFECT_MOVE;
-
-// (id, true) for a play, (id, false) for a stop.
-using Listener = std::function<void(int32_t id, bool play)>;
-void setListener(Listener l);
 
 void playSE(int32_t id);
 void stopSE(int32_t id);

@@ -24,11 +24,8 @@ protected:
     }
     Base& build(const std::vector<int32_t>& cells = {})
     {
-        for (size_t i = 0; i < 18; ++i)
-            (*st().sushisAtBase)[i] = i < cells.size() ? cells[i] : -1;
-        base = std::make_unique<Base>(*manager);
-        base->_init(*scene);
-        base->updatePosition();
+        setBoard(cells);
+        base = makeBoard();
         return *base;
     }
     void frames(int n)
@@ -68,14 +65,14 @@ TEST_F(BaseTest, RiceTapTopsTheCellAndCountsIt)
     rt::SeededRandom rnd(3);
     rt::setRandom(&rnd);
     Base& b = build({0});
-    SoundLog s;
+    sounds().clear();
     b.onShariDown(0);
     b.onShariDown(0); // a second tap waits for the first
     frames(1);
     EXPECT_EQ(stat(0), Base::GRID_STAT_SUSHI);
     EXPECT_GT((*st().sushisAtBase)[0], 0);
     EXPECT_EQ(st().log_putNetaCnt(), 1u);
-    EXPECT_EQ(s.count(LaneSound::SYSTEM_PUT), 1);
+    EXPECT_EQ(sounds().count(LaneSound::SYSTEM_PUT), 1);
     EXPECT_EQ(scene->bounces, 1);
     ASSERT_EQ(scene->netaFlights.size(), 1u);
 }
@@ -134,21 +131,21 @@ TEST_F(BaseTest, MergePreviewSoundsOncePerNewTarget)
 {
     st().newestSushiNo(50);
     Base& b = build({5, 5, 5});
-    SoundLog s;
+    sounds().clear();
     b.displayMergeTarget(1);
     b.displayMergeTarget(1);
     EXPECT_TRUE(b.mergeYokoku_mc->isActive());
-    EXPECT_EQ(s.count(LaneSound::SYSTEM_PICKUP), 1);
+    EXPECT_EQ(sounds().count(LaneSound::SYSTEM_PICKUP), 1);
     b.displayMergeTarget(2);
-    EXPECT_EQ(s.count(LaneSound::SYSTEM_PICKUP), 2);
+    EXPECT_EQ(sounds().count(LaneSound::SYSTEM_PICKUP), 2);
     b.displayMergeTarget(-1);
     EXPECT_FALSE(b.mergeYokoku_mc->isActive());
     st().newestSushiNo(5);
     b.displayMergeTarget(1);
     EXPECT_TRUE(b.newYokoku_mc->isActive());
-    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_SHINE), 1);
     b.displayMergeTarget(-1);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE, false), 1);
+    EXPECT_FALSE(sounds().sounding(LaneSound::EFFECT_SHINE)) << "the shine goes on after its preview";
 }
 
 TEST_F(BaseTest, MergeAtTheCapChangesNothing)
@@ -264,17 +261,17 @@ TEST_F(BaseTest, RainingRiceCountdownBeepsAndTurnsRedInItsLastSeconds)
 {
     st().shariHoudaiFrameCnt(100);
     Base& b = build();
-    SoundLog s;
+    sounds().clear();
     frames(1);
     EXPECT_TRUE(b.sharihoudai_mc->visible);
     EXPECT_EQ(b.time_text->text(), "4");
-    EXPECT_EQ(s.count(LaneSound::EFFECT_PI), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_PI), 1);
     scene->mouseEvent = false;
     frames(30);
     EXPECT_EQ(st().shariHoudaiFrameCnt(), 99) << "the countdown stands still while input is off";
     scene->mouseEvent = true;
     frames(99);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_PI), 5);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_PI), 5);
     frames(1);
     EXPECT_FALSE(b.sharihoudai_mc->visible);
 }

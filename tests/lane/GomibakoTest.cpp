@@ -20,9 +20,7 @@ protected:
         setLane({});
         lane = std::make_unique<Lane>();
         lane->_init(*scene);
-        base = std::make_unique<Base>(*manager);
-        base->_init(*scene);
-        base->updatePosition();
+        base = makeBoard();
         bin = std::make_unique<Gomibako>(*manager, *factory);
         rt::Sprite marker;
         marker.x = 100;
@@ -126,6 +124,9 @@ TEST_F(GomibakoTest, SlidesToTheSecondPlaceAndBackWithoutTheBubble)
     EXPECT_TRUE(b.isMoving());
     b.dispSaraNum();
     EXPECT_EQ(b.sara_text->text(), before);
+    b.play_loop();
+    EXPECT_DOUBLE_EQ(b.x, 30) << "three tenths of the gap a frame";
+    EXPECT_DOUBLE_EQ(b.y, -60);
     for (int i = 0; i < 100 && b.isMoving(); ++i)
         b.play_loop();
     EXPECT_EQ(b.stat(), Gomibako::STAT_POSITION2);

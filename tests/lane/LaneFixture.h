@@ -1,8 +1,13 @@
 #pragma once
 #include "lane/IGameScene.h"
+#include "SoundDoor.h"
+#include "lane/Base.h"
+#include "lane/Lane.h"
 #include "lane/LaneSound.h"
+#include "lane/pieces/LaneRotateContainer.h"
 #include "lane/pieces/DragContainer.h"
 #include "lane/pieces/MC_SUSHI_Container.h"
+#include "lane/pieces/SushiPlate.h"
 #include "platform/Sprite.h"
 #include "lane/pieces/PieceArt.h"
 #include "lane/pieces/PieceLibrary.h"
@@ -12,6 +17,7 @@
 #include "shell/MCFactory.h"
 #include "state/GameStateFixture.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,7 +36,7 @@ public:
 
     StatesManager& stm() override { return stm_; }
     MCFactory& mcFactory() override { return factory_; }
-    MyClickManager* myClickManager() override { return nullptr; }
+    MyClickManager* myClickManager() override { return click; }
 
     void addMoney(double amount) override { money.push_back(amount); }
     void addExp(int32_t e) override { exp += e; }
@@ -45,7 +51,11 @@ public:
         if (n > stm_.states().newestSushiNo())
             stm_.states().newestSushiNo(n);
     }
-    void dispMergeCombo(double, double, int32_t combo) override { combos.push_back(combo); }
+    void dispMergeCombo(double x, double y, int32_t combo) override
+    {
+        combos.push_back(combo);
+        comboAt.push_back({x, y});
+    }
     void startCoinEffect() override { ++coinEffects; }
     void displayIncome(double amount) override { incomes.push_back(amount); }
     void displayBairitsu(int32_t b) override { bairitsu.push_back(b); }
@@ -85,6 +95,7 @@ public:
     std::vector<double> money, feverAsked, incomes;
     std::vector<int32_t> released, combos, bairitsu, feverBairitsu;
     std::vector<std::vector<int32_t>> laneDrags, baseDrags, netaFlights;
+    std::vector<rt::Point> comboAt;
     int32_t exp = 0;
     int coinEffects = 0, feverCaptures = 0, expEffects = 0, tutoCalls = 0, bounces = 0, rewardPops = 0,
         ohitsuPops = 0;
@@ -93,28 +104,12 @@ public:
          flightsFree = true;
     rt::Point pointer;
     std::function<void()> onLaneDrag;
+    MyClickManager* click = nullptr;
 
 private:
     StatesManager& stm_;
     MCFactory& factory_;
     DragContainer* dragContainer_;
-};
-
-// Sounds played and stopped, in order.
-struct SoundLog {
-    std::vector<std::pair<int32_t, bool>> calls;
-    SoundLog()
-    {
-        LaneSound::setListener([this](int32_t id, bool play) { calls.emplace_back(id, play); });
-    }
-    ~SoundLog() { LaneSound::setListener(nullptr); }
-    int count(int32_t id, bool play = true) const
-    {
-        int n = 0;
-        for (auto [i, p] : calls)
-            n += i == id && p == play ? 1 : 0;
-        return n;
-    }
 };
 
 class SceneFixture : public statetest::GameStateFixture {
@@ -130,9 +125,11 @@ protected:
         factory = std::make_unique<MCFactory>(pro.get(), bitmaps.get());
         owner = &stage_->addChild(std::make_unique<rt::Sprite>());
         scene = std::make_unique<FakeScene>(*manager, *factory, *owner);
+        door = std::make_unique<SoundDoor>();
     }
     void TearDown() override
     {
+        door.reset();
         scene.reset();
         if (owner)
             stage_->removeChild(*owner);
@@ -151,6 +148,20 @@ protected:
             (*st().sushisAtLane)[static_cast<size_t>(slot)] = no;
             (*st().platesAtLane)[static_cast<size_t>(slot)] = 0;
         }
+    }
+    // The saved board: `cells` from cell 0 on (-1 empty, 0 rice, above 0 a sushi), the rest empty.
+    void setBoard(const std::vector<int32_t>& cells)
+    {
+        for (size_t i = 0; i < 18; ++i)
+            (*st().sushisAtBase)[i] = i < cells.size() ? cells[i] : -1;
+    }
+    // A board over the saved cells, set up and laid out for the rank as the scene does it.
+    std::unique_ptr<Base> makeBoard()
+    {
+        auto b = std::make_unique<Base>(*manager);
+        b->_init(*scene);
+        b->updatePosition();
+        return b;
     }
     // The finger on the stage at (x, y).
     void pointerTo(double x, double y)
@@ -176,7 +187,76 @@ protected:
     std::unique_ptr<MCFactory> factory;
     std::unique_ptr<FakeScene> scene;
     rt::Sprite* owner = nullptr;
-    SoundLog sounds;
+    std::unique_ptr<SoundDoor> door;
+    SoundDoor& sounds() { return *door; }
+};
+
+using Ring = std::map<int32_t, int32_t>;
+
+// A lane built over the saved ring, set up in the fake scene; a held lane plate rides in the
+// scene's drag holder as the main game scene puts it there.
+class LaneFixture : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        st().newestSushiNo(200);
+    }
+    Lane& build(const Ring& ring = {})
+    {
+        std::vector<std::pair<int32_t, int32_t>> slots(ring.begin(), ring.end());
+        setLane(slots);
+        lane = std::make_unique<Lane>();
+        lane->_init(*scene);
+        scene->onLaneDrag = [this] {
+            const std::vector<int32_t>& d = scene->laneDrags.back();
+            rt::DisplayObject& slot = *lane->rotations[static_cast<size_t>(d[2])];
+            scene->dragContainer()._set(factory->getSushiPlate(d[0], d[1]), static_cast<int32_t>(slot.x),
+                                        static_cast<int32_t>(slot.y));
+            lane->startCtrl();
+        };
+        return *lane;
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            lane->play_loop();
+            tick();
+        }
+    }
+    // Runs frames until the merge sequence is over.
+    void settle(int maxFrames = 2000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            frames(1);
+            if (!lane->mergeData() && !lane->isMerging() && i > 2)
+                return;
+        }
+        FAIL() << "the merge sequence never ended";
+    }
+    Ring ring() const
+    {
+        Ring r;
+        for (int32_t i = 0; i < 18; ++i) {
+            if (lane->sushiNos[i] > 0)
+                r[i] = lane->sushiNos[i];
+        }
+        return r;
+    }
+    Ring saved() const
+    {
+        Ring r;
+        for (size_t i = 0; i < 18; ++i) {
+            if ((*manager->states().sushisAtLane)[i] > 0)
+                r[static_cast<int32_t>(i)] = (*manager->states().sushisAtLane)[i];
+        }
+        return r;
+    }
+    int32_t delCnt(int32_t n) const { return (*manager->states().log_sushiDelCnt)[static_cast<size_t>(n)]; }
+    // Keeps the ring from turning, so tests can put plates on known slots.
+    void holdStill() { lane->mode = Lane::MODE_FEVER; }
+
+    std::unique_ptr<Lane> lane;
 };
 
 } // namespace lanetest

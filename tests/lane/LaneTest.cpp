@@ -17,71 +17,7 @@ using namespace lanetest;
 
 namespace {
 
-using Ring = std::map<int32_t, int32_t>;
-
-class LaneTest : public SceneFixture {
-protected:
-    void SetUp() override
-    {
-        SceneFixture::SetUp();
-        st().newestSushiNo(200);
-    }
-    Lane& build(const Ring& ring = {})
-    {
-        std::vector<std::pair<int32_t, int32_t>> slots(ring.begin(), ring.end());
-        setLane(slots);
-        lane = std::make_unique<Lane>();
-        lane->_init(*scene);
-        scene->onLaneDrag = [this] {
-            const std::vector<int32_t>& d = scene->laneDrags.back();
-            rt::DisplayObject& slot = *lane->rotations[static_cast<size_t>(d[2])];
-            scene->dragContainer()._set(factory->getSushiPlate(d[0], d[1]), static_cast<int32_t>(slot.x),
-                                        static_cast<int32_t>(slot.y));
-            lane->startCtrl();
-        };
-        return *lane;
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            lane->play_loop();
-            tick();
-        }
-    }
-    // Runs frames until the merge sequence is over.
-    void settle(int maxFrames = 2000)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            frames(1);
-            if (!lane->mergeData() && !lane->isMerging() && i > 2)
-                return;
-        }
-        FAIL() << "the merge sequence never ended";
-    }
-    Ring ring() const
-    {
-        Ring r;
-        for (int32_t i = 0; i < 18; ++i) {
-            if (lane->sushiNos[i] > 0)
-                r[i] = lane->sushiNos[i];
-        }
-        return r;
-    }
-    Ring saved() const
-    {
-        Ring r;
-        for (size_t i = 0; i < 18; ++i) {
-            if ((*manager->states().sushisAtLane)[i] > 0)
-                r[static_cast<int32_t>(i)] = (*manager->states().sushisAtLane)[i];
-        }
-        return r;
-    }
-    int32_t delCnt(int32_t n) const { return (*manager->states().log_sushiDelCnt)[static_cast<size_t>(n)]; }
-    // Keeps the ring from turning, so tests can put plates on known slots.
-    void holdStill() { lane->mode = Lane::MODE_FEVER; }
-
-    std::unique_ptr<Lane> lane;
-};
+using LaneTest = LaneFixture;
 
 TEST_F(LaneTest, SavedEqualNeighboursMergeInTheFirstFrames)
 {
@@ -114,12 +50,22 @@ TEST_F(LaneTest, TwoChainsTheLongerFirstThenThePairWithoutACombo)
     EXPECT_EQ(scene->combos, std::vector<int32_t>{1});
 }
 
-TEST_F(LaneTest, ChainAcrossTheWrapCountsItsLength)
+TEST_F(LaneTest, ChainAcrossTheWrapCountsItsLengthBesideEachSendingSlot)
 {
     build({{16, 3}, {17, 3}, {0, 4}, {1, 5}, {2, 6}});
+    holdStill();
+    lane->x = 100;
+    lane->y = 50;
     settle();
     EXPECT_EQ(ring(), (Ring{{2, 7}}));
     EXPECT_EQ(scene->combos, (std::vector<int32_t>{1, 2, 3}));
+    // 200 from the centre toward the sending slots 17, 0 and 1 (at 340, 0 and 20 degrees), on the stage.
+    const std::vector<rt::Point> at{{100 + 187, 50 - 68}, {100 + 200, 50}, {100 + 187, 50 + 68}};
+    ASSERT_EQ(scene->comboAt.size(), at.size());
+    for (size_t i = 0; i < at.size(); ++i) {
+        EXPECT_EQ(scene->comboAt[i].x, at[i].x) << i;
+        EXPECT_EQ(scene->comboAt[i].y, at[i].y) << i;
+    }
     EXPECT_GE(manager->states().log_mergeLengthMax(), 3u);
 }
 
@@ -194,14 +140,14 @@ TEST_F(LaneTest, CashInPaysByModeAndPlate)
         Lane& l = build({{9, 5}}); // slot 9 stands on the cash-in angle at ring angle 0
         l.plateNos[9] = c.plate;
         l.mode = c.mode;
-        SoundLog s;
+        sounds().clear();
         l.rotateManager->play_loop_auto2(0.5);
         l.rotateManager->update();
         EXPECT_EQ(scene->money, c.money) << c.name;
         EXPECT_EQ(scene->feverAsked, c.fever) << c.name;
         EXPECT_EQ(scene->bairitsu, c.bairitsu) << c.name;
         EXPECT_EQ(scene->feverBairitsu, c.feverBairitsu) << c.name;
-        EXPECT_EQ(s.count(LaneSound::SYSTEM_GETCOIN2), c.coins) << c.name;
+        EXPECT_EQ(sounds().count(LaneSound::SYSTEM_GETCOIN2), c.coins) << c.name;
         EXPECT_EQ(scene->incomes.empty(), !c.feverAccepts && c.mode == Lane::MODE_FEVER) << c.name;
     }
 }
@@ -337,22 +283,6 @@ TEST_F(LaneTest, FillTicketFillsEverySlotThenMerges)
     EXPECT_FALSE(mm.getLargestMergeData(l.sushiNos)) << "equal neighbours left after the fill";
 }
 
-TEST_F(LaneTest, SecondBoostRestartsTheCountAndHandsOverMorePower)
-{
-    Lane& l = build();
-    l.startBoost();
-    frames(60);
-    double before = l.rotateManager->boostPowerStock();
-    l.startBoost();
-    frames(1);
-    EXPECT_EQ(l.mode, Lane::MODE_BOOST);
-    EXPECT_NEAR(l.rotateManager->boostPowerStock(), before + 45 - 0.4, 1e-9);
-    frames(130);
-    EXPECT_EQ(l.mode, Lane::MODE_BOOST);
-    frames(1);
-    EXPECT_EQ(l.mode, Lane::MODE_NORMAL);
-}
-
 TEST_F(LaneTest, TheHeldPlateIsNeverMergedAndTheCheckComesBackAtTheDrop)
 {
     Lane& l = build();
@@ -390,23 +320,6 @@ TEST_F(LaneTest, APreviewChainWaitsForItsPlateWhileAnotherCheckComesDue)
     EXPECT_EQ(l.sushiNos[4], -1);
 }
 
-TEST_F(LaneTest, SpeedLevelEventsShowSparksAndCapture)
-{
-    Lane& l = build();
-    l.mode = Lane::MODE_FEVER;
-    l.updateMode();
-    SoundLog s;
-    l.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_UP2);
-    EXPECT_EQ(scene->feverCaptures, 1);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_SPEEDUP), 1);
-    l.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_OVER);
-    EXPECT_TRUE(l.tachometerOverFlg);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_OVERREV), 1);
-    l.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_DOWN);
-    EXPECT_FALSE(l.tachometerOverFlg);
-    EXPECT_EQ(scene->feverCaptures, 2);
-}
-
 TEST_F(LaneTest, SlotHitRadiusAndTies)
 {
     Lane& l = build();
@@ -416,6 +329,13 @@ TEST_F(LaneTest, SlotHitRadiusAndTies)
     EXPECT_EQ(l.getHitRotatesIndex(x + 64, y), 0);
     EXPECT_EQ(l.getHitRotatesIndex(x + 65, y), -1);
     EXPECT_EQ(l.getHitRotatesIndex(0, 0), -1);
+    // A press exactly between two slot centres takes the lower slot.
+    l.rotations[3]->x = 0;
+    l.rotations[3]->y = 0;
+    l.rotations[4]->x = 100;
+    l.rotations[4]->y = 0;
+    EXPECT_EQ(l.getHitRotatesIndex(50, 0), 3);
+    EXPECT_EQ(l.getHitRotatesIndex(51, 0), 4);
 }
 
 TEST_F(LaneTest, DragAnnulusIncludesBothRadii)
@@ -478,11 +398,11 @@ TEST_F(LaneTest, APlateReleasedWithoutMovingGoesBackOnItsSlot)
     scene->pointer = {l.rotations[0]->x, l.rotations[0]->y};
     l.mouseDown();
     ASSERT_TRUE(l.isDragging());
-    SoundLog s;
+    sounds().clear();
     l.replacePlate();
     l.resetCtrl();
     EXPECT_EQ(l.sushiNos[0], 5);
-    EXPECT_EQ(s.count(LaneSound::SYSTEM_PUT_PLATE), 1);
+    EXPECT_EQ(sounds().count(LaneSound::SYSTEM_PUT_PLATE), 1);
     EXPECT_TRUE(l.mergeCheckFlg);
     EXPECT_FALSE(l.isDragging());
 }
@@ -492,18 +412,18 @@ TEST_F(LaneTest, ThrowingAHeldPlateAwayRemovesItsNewSushiPreview)
     st().newestSushiNo(5);
     Lane& l = build({{4, 5}, {5, 5}});
     l.mergeCheckFlg = false;
-    SoundLog s;
+    sounds().clear();
     scene->pointer = {l.rotations[5]->x, l.rotations[5]->y};
     l.mouseDown();
     ASSERT_TRUE(l.isDragging());
     EXPECT_TRUE(l.newYokoku_mc->isActive());
     EXPECT_EQ(l.newYokokuTargetIndex(), 4);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_SHINE), 1);
     l.delSelectTarget();
     l.resetCtrl();
     EXPECT_FALSE(l.newYokoku_mc->isActive());
     EXPECT_FALSE(l.mergeData_yokoku());
-    EXPECT_EQ(s.count(LaneSound::EFFECT_SHINE, false), 1);
+    EXPECT_FALSE(sounds().sounding(LaneSound::EFFECT_SHINE)) << "the shine goes on after its preview";
     EXPECT_EQ(l.sushiNos[5], -1);
 }
 
@@ -575,17 +495,28 @@ TEST_F(LaneTest, AHeldPlateCarriedAlongTheRingReordersIt)
     pointerTo(p5.x, p5.y);
     l.mouseDown();
     ASSERT_TRUE(l.isDragging());
-    SoundLog s;
+    sounds().clear();
     holdDragAt(p6.x, p6.y);
     l.play_loop();
     EXPECT_EQ(l.sushiNos[5], 4);
     EXPECT_EQ(l.sushiNos[6], 3);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_KACHI), 2);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_JUMP), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_KACHI), 2);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_JUMP), 1);
     EXPECT_TRUE(l.sortManager()->isMoving());
+    // The half-transparent ghost slides from the slot the plate left, half the gap a frame.
+    EXPECT_TRUE(l.moveMC->visible);
+    EXPECT_EQ(l.moveMC->alpha, 0.5);
+    EXPECT_EQ(l.moveMC->x, p5.x);
+    l.play_loop();
+    EXPECT_DOUBLE_EQ(l.moveMC->x, p5.x + std::trunc(p6.x - p5.x) / 2);
+    int slid = 1;
+    for (; l.sortManager()->isMoving() && slid < 20; ++slid)
+        l.play_loop();
+    EXPECT_TRUE(slid == 6 || slid == 7) << "the ghost arrived on frame " << slid;
+    EXPECT_FALSE(l.moveMC->visible);
     holdDragAt(p7.x, p7.y);
     l.play_loop();
-    EXPECT_EQ(s.count(LaneSound::EFFECT_KACHI), 3);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_KACHI), 3);
     EXPECT_EQ(l.sushiNos[6], -1);
     EXPECT_EQ(l.sushiNos[7], 3);
     EXPECT_EQ(at(5).x, p5.x) << "the ring turned while the plate was held";
@@ -602,7 +533,7 @@ TEST_F(LaneTest, ABoardSushiKeepsTheLastEmptySlotItPassedAsItsTarget)
     scene->dragContainer()._set(factory->getSushiPlate(5, 0), 0, 0);
     l.setPutMC(5, 0);
     auto at = [&](int32_t i) { return rt::Point{l.rotations[static_cast<size_t>(i)]->x, l.rotations[static_cast<size_t>(i)]->y}; };
-    SoundLog s;
+    sounds().clear();
     holdDragAt(at(2).x, at(2).y);
     l.play_loop();
     EXPECT_EQ(l.newPutTargetIndex(), 2);
@@ -614,7 +545,7 @@ TEST_F(LaneTest, ABoardSushiKeepsTheLastEmptySlotItPassedAsItsTarget)
     l.play_loop();
     l.play_loop();
     EXPECT_EQ(l.newPutTargetIndex(), -1);
-    EXPECT_EQ(s.count(LaneSound::EFFECT_FAIL), 1);
+    EXPECT_EQ(sounds().count(LaneSound::EFFECT_FAIL), 1);
     EXPECT_FALSE(l.putMC->visible);
     holdDragAt(at(2).x, at(2).y);
     l.play_loop();

@@ -30,6 +30,23 @@ struct Ring {
             rm->registCallFunction_kankin([this](int32_t i) { reports.push_back(i); });
         rm->_start();
     }
+    // One frame of a drive: how far the picture turned with the ring moved, in degrees.
+    template <class Drive>
+    double turnedBy(Drive drive)
+    {
+        double before = extra.rotation;
+        drive();
+        rm->update();
+        return std::fmod(extra.rotation - before + 720, 360);
+    }
+    double boostStep(int power)
+    {
+        return turnedBy([&] { rm->play_loop_boost(power); });
+    }
+    double feverStep(int power)
+    {
+        return turnedBy([&] { rm->play_loop_manual(power, 18); });
+    }
     // Puts the ring at an angle with the constant drive and forgets what that reported.
     void turnTo(double angle)
     {
@@ -140,31 +157,29 @@ TEST(RotateManagerBoost, FortyFivePowerFromAnEmptyStock)
 {
     Ring r;
     std::vector<double> steps;
-    for (int f = 1; f <= 132; ++f) {
-        double before = r.rm->boostPowerStock() + (f == 1 ? 45 : 0);
-        steps.push_back(std::min(before, 37.0));
-        r.rm->play_loop_boost(f == 1 ? 45 : 0);
-    }
+    for (int f = 1; f <= 132; ++f)
+        steps.push_back(r.boostStep(f == 1 ? 45 : 0));
     for (int f = 1; f <= 21; ++f)
-        EXPECT_EQ(steps[f - 1], 37.0) << "frame " << f;
+        EXPECT_NEAR(steps[f - 1], 37.0, 1e-9) << "frame " << f;
     EXPECT_NEAR(steps[21], 36.6, 1e-9);
     EXPECT_NEAR(steps[107], 2.2, 1e-9);
     EXPECT_NEAR(steps[108], 1.8, 1e-9);
     EXPECT_NEAR(steps[131], 0.26, 0.01);
-    EXPECT_NEAR(r.rm->boostPowerStock(), 0.24, 0.01);
     double total = 0;
     for (double s : steps)
         total += s;
     EXPECT_NEAR(total / 360, 6.9, 0.05);
+    EXPECT_NEAR(r.boostStep(0), 0.24, 0.01) << "what is left turns the ring on";
 }
 
-TEST(RotateManagerBoost, StockCarriesOverToTheNextBoost)
+TEST(RotateManagerBoost, PowerGivenDuringABoostPilesOntoWhatIsLeft)
 {
     Ring r;
-    r.rm->play_loop_boost(45);
-    double left = r.rm->boostPowerStock();
-    r.rm->play_loop_boost(45);
-    EXPECT_DOUBLE_EQ(r.rm->boostPowerStock(), left + 45 - 0.4);
+    r.boostStep(45);
+    // 44.6 left and 45 more: the ring turns at 37 until the stock falls below it, frame 133.
+    for (int f = 2; f <= 133; ++f)
+        ASSERT_NEAR(r.boostStep(f == 2 ? 45 : 0), 37, 1e-9) << "frame " << f;
+    EXPECT_NEAR(r.boostStep(0), 36.8, 1e-9);
 }
 
 TEST(RotateManagerFever, SteadySwipesRaiseTheLevelOnTheGivenFrames)
@@ -228,14 +243,12 @@ TEST(RotateManagerFever, NoLevelRisesAtOverRevAndNothingRisesAndFallsInOneFrame)
     EXPECT_EQ(r.rm->manualSpeed(), 37);
 }
 
-TEST(RotateManagerFever, BackwardOrZeroPowerOnlyDecays)
+TEST(RotateManagerFever, BackwardOrZeroPowerDoesNotBrakeTheRing)
 {
     for (int power : {0, -5, -100}) {
         Ring r;
-        r.rm->play_loop_manual(10, 0);
-        double before = r.rm->manualPowerStock();
-        r.rm->play_loop_manual(power, 0);
-        EXPECT_DOUBLE_EQ(r.rm->manualPowerStock(), before - 0.2) << power;
+        EXPECT_NEAR(r.feverStep(10), 4, 1e-9); // 0.4 of the power
+        EXPECT_NEAR(r.feverStep(power), 3.8, 1e-9) << power; // what was left, less its decay
     }
 }
 

@@ -42,6 +42,27 @@ inline ::testing::AssertionResult sameBytes(const std::string& a, const std::str
                                          << ")";
 }
 
+// Rows of a store's table as "key=value:type", read by a connection of its own.
+inline std::vector<std::string> tableRows(const std::string& file, const std::string& prefix = PREFIX)
+{
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, ("SELECT key, value, type FROM etc_data_" + prefix + " ORDER BY key").c_str(), -1,
+                           &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto col = [&](int i) {
+                auto* t = sqlite3_column_text(st, i);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("<null>");
+            };
+            out.push_back(col(0) + "=" + col(1) + ":" + col(2));
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
 // A private storage folder and an installation folder with a master file, under a fresh temporary
 // folder; the process's stores and database are dropped after each test.
 class SaveFixture : public ::testing::Test {
@@ -118,25 +139,9 @@ protected:
         sqlite3_close(db);
     }
 
-    // Rows of a table as "key=value:type", read by a connection of its own.
     static std::vector<std::string> rows(const std::string& file, const std::string& prefix = PREFIX)
     {
-        std::vector<std::string> out;
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, ("SELECT key, value, type FROM etc_data_" + prefix + " ORDER BY key").c_str(), -1,
-                               &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                auto col = [&](int i) {
-                    auto* t = sqlite3_column_text(st, i);
-                    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("<null>");
-                };
-                out.push_back(col(0) + "=" + col(1) + ":" + col(2));
-            }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return out;
+        return tableRows(file, prefix);
     }
 
     static void writeBytes(const std::string& file, const std::string& bytes)

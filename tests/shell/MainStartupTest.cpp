@@ -83,8 +83,10 @@ TEST_F(StartUp, AFreshInstallWritesTheFirstRunKeysAndReachesTheTitle)
         EXPECT_EQ(key(k), v) << k;
     EXPECT_EQ(main->soundMaster->sm->getSE("11")->offFlg, 0);
     EXPECT_EQ(main->soundMaster->sm->getBGM("2")->offFlg, 0);
-    EXPECT_EQ(main->stm, main->stm); // built at start-up
     ASSERT_NE(main->stm, nullptr);
+    // The game state is created just before the first scene is built, not during the start-up.
+    EXPECT_TRUE(MySqlLite::getLocal("gameMain").data.empty());
+    EXPECT_FALSE(main->sceneController->currentSceneObject());
     frames(12);
     EXPECT_EQ(main->sceneController->currentClass(), &TitleScene::sceneClass());
     EXPECT_TRUE(main->sceneController->isStarted());

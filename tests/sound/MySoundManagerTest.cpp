@@ -210,7 +210,7 @@ TEST_F(Engine, AMissingAssetMakesItsEntriesSilentAndHarmless)
     EXPECT_EQ(gain(sm->getBGM("A")), 1.0);
 }
 
-TEST(EngineWithoutDevice, EverythingIsSilentAndNothingBreaks)
+TEST(EngineWithoutDevice, NothingSoundsButTheCurrentTrackIsKeptAndEndsAtOnce)
 {
     nltest::VirtualStage vs;
     auto lib = std::make_shared<nltest::FakeLibrary>();
@@ -218,15 +218,18 @@ TEST(EngineWithoutDevice, EverythingIsSilentAndNothingBreaks)
     MySoundManager sm(nullptr, lib);
     sm.isChudan = [] { return false; };
     sm.addBGM("A", "x", 0, 30000, 1.0);
+    sm.addBGM("B", "x", 0, 30000, 1.0);
     sm.addSE("e", "x", 0, 1, 1.0);
     sm.playFadeBGM("A", 1000);
     sm.playSE("e");
     vs.frames(10);
-    sm.volOffBGM();
-    sm.chudanBGM();
-    sm.rePlayBGM();
-    sm.stopFadeBGM(1000);
-    sm.no_play_del_all();
+    EXPECT_EQ(sm.nowBGM(), "A");
+    EXPECT_EQ(sm.getBGM("A")->playFlg, 0);
+    EXPECT_FALSE(sm.getBGM("A")->hasChannel());
+    EXPECT_EQ(sm.getSE("e")->playFlg, 0);
+    sm.playBGM("B");
+    EXPECT_EQ(sm.nowBGM(), "B");
+    sm.stopFadeBGM(1000); // no channel to fade: the track ends at once
     EXPECT_EQ(sm.nowBGM(), "");
 }
 

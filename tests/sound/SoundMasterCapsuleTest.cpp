@@ -1,3 +1,4 @@
+#include "shell/Main.h"
 #include "sound/SOUND_ID.h"
 #include "sound/SoundMaster.h"
 #include "sound/SoundMaster_capsule.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 struct Capsule : ::testing::Test {
@@ -101,12 +104,24 @@ TEST_F(Capsule, TheFirstOneBuiltIsTheInstance)
     EXPECT_EQ(SoundMaster_capsule::getInstance(), cap.get());
 }
 
-TEST(CapsuleWithoutCatalogue, IsSilentAndHarmless)
+TEST_F(Capsule, OneBuiltWithoutACatalogueTakesTheApplicationObjectsAndItsListenerHearsEveryRequest)
 {
-    SoundMaster_capsule cap(nullptr);
-    cap.playSE(SOUND_ID::SYSTEM_BUTTON);
-    cap.playFadeBGM(SOUND_ID::BGM_MAIN, 1000);
-    cap.stopFadeBGM(1000);
-    cap.stopSE(SOUND_ID::SYSTEM_BUTTON);
-    EXPECT_EQ(cap.kachiCount(), 0);
+    std::vector<std::pair<SoundMaster_capsule::Kind, std::int32_t>> heard;
+    SoundMaster_capsule::setListener([&](SoundMaster_capsule::Kind k, std::int32_t id, double) { heard.emplace_back(k, id); });
+    {
+        SoundMaster_capsule orphan(nullptr); // no application object: silent
+        orphan.playSE(SOUND_ID::SYSTEM_BUTTON);
+        EXPECT_EQ(entry("11")->playFlg, 0);
+    }
+    Main main;
+    main.soundMaster = cat.get();
+    SoundMaster_capsule late(nullptr);
+    late.playSE(SOUND_ID::SYSTEM_BUTTON);
+    late.playFadeBGM(SOUND_ID::BGM_MAIN);
+    EXPECT_EQ(entry("11")->playFlg, 1);
+    EXPECT_EQ(cat->sm->nowBGM(), "2");
+    SoundMaster_capsule::setListener({});
+    using K = SoundMaster_capsule::Kind;
+    EXPECT_EQ(heard, (std::vector<std::pair<K, std::int32_t>>{
+                         {K::SE, SOUND_ID::SYSTEM_BUTTON}, {K::SE, SOUND_ID::SYSTEM_BUTTON}, {K::BGM, SOUND_ID::BGM_MAIN}}));
 }

@@ -47,36 +47,30 @@ INSTANTIATE_TEST_SUITE_P(WorkedAmounts, IdleEarnings,
                                            IdleCase{172801, 1971841.066667}, IdleCase{604800, 2432640},
                                            IdleCase{864000, 2432640}, IdleCase{45.9, 960}, IdleCase{0, 0}));
 
-TEST_F(Economy, RarePlateShareIsPaidAtTheFullRate)
+struct RareCase {
+    const char* name;
+    double secondsAway, rareEndsAfterLeaving;
+    double expected, rareShare;
+};
+
+class RarePlateShare : public Economy, public ::testing::WithParamInterface<RareCase> {};
+
+// The level-6 sushi's rare plate adds its share for the part of the absence its bonus lasted,
+// at the full rate; only the share counts fractions of a second.
+TEST_P(RarePlateShare, IsPaidForThePartOfTheAbsenceTheBonusLasted)
 {
-    leftSecondsAgo(7200);
-    rareSlot2(1200);
-    EXPECT_NEAR(manager->getHouchiMoney(), 178423.829787, 5e-7);
-    EXPECT_NEAR(manager->getHouchiRarePlatesMoney(), 25600, 5e-7);
+    leftSecondsAgo(GetParam().secondsAway);
+    rareSlot2(GetParam().rareEndsAfterLeaving);
+    EXPECT_NEAR(manager->getHouchiMoney(), GetParam().expected, 5e-7);
+    EXPECT_NEAR(manager->getHouchiRarePlatesMoney(), GetParam().rareShare, 5e-7);
 }
 
-TEST_F(Economy, RareTimeEndedBeforeLeavingEarnsNoShare)
-{
-    leftSecondsAgo(7200);
-    rareSlot2(-600);
-    EXPECT_NEAR(manager->getHouchiMoney(), 152823.829787, 5e-7);
-    EXPECT_EQ(manager->getHouchiRarePlatesMoney(), 0);
-}
-
-TEST_F(Economy, RareShareEndsAtNowWhenTheBonusOutlastsTheAbsence)
-{
-    leftSecondsAgo(600);
-    rareSlot2(1200);
-    EXPECT_NEAR(manager->getHouchiMoney(), 25600, 5e-7);
-}
-
-TEST_F(Economy, OnlyTheShareAloneCountsFractionsOfASecond)
-{
-    leftSecondsAgo(7200);
-    rareSlot2(1200.5);
-    EXPECT_NEAR(manager->getHouchiMoney(), 178423.829787, 5e-7);
-    EXPECT_NEAR(manager->getHouchiRarePlatesMoney(), 25610.666667, 5e-7);
-}
+INSTANTIATE_TEST_SUITE_P(WorkedAmounts, RarePlateShare,
+                         ::testing::Values(RareCase{"FullRate", 7200, 1200, 178423.829787, 25600},
+                                           RareCase{"EndedBeforeLeaving", 7200, -600, 152823.829787, 0},
+                                           RareCase{"OutlastsTheAbsence", 600, 1200, 25600, 12800},
+                                           RareCase{"FractionsOfASecond", 7200, 1200.5, 178423.829787, 25610.666667}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Economy, IdleEarningsAreNeverNegative)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "lane/LaneSound.h"
+#include "lane/SoundDoor.h"
 #include "lane/pieces/PieceLibrary.h"
 #include "lane/pieces/PlateStock.h"
 #include "platform/Scheduler.h"
@@ -26,14 +27,11 @@ protected:
         bdm = std::make_unique<BitmapDataMaster>(*pro);
         bdm->_start();
         factory = std::make_unique<MCFactory>(pro.get(), bdm.get());
-        LaneSound::setListener([this](int32_t id, bool play) {
-            if (play)
-                sounds.push_back(id);
-        });
+        door = std::make_unique<lanetest::SoundDoor>();
     }
     void TearDown() override
     {
-        LaneSound::setListener({});
+        door.reset();
         PlateStock::forgetGivenAway();
         factory.reset();
         bdm.reset();
@@ -48,18 +46,12 @@ protected:
             stage->runFrame();
         }
     }
-    int count(int32_t sound) const
-    {
-        int n = 0;
-        for (int32_t s : sounds)
-            n += s == sound;
-        return n;
-    }
+    int count(int32_t sound) const { return door->count(sound); }
 
     std::unique_ptr<rt::Stage> stage;
     std::unique_ptr<BitmapDataMaster> bdm;
     std::unique_ptr<MCFactory> factory;
-    std::vector<int32_t> sounds;
+    std::unique_ptr<lanetest::SoundDoor> door;
 };
 
 } // namespace piecetest

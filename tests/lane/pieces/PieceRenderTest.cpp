@@ -37,8 +37,6 @@ TEST_F(PieceScreenshot, FullLaneAndBoardDrawIntoAPicture)
     auto& lane = root.addChild(std::make_unique<rt::Sprite>());
     lane.x = 320;
     lane.y = 330;
-    lane.graphics.lineStyle(60, 0xD9B38C);
-    lane.graphics.drawCircle(0, 0, 250);
     for (int i = 0; i < 18; ++i) {
         auto& slot = lane.addChild(std::make_unique<LaneRotateContainer>(i));
         double a = 20.0 * i * M_PI / 180;
@@ -111,10 +109,18 @@ TEST_F(PieceScreenshot, FullLaneAndBoardDrawIntoAPicture)
         }
     EXPECT_GT(colours.size(), 200u);
     EXPECT_GT(notBackground, 20000);
-    // Pieces stand where they were put: a lane slot, a board cell and the stock are drawn.
+    // Pieces stand where they were put, on a bare background: every lane slot's plate, the
+    // stock's front plate and each board cell.
     auto at = [&](double x, double y) { return loaded->getPixel32(int(x), int(y)) & 0xFFFFFF; };
-    EXPECT_NE(at(320 + 250, 330), 0xFFF4DEu);
+    for (int i = 0; i < 18; ++i) {
+        double a = 20.0 * i * M_PI / 180;
+        EXPECT_NE(at(320 + std::cos(a) * 250, 330 + std::sin(a) * 250), 0xFFF4DEu) << "slot " << i;
+    }
     EXPECT_NE(at(570, 700), 0xFFF4DEu);
+    for (int i = 0; i < 18; ++i) {
+        auto* pos = layout->getChildByName("pos" + std::to_string(i));
+        EXPECT_NE(at(300 + pos->x, 860 + pos->y), 0xFFF4DEu) << "cell " << i;
+    }
 }
 
 } // namespace
