@@ -168,6 +168,8 @@ TEST_F(LaneLook, ThePictureShowsAPlateOnEveryOccupiedSlotAndNoneElsewhere)
         }
         auto b = shot();
         l.sushiNos = kept;
+        for (int32_t i : which)
+            l.updateTarget(i);
         return b;
     };
     // Pixels of the 9 x 9 square around a slot's centre that differ between two pictures.
