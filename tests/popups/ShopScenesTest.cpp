@@ -1,5 +1,6 @@
 #include "ScenePopupsFixture.h"
 
+#include "ads/VideoAdResult.h"
 #include "game/effects/MoneyEffLayer.h"
 #include "game/effects/MoneyEffects.h"
 #include "game/hud/NetaShopBtn.h"
@@ -141,6 +142,49 @@ TEST_F(ShopScenes, QuittingWithTheIdleEarningsOpenRunsTheSuspendPath)
     closeWithButton(again);
     EXPECT_DOUBLE_EQ(st().money(), money + again.money());
     EXPECT_NEAR(st().lastLaneDeactiveTime(), main->getGameTime(), 1000.0 / 24);
+}
+
+// A doubling not yet collected when the game is quit is not lost: its bonus went into the saved
+// money on the way out, and the next start shows the time away once more, undoubled.
+TEST_F(ShopScenes, QuittingAfterTheIdleDoublingKeepsItsBonus)
+{
+    poptest::ScriptedAds ads;
+    PopupAds::use(&ads);
+    double lastSeen = 0;
+    enterGame([&](States& s) {
+        veteran(s);
+        spacedLane(s, 10);
+        lastSeen = Main::gameTime() - 2 * HOUR;
+        s.lastLaneDeactiveTime(lastSeen);
+    });
+    auto& pop = waitOpen<HouchiGetMoneyPop>();
+    const double before = st().money();
+    const double base = pop.money();
+    ASSERT_GT(base, 0);
+    tapPart(pop, "reward_btn");
+    frame();
+    ASSERT_EQ(ads.waiting.size(), 1u);
+    ads.waiting[0](VideoAdResult::FINISHED);
+    ASSERT_TRUE(pop.rewarded());
+    const double openedAt = pop.openTime();
+    clock.advance(MINUTE);
+    frame();
+    const double quitAt = main->getGameTime();
+    rt::Application::instance().notifyDeactivate();
+    rt::Application::instance().notifyExiting();
+    frame();
+    endApp();
+    PopupAds::use(nullptr);
+    clock.advance(HOUR);
+    boot();
+    EXPECT_DOUBLE_EQ(st().money(), before + base);
+    EXPECT_DOUBLE_EQ(st().lastLaneDeactiveTime(), lastSeen + (quitAt - openedAt));
+    enterGame();
+    auto& again = waitOpen<HouchiGetMoneyPop>();
+    EXPECT_FALSE(again.rewarded());
+    EXPECT_GT(again.money(), base);
+    closeWithButton(again);
+    EXPECT_DOUBLE_EQ(st().money(), before + base + again.money());
 }
 
 TEST_F(ShopScenes, TheLaneSortIsOfferedEveryTwelveHoursAndWaitsBehindTheIdleEarnings)
