@@ -33,6 +33,29 @@ struct ShopScenes : poptest::ScenePopups {
             (*s.platesAtLane)[i] = on ? 0 : -1;
         }
     }
+    // The game entered two hours after it was last seen (at `lastSeen`): the idle earnings open.
+    double lastSeen = 0;
+    HouchiGetMoneyPop& enterAfterTwoHoursAway()
+    {
+        enterGame([this](States& s) {
+            veteran(s);
+            spacedLane(s, 10);
+            lastSeen = Main::gameTime() - 2 * HOUR;
+            s.lastLaneDeactiveTime(lastSeen);
+        });
+        return waitOpen<HouchiGetMoneyPop>();
+    }
+    // The window closed as it closes (deactivate, exiting, a last frame), and the game started
+    // again an hour later.
+    void quitForAnHour()
+    {
+        rt::Application::instance().notifyDeactivate();
+        rt::Application::instance().notifyExiting();
+        frame();
+        endApp();
+        clock.advance(HOUR);
+        boot();
+    }
     bool payShown()
     {
         for (int i = 0; i < scene().moneyEffLayer->numChildren(); ++i)
@@ -110,25 +133,12 @@ TEST_F(ShopScenes, AChosenDrawRangeRebuildsTheSceneAndHoldsUntilTheNextStart)
 // at the next start, and the time away still is.
 TEST_F(ShopScenes, QuittingWithTheIdleEarningsOpenRunsTheSuspendPath)
 {
-    double lastSeen = 0;
-    enterGame([&](States& s) {
-        veteran(s);
-        spacedLane(s, 10);
-        lastSeen = Main::gameTime() - 2 * HOUR;
-        s.lastLaneDeactiveTime(lastSeen);
-    });
-    auto& pop = waitOpen<HouchiGetMoneyPop>();
+    auto& pop = enterAfterTwoHoursAway();
     const double openedAt = pop.openTime();
     clock.advance(3 * MINUTE);
     frame();
     const double quitAt = main->getGameTime();
-    // What closing the window does.
-    rt::Application::instance().notifyDeactivate();
-    rt::Application::instance().notifyExiting();
-    frame();
-    endApp();
-    clock.advance(HOUR);
-    boot();
+    quitForAnHour();
     EXPECT_DOUBLE_EQ(st().lastLaneDeactiveTime(), lastSeen + (quitAt - openedAt));
     enterGame();
     auto& again = waitOpen<HouchiGetMoneyPop>();
@@ -149,15 +159,11 @@ TEST_F(ShopScenes, QuittingWithTheIdleEarningsOpenRunsTheSuspendPath)
 TEST_F(ShopScenes, QuittingAfterTheIdleDoublingKeepsItsBonus)
 {
     poptest::ScriptedAds ads;
-    PopupAds::use(&ads);
-    double lastSeen = 0;
-    enterGame([&](States& s) {
-        veteran(s);
-        spacedLane(s, 10);
-        lastSeen = Main::gameTime() - 2 * HOUR;
-        s.lastLaneDeactiveTime(lastSeen);
-    });
-    auto& pop = waitOpen<HouchiGetMoneyPop>();
+    struct InUse {
+        explicit InUse(PopupAds& a) { PopupAds::use(&a); }
+        ~InUse() { PopupAds::use(nullptr); }
+    } inUse(ads);
+    auto& pop = enterAfterTwoHoursAway();
     const double before = st().money();
     const double base = pop.money();
     ASSERT_GT(base, 0);
@@ -170,13 +176,7 @@ TEST_F(ShopScenes, QuittingAfterTheIdleDoublingKeepsItsBonus)
     clock.advance(MINUTE);
     frame();
     const double quitAt = main->getGameTime();
-    rt::Application::instance().notifyDeactivate();
-    rt::Application::instance().notifyExiting();
-    frame();
-    endApp();
-    PopupAds::use(nullptr);
-    clock.advance(HOUR);
-    boot();
+    quitForAnHour();
     EXPECT_DOUBLE_EQ(st().money(), before + base);
     EXPECT_DOUBLE_EQ(st().lastLaneDeactiveTime(), lastSeen + (quitAt - openedAt));
     enterGame();
