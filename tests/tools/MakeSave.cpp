@@ -1,8 +1,8 @@
 // Writes a game save into a data folder for the end-to-end scripts, through the game's own state
 // manager: nl_make_save DIR NAME=VALUE ... Scalars are set by name; a vector entry is set as
 // NAME[INDEX]=VALUE and a whole vector as NAME=VALUE (sushisAtLane, platesAtLane, sushisAtBase,
-// ticketsNum, darkmatterSushiNo, tanniDispFlgs); app.NAME=VALUE sets a key of the app-wide store as an integer
-// (app.consentAccepted=1: the player has agreed). Exit 1 on a bad argument.
+// ticketsNum, darkmatterSushiNo, tanniDispFlgs); app.NAME=VALUE sets a key of the app-wide store
+// as an integer (app.consentAccepted=1: the player has agreed). Exit 1 on a bad argument.
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "save/MySqlLite.h"
