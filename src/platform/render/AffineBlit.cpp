@@ -227,6 +227,49 @@ struct Sampler {
 };
 } // namespace
 
+void blitPlaced(PixelView dst, const Rectangle& clip, ConstPixelView src, int x, int y, double alpha)
+{
+    int x0 = std::max({x, 0, int(std::ceil(clip.x))}), y0 = std::max({y, 0, int(std::ceil(clip.y))});
+    int x1 = std::min({x + src.width, dst.width, int(std::floor(clip.right()))});
+    int y1 = std::min({y + src.height, dst.height, int(std::floor(clip.bottom()))});
+    if (x0 >= x1 || y0 >= y1 || alpha <= 0)
+        return;
+    uint32_t a8 = uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    for (int ty = y0; ty < y1; ++ty) {
+        const uint32_t* from = src.pixels + size_t(ty - y) * size_t(src.stride) + size_t(x0 - x);
+        uint32_t* to = dst.pixels + size_t(ty) * size_t(dst.width) + size_t(x0);
+        int n = x1 - x0, i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xff000000u));
+        for (; i + 4 <= n; i += 4) {
+            __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, zero)) == 0xffff)
+                continue;
+            if (a8 == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, alphaMask), alphaMask)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), s4);
+                continue;
+            }
+            __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+            auto half = [&](__m128i s, __m128i d) {
+                if (a8 < 255)
+                    s = div255(_mm_mullo_epi16(s, _mm_set1_epi16(short(a8))));
+                __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
+                return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, ia)));
+            };
+            __m128i lo = half(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
+            __m128i hi = half(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < n; ++i) {
+            uint32_t p = from[i];
+            if (p == 0)
+                continue;
+            to[i] = over(a8 < 255 ? scale(p, a8) : p, to[i]);
+        }
+    }
+}
+
 void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const Matrix& m, double alpha, bool smooth)
 {
     if (src.width <= 0 || src.height <= 0 || alpha <= 0)

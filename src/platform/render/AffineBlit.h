@@ -28,4 +28,7 @@ InkBox findInk(const uint32_t* pixels, int width, int height);
 // its slow general path for rotated pictures; this loop walks only the covered span of each row.
 void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const Matrix& m, double alpha, bool smooth);
 
+// The same for a picture placed on whole pixels, its top-left pixel at (x, y) of the target.
+void blitPlaced(PixelView dst, const Rectangle& clip, ConstPixelView src, int x, int y, double alpha);
+
 } // namespace rt::render

@@ -3,6 +3,7 @@
 #include "platform/render/CairoTypes.h"
 #include "platform/render/DrawingCache.h"
 #include "platform/render/GraphicsReplay.h"
+#include "platform/render/PlacedCache.h"
 #include "platform/render/SurfaceCache.h"
 
 #include <cstdint>
@@ -42,12 +43,17 @@ private:
     bool drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
                      double alpha, bool turnedOnly);
     // A picture of `g` (or of one part) drawn through `m` into a new surface whose origin sits
-    // at (ox, oy) of m's space; null when the drawing is too big to be worth a copy.
+    // at (ox, oy) of m's space; null when it would cover more than `maxArea` pixels.
     cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy,
-                               int part = -1);
+                               int part, double maxArea);
+    // A turned picture is resampled over its whole box on every frame: past this area painting
+    // the drawing itself costs less.
+    static constexpr double TURN_PICTURE_AREA = 384.0 * 384.0;
     // Below this area scale a smoothed picture is drawn from a copy filtered down to its scale.
     static constexpr double SHRINK_FILTERED = 0.5;
-    bool blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth);
+    // Draws the picture straight onto the target through `m` (from its pixels to the target's),
+    // unless a layer is open or the matrix wants pixman's filtering; false when it did not.
+    bool blitDirect(cairo_surface_t* src, const Matrix& m, double alpha, bool smooth);
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
     void drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,
@@ -71,6 +77,7 @@ private:
     cairo_surface_t* targetSurface_ = nullptr;
     SurfaceCache surfaces_;
     DrawingCache drawings_;
+    PlacedCache placed_;
     GraphicsReplay replay_;
     PathBuf maskPath_;
     const DisplayObject* root_ = nullptr;

@@ -88,11 +88,14 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     }
     int k = qy * 2 + qx;
     Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
+    // A drawing that holds still is worth a picture up to the size of the whole target: its
+    // blit costs a fraction of painting it again.
+    double keepArea = std::max(TURN_PICTURE_AREA, clip_.width * clip_.height);
     if (!perPart && !e.phase[k])
-        e.phase[k] = pictureOf(g, local, key, e.ox[k], e.oy[k]);
+        e.phase[k] = pictureOf(g, local, key, e.ox[k], e.oy[k], -1, keepArea);
     if (perPart && e.partPhase[k].empty()) {
         for (int part = 0; part < e.parts; ++part) {
-            cairo_surface_t* pic = pictureOf(g, local, key, e.ox[k], e.oy[k], part);
+            cairo_surface_t* pic = pictureOf(g, local, key, e.ox[k], e.oy[k], part, keepArea);
             if (!pic)
                 break;
             e.partPhase[k].push_back(pic);
@@ -102,6 +105,8 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
         return false;
     cairo_identity_matrix(cr_);
     auto show = [&](cairo_surface_t* pic) {
+        if (blitDirect(pic, Matrix::translation(bx + e.ox[k], by + e.oy[k]), alpha, false))
+            return;
         cairo_set_source_surface(cr_, pic, bx + e.ox[k], by + e.oy[k]);
         if (alpha >= 1)
             cairo_paint(cr_);
@@ -119,13 +124,12 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
 }
 
 cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox,
-                                           int& oy, int part)
+                                           int& oy, int part, double maxArea)
 {
     Rectangle b = m.applyBounds(g.bounds());
     double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
     double w = std::ceil(b.right()) + 2 - l, h = std::ceil(b.bottom()) + 2 - t;
-    // Huge drawings (backgrounds) gain nothing from a copy of themselves.
-    if (!(w > 0 && h > 0 && w * h <= 384.0 * 384.0))
+    if (!(w > 0 && h > 0 && w * h <= maxArea))
         return nullptr;
     cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
     cairo_t* outer = cr_;
@@ -152,7 +156,7 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
             cairo_pattern_destroy(e.turn);
         e.turn = nullptr;
         int ox = 0, oy = 0;
-        cairo_surface_t* pic = pictureOf(g, Matrix::scaling(sx, sy), key, ox, oy);
+        cairo_surface_t* pic = pictureOf(g, Matrix::scaling(sx, sy), key, ox, oy, -1, TURN_PICTURE_AREA);
         if (!pic)
             return false;
         e.turn = cairo_pattern_create_for_surface(pic);
@@ -166,7 +170,7 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     }
     // From the picture's pixels to the screen: undo the scale it was drawn at, then m.
     Matrix through = m.after(Matrix::scaling(1 / sx, 1 / sy)).after(Matrix::translation(e.turnOx, e.turnOy));
-    if (blitDirect(e.turn, through, alpha, true))
+    if (blitDirect(patternSurface(e.turn), through, alpha, true))
         return true;
     if (!setMatrix(through))
         return false;
@@ -181,18 +185,15 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     return true;
 }
 
-bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth)
+bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& m, double alpha, bool smooth)
 {
-    if (layerDepth_ > 0 || maskMode_ || cairo_get_target(cr_) != targetSurface_)
+    if (!src || layerDepth_ > 0 || maskMode_ || cairo_get_target(cr_) != targetSurface_ ||
+        cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32)
         return false;
-    // Whole-pixel moves are pixman's fast path; strong shrinking wants its filtering.
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty))
-        return false;
+    bool whole = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+    // Strong shrinking wants pixman's filtering.
     double det = std::abs(m.a * m.d - m.b * m.c);
-    if (smooth && (det < SHRINK_FILTERED || det > 4))
-        return false;
-    cairo_surface_t* src = nullptr;
-    if (cairo_pattern_get_surface(pat, &src) != CAIRO_STATUS_SUCCESS || !src)
+    if (!whole && smooth && (det < SHRINK_FILTERED || det > 4))
         return false;
     cairo_surface_flush(src);
     cairo_surface_flush(targetSurface_);
@@ -204,10 +205,29 @@ bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double al
                   cairo_image_surface_get_height(targetSurface_)};
     auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
     // Only the inked part of the picture is walked; past it everything is clear anyway.
-    InkBox ink = surfaceInk(src, pixels, sw, sh);
+    const SurfaceInfo& info = surfaceInfo(src, pixels, sw, sh);
+    InkBox ink = info.ink;
     if (ink.width > 0) {
+        // A clear pixel kept around the ink lets every sample that reaches it take the
+        // sampler's fast path, which wants all four of its pixels inside the picture.
+        int l = std::max(0, ink.x - 1), t = std::max(0, ink.y - 1);
+        ink = {l, t, std::min(sw, ink.x + ink.width + 1) - l, std::min(sh, ink.y + ink.height + 1) - t};
         ConstPixelView from{pixels + size_t(ink.y) * size_t(sw) + size_t(ink.x), ink.width, ink.height, sw};
-        blitAffine(dst, clip_, from, m.after(Matrix::translation(ink.x, ink.y)), alpha, smooth);
+        Matrix through = m.after(Matrix::translation(ink.x, ink.y));
+        // A picture that keeps being drawn through the same scale at the same fraction of a
+        // pixel (a plate anywhere on the lane, a sushi on the board) is resampled once.
+        if (whole) {
+            blitPlaced(dst, clip_, from, int(through.tx), int(through.ty), alpha);
+        } else if (const PlacedCache::Copy* c = placed_.find(info.serial, from, through, smooth)) {
+            if (c->ink.width > 0) {
+                ConstPixelView inked{c->pixels.data() + size_t(c->ink.y) * size_t(c->width) + size_t(c->ink.x),
+                                     c->ink.width, c->ink.height, c->width};
+                blitPlaced(dst, clip_, inked, int(std::floor(through.tx)) + c->ox + c->ink.x,
+                           int(std::floor(through.ty)) + c->oy + c->ink.y, alpha);
+            }
+        } else {
+            blitAffine(dst, clip_, from, through, alpha, smooth);
+        }
     }
     cairo_surface_mark_dirty(targetSurface_);
     return true;
