@@ -2,6 +2,7 @@
 #include "platform/Geom.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace rt::render {
 
@@ -30,5 +31,20 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
 
 // The same for a picture placed on whole pixels, its top-left pixel at (x, y) of the target.
 void blitPlaced(PixelView dst, const Rectangle& clip, ConstPixelView src, int x, int y, double alpha);
+
+// Each row of a picture as runs of pixels that are not clear, the long opaque ones apart: a
+// picture placed on whole pixels again and again skips what is clear and copies what is opaque.
+struct PixelRuns {
+    struct Run {
+        int x0, x1;
+        bool opaque;
+    };
+    std::vector<uint32_t> rowStart; // row y's runs are runs[rowStart[y]] up to runs[rowStart[y + 1]]
+    std::vector<Run> runs;
+};
+PixelRuns findRuns(ConstPixelView src);
+// blitPlaced through the runs `findRuns` found in `src`.
+void blitRuns(PixelView dst, const Rectangle& clip, ConstPixelView src, const PixelRuns& runs, int x, int y,
+              double alpha);
 
 } // namespace rt::render

@@ -42,6 +42,15 @@ private:
     bool drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
     bool drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
                      double alpha, bool turnedOnly);
+    // A drawing whose scale changes as it changed before, from its film.
+    bool drawFromFilm(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
+                      double alpha);
+    // m's translation as the whole pixel (bx, by) and the half-pixel phase (qx, qy) past it.
+    static void halfPixelPlace(const Matrix& m, double& bx, double& by, int& qx, int& qy);
+    // A cached picture with its top-left corner at (x, y) of the target, faded by alpha.
+    void showPicture(cairo_surface_t* pic, double x, double y, double alpha);
+    // The pixels pictureOf's picture of `g` through `m` would cover.
+    static double pictureArea(const Graphics& g, const Matrix& m);
     // A picture of `g` (or of one part) drawn through `m` into a new surface whose origin sits
     // at (ox, oy) of m's space; null when it would cover more than `maxArea` pixels.
     cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy,

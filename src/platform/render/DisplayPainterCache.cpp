@@ -65,7 +65,7 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     // through), so a see-through drawing of several parts paints one picture per part.
     bool perPart = alpha < 1 && e.parts > 1;
     if (!still)
-        return !perPart && drawTurning(e, g, m, key, alpha, turnedOnly);
+        return !perPart && (drawTurning(e, g, m, key, alpha, turnedOnly) || drawFromFilm(e, g, m, key, alpha));
     if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
         e.dropPictures();
         e.version = g.version();
@@ -75,17 +75,9 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
         e.d = m.d;
         e.ct = key;
     }
-    // Positions are kept to the nearest half pixel, one picture (or set of parts) per phase.
-    double bx = std::floor(m.tx), by = std::floor(m.ty);
-    int qx = int(std::floor((m.tx - bx) * 2 + 0.5)), qy = int(std::floor((m.ty - by) * 2 + 0.5));
-    if (qx == 2) {
-        qx = 0;
-        bx += 1;
-    }
-    if (qy == 2) {
-        qy = 0;
-        by += 1;
-    }
+    double bx, by;
+    int qx, qy;
+    halfPixelPlace(m, bx, by, qx, qy);
     int k = qy * 2 + qx;
     Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
     // A drawing that holds still is worth a picture up to the size of the whole target: its
@@ -103,34 +95,88 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     }
     if (perPart ? int(e.partPhase[k].size()) != e.parts : !e.phase[k])
         return false;
-    cairo_identity_matrix(cr_);
-    auto show = [&](cairo_surface_t* pic) {
-        if (blitDirect(pic, Matrix::translation(bx + e.ox[k], by + e.oy[k]), alpha, false))
-            return;
-        cairo_set_source_surface(cr_, pic, bx + e.ox[k], by + e.oy[k]);
-        if (alpha >= 1)
-            cairo_paint(cr_);
-        else
-            cairo_paint_with_alpha(cr_, alpha);
-    };
     if (perPart) {
         for (cairo_surface_t* pic : e.partPhase[k])
-            show(pic);
+            showPicture(pic, bx + e.ox[k], by + e.oy[k], alpha);
     } else {
-        show(e.phase[k]);
+        showPicture(e.phase[k], bx + e.ox[k], by + e.oy[k], alpha);
     }
-    cairo_set_source_rgb(cr_, 0, 0, 0);
     return true;
+}
+
+void DisplayPainter::halfPixelPlace(const Matrix& m, double& bx, double& by, int& qx, int& qy)
+{
+    // Positions are kept to the nearest half pixel, one picture (or set of parts) per phase.
+    bx = std::floor(m.tx);
+    by = std::floor(m.ty);
+    qx = int(std::floor((m.tx - bx) * 2 + 0.5));
+    qy = int(std::floor((m.ty - by) * 2 + 0.5));
+    if (qx == 2) {
+        qx = 0;
+        bx += 1;
+    }
+    if (qy == 2) {
+        qy = 0;
+        by += 1;
+    }
+}
+
+void DisplayPainter::showPicture(cairo_surface_t* pic, double x, double y, double alpha)
+{
+    if (blitDirect(pic, Matrix::translation(x, y), alpha, false))
+        return;
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, pic, x, y);
+    if (alpha >= 1)
+        cairo_paint(cr_);
+    else
+        cairo_paint_with_alpha(cr_, alpha);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+}
+
+bool DisplayPainter::drawFromFilm(DrawingCache::Entry& e, const Graphics& g, const Matrix& m,
+                                  const ColorTransform& key, double alpha)
+{
+    double bx, by;
+    int qx, qy;
+    halfPixelPlace(m, bx, by, qx, qy);
+    uint64_t content = drawings_.contentOf(e, g);
+    if (content == 0)
+        return false;
+    bool fresh = false;
+    DrawingCache::Frame& f = drawings_.frameFor(content, m, key, qy * 2 + qx, fresh);
+    if (fresh)
+        return false; // drawn so for the first time lately: painted directly
+    if (!f.picture) {
+        Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
+        if (!(pictureArea(g, local) <= TURN_PICTURE_AREA) || !drawings_.hasRoom(pictureArea(g, local)))
+            return false;
+        cairo_surface_t* pic = pictureOf(g, local, key, f.ox, f.oy, -1, TURN_PICTURE_AREA);
+        if (!pic)
+            return false;
+        drawings_.keep(f, pic);
+    }
+    showPicture(f.picture, bx + f.ox, by + f.oy, alpha);
+    return true;
+}
+
+double DisplayPainter::pictureArea(const Graphics& g, const Matrix& m)
+{
+    Rectangle b = m.applyBounds(g.bounds());
+    double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
+    double w = std::ceil(b.right()) + 2 - l, h = std::ceil(b.bottom()) + 2 - t;
+    return w > 0 && h > 0 ? w * h : -1;
 }
 
 cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox,
                                            int& oy, int part, double maxArea)
 {
+    double area = pictureArea(g, m);
+    if (!(area > 0 && area <= maxArea))
+        return nullptr;
     Rectangle b = m.applyBounds(g.bounds());
     double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
     double w = std::ceil(b.right()) + 2 - l, h = std::ceil(b.bottom()) + 2 - t;
-    if (!(w > 0 && h > 0 && w * h <= maxArea))
-        return nullptr;
     cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
     cairo_t* outer = cr_;
     cr_ = cairo_create(pic);
@@ -204,8 +250,17 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& m, double al
     PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)), tw,
                   cairo_image_surface_get_height(targetSurface_)};
     auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
+    SurfaceInfo& info = surfaceInfo(src, pixels, sw, sh);
+    if (whole && (info.placed >= 2 || ++info.placed >= 2)) {
+        // Placed on whole pixels again: through the runs of its pixels from now on.
+        ConstPixelView all{pixels, sw, sh, sw};
+        if (!info.runs)
+            info.runs = std::make_unique<PixelRuns>(findRuns(all));
+        blitRuns(dst, clip_, all, *info.runs, int(m.tx), int(m.ty), alpha);
+        cairo_surface_mark_dirty(targetSurface_);
+        return true;
+    }
     // Only the inked part of the picture is walked; past it everything is clear anyway.
-    const SurfaceInfo& info = surfaceInfo(src, pixels, sw, sh);
     InkBox ink = info.ink;
     if (ink.width > 0) {
         // A clear pixel kept around the ink lets every sample that reaches it take the
@@ -219,12 +274,8 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& m, double al
         if (whole) {
             blitPlaced(dst, clip_, from, int(through.tx), int(through.ty), alpha);
         } else if (const PlacedCache::Copy* c = placed_.find(info.serial, from, through, smooth)) {
-            if (c->ink.width > 0) {
-                ConstPixelView inked{c->pixels.data() + size_t(c->ink.y) * size_t(c->width) + size_t(c->ink.x),
-                                     c->ink.width, c->ink.height, c->width};
-                blitPlaced(dst, clip_, inked, int(std::floor(through.tx)) + c->ox + c->ink.x,
-                           int(std::floor(through.ty)) + c->oy + c->ink.y, alpha);
-            }
+            blitRuns(dst, clip_, {c->pixels.data(), c->width, c->height, c->width}, c->runs,
+                     int(std::floor(through.tx)) + c->ox, int(std::floor(through.ty)) + c->oy, alpha);
         } else {
             blitAffine(dst, clip_, from, through, alpha, smooth);
         }

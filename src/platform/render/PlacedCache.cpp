@@ -63,7 +63,7 @@ const PlacedCache::Copy* PlacedCache::find(uint64_t serial, ConstPixelView src, 
     c.pixels.assign(size_t(c.width) * size_t(c.height), 0);
     blitAffine({c.pixels.data(), c.width, c.height}, {0, 0, w, h}, src, {m.a, m.b, m.c, m.d, fx - l, fy - t}, 1,
                smooth);
-    c.ink = findInk(c.pixels.data(), c.width, c.height);
+    c.runs = findRuns({c.pixels.data(), c.width, c.height, c.width});
     pixelsHeld_ += c.pixels.size();
     e.made = true;
     return &c;

@@ -19,7 +19,7 @@ public:
         int width = 0, height = 0;
         // The copy's top-left pixel, from the whole-pixel part of the matrix's translation.
         int ox = 0, oy = 0;
-        InkBox ink;
+        PixelRuns runs;
     };
 
     // The copy of `src` drawn through `m` (from its pixels to the target's), or null while the

@@ -41,12 +41,12 @@ cairo_surface_t* wrapPixels(const BitmapData& bd)
     return wrapPixels(const_cast<BitmapData&>(bd));
 }
 
-const SurfaceInfo& surfaceInfo(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
+SurfaceInfo& surfaceInfo(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
 {
     static std::atomic<uint64_t> lastSerial = 0;
     auto* info = static_cast<SurfaceInfo*>(cairo_surface_get_user_data(s, &INFO_KEY));
     if (!info) {
-        info = new SurfaceInfo{findInk(pixels, w, h), ++lastSerial};
+        info = new SurfaceInfo{findInk(pixels, w, h), ++lastSerial, 0, nullptr};
         cairo_surface_set_user_data(s, &INFO_KEY, info, [](void* p) { delete static_cast<SurfaceInfo*>(p); });
     }
     return *info;

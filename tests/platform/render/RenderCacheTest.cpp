@@ -416,3 +416,29 @@ TEST(RendererFastPaths, LargeStillDrawingsLookTheSameFromTheirCache)
     EXPECT_TRUE(near(first.getPixel32(240, 240), 0xFFFFF3E0)) << hex(first.getPixel32(240, 240));
     EXPECT_TRUE(near(first.getPixel32(240 + 185, 240), 0xFF8A8F99)) << hex(first.getPixel32(240 + 185, 240));
 }
+
+// A clip that loops grows and shrinks its drawing the same way on every round: from the second
+// round on its frames come from pictures, and they must look as the drawing itself does.
+TEST(RendererFastPaths, DrawingsThatGrowTheSameWayAgainLookTheSameFromTheirFilm)
+{
+    Sprite root;
+    auto& star = root.addChild(std::make_unique<Sprite>());
+    drawStar(star.graphics, 0xFFD54F);
+    star.x = 50.5;
+    star.y = 40;
+    Renderer looping;
+    const double scales[] = {1.0, 1.15, 1.3, 1.15, 0.9};
+    for (int round = 0; round < 3; ++round) {
+        for (double scale : scales) {
+            if (round == 2 && scale == 1.3)
+                drawStar(star.graphics, 0x4FC3F7); // a new drawing halfway through a round
+            star.scaleX = star.scaleY = scale;
+            star.alpha = scale == 0.9 ? 0.5 : 1;
+            BitmapData shown(100, 100, true, 0), fresh(100, 100, true, 0);
+            looping.render(root, shown);
+            Renderer once;
+            once.render(root, fresh);
+            EXPECT_LE(worstChannelGap(shown, fresh), 2) << round << " " << scale;
+        }
+    }
+}
