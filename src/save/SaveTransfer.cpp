@@ -68,6 +68,23 @@ bool guardBound(const std::weak_ptr<void>& w)
 }
 } // namespace
 
+size_t SaveTransfer::charCount(const std::string& s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+bool SaveTransfer::typable(const std::string& code, size_t length)
+{
+    for (unsigned char c : code)
+        if (c <= ' ' || c == 0x7f)
+            return false;
+    return charCount(code) == length;
+}
+
 SaveTransfer::SaveTransfer(MySqlLite& store) : store_(store) {}
 SaveTransfer::~SaveTransfer() = default;
 
@@ -125,8 +142,10 @@ bool SaveTransfer::sendSaveData(SendResult result, std::weak_ptr<void> guard)
 
 void SaveTransfer::afterKey(const MyHTTPReply& r)
 {
-    // A reply that says "ok" but issues no key or id is as good as a refusal.
-    if (!MyHTTP::succeeded(r) || MyHTTP::field(r, "savekey").empty() || MyHTTP::field(r, "rand_id").empty())
+    // A reply that says "ok" but issues no key or id the other device's form takes is as good as a
+    // refusal: the player would be told the save was sent with a code that can never bring it back.
+    if (!MyHTTP::succeeded(r) || !typable(MyHTTP::field(r, "savekey"), SAVEKEY_LENGTH) ||
+        !typable(MyHTTP::field(r, "rand_id"), RAND_ID_LENGTH))
         return endSend(0);
     savekey_ = MyHTTP::field(r, "savekey");
     randId_ = MyHTTP::field(r, "rand_id");
