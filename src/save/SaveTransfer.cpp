@@ -234,15 +234,20 @@ void SaveTransfer::afterDownload(const MyHTTPReply& r)
     if (!store_.backupEXE())
         return endOk(0);
     auto bytes = decodeSaveText(MyHTTP::field(r, "jsonStr"));
-    if (!bytes || !writeFile(db->tmpFile(), *bytes))
+    if (!bytes)
         return endOk(0);
+    std::error_code ec;
+    if (!writeFile(db->tmpFile(), *bytes)) {
+        // A half-written file (a full disk) is nothing to keep.
+        fs::remove(db->tmpFile(), ec);
+        return endOk(0);
+    }
     // A save from outside is taken only as the stores' own tables, with the app-wide one among them:
     // a trigger, a view or anything else in it would run or block in every later start.
     auto check = SaveFileCheck::inspect(db->tmpFile(), db->storePrefixes());
     if (!check.sound() || !check.tables.count(MySqlLite::tableName(store_.prefix()))) {
         std::fprintf(stderr, "save: the downloaded save is refused: %s\n",
                      check.sound() ? "it holds no app-wide table" : check.reason.c_str());
-        std::error_code ec;
         fs::remove(db->tmpFile(), ec);
         return endOk(0);
     }
