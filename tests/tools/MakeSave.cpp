@@ -34,6 +34,12 @@ bool setField(States& s, const std::string& name, int32_t index, double v)
         {"endDispFlg", [&](double x) { s.endDispFlg(x); }},
         {"lastLoginSortTime", [&](double x) { s.lastLoginSortTime(x); }},
         {"lastLaneDeactiveTime", [&](double x) { s.lastLaneDeactiveTime(x); }},
+        {"money", [&](double x) { s.money(x); }},
+        {"newestNetaNo", [&](double x) { s.newestNetaNo(x); }},
+        {"gachaInitPopDispFlg", [&](double x) { s.gachaInitPopDispFlg(x); }},
+        {"feverInitPopDispFlg", [&](double x) { s.feverInitPopDispFlg(x); }},
+        {"tanniInitPopDispFlg", [&](double x) { s.tanniInitPopDispFlg(x); }},
+        {"reviewYudoCnt", [&](double x) { s.reviewYudoCnt(x); }},
     };
     const std::map<std::string, IntVector*> vectors = {
         {"sushisAtLane", &s.sushisAtLane},
