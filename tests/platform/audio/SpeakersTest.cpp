@@ -9,13 +9,23 @@
 
 using namespace rt;
 
+namespace {
+
 // SDL's dummy driver stands in for a sound card: its audio thread pulls samples in real time.
-TEST(Speakers, NoticesFromTheAudioThreadReachTheListenerOnTheFrameThread)
+std::unique_ptr<AudioDevice> openDummySpeakers(std::string* why)
 {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string why;
-    auto device = AudioDevice::openSpeakers(&why);
+    auto device = AudioDevice::openSpeakers(why);
     ::unsetenv("SDL_AUDIODRIVER");
+    return device;
+}
+
+} // namespace
+
+TEST(Speakers, NoticesFromTheAudioThreadReachTheListenerOnTheFrameThread)
+{
+    std::string why;
+    auto device = openDummySpeakers(&why);
     if (!device)
         GTEST_SKIP() << why;
     EXPECT_EQ(device->output(), AudioDevice::Output::Speakers);
@@ -38,11 +48,10 @@ TEST(Speakers, NoticesFromTheAudioThreadReachTheListenerOnTheFrameThread)
 
 TEST(Speakers, APausedDeviceHoldsItsVoicesWhereTheyAre)
 {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto device = AudioDevice::openSpeakers();
-    ::unsetenv("SDL_AUDIODRIVER");
+    std::string why;
+    auto device = openDummySpeakers(&why);
     if (!device)
-        GTEST_SKIP() << "no SDL dummy audio driver";
+        GTEST_SKIP() << why;
     VoiceStart s;
     VoiceId v = device->play(nltest::levelSound(10000, 0.5), s);
     device->pauseOutput();
@@ -60,11 +69,10 @@ TEST(Speakers, APausedDeviceHoldsItsVoicesWhereTheyAre)
 // pausing and resuming while the audio thread mixes must never wait on each other.
 TEST(Speakers, PausingWhileTheAudioThreadMixesNeverLocksUp)
 {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto device = AudioDevice::openSpeakers();
-    ::unsetenv("SDL_AUDIODRIVER");
+    std::string why;
+    auto device = openDummySpeakers(&why);
     if (!device)
-        GTEST_SKIP() << "no SDL dummy audio driver";
+        GTEST_SKIP() << why;
     VoiceStart s;
     for (int i = 0; i < 8; ++i)
         device->play(nltest::levelSound(10000, 0.1), s);
