@@ -191,31 +191,10 @@ void BM_FeverFrameAgainstBusiestNormalFrame(benchmark::State& state)
              ++i) {
             app.swipe();
             app.frame();
-            if (getenv("NL_BENCH_TRACE"))
-                fprintf(stderr, "stat %d gate %d swipe %d lv %d over %d mode %d\n", s.feverStat(), s.canMouseEvent(), s.lane->swipePower(), s.lane->rotateManager->manualSpeedLv(),
-                        s.lane->rotateManager->stat_topSpeedOver(), s.mode());
-        }
-        if (const char* hide = getenv("NL_BENCH_HIDE")) {
-            std::string names = hide;
-            size_t at = 0;
-            while (at < names.size()) {
-                size_t comma = names.find(',', at);
-                std::string n = names.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-                rt::DisplayObject* o = s.getChildByName(n);
-                if (!o)
-                    o = s.lane->getChildByName(n);
-                if (o) {
-                    o->visible = false;
-                    o->alpha = 0;
-                }
-                fprintf(stderr, "hide %s %d\n", n.c_str(), o != nullptr);
-                at = comma == std::string::npos ? names.size() : comma + 1;
-            }
         }
         for (int i = 0; i < 150 && s.feverStat() == GameScene::FEVER_STAT_MAIN; ++i) {
             app.swipe();
-            if (!getenv("NL_BENCH_NOCAPTURE"))
-                s.startFeverCapture();
+            s.startFeverCapture();
             double t0 = cpuMs();
             app.frame();
             fever.push_back(cpuMs() - t0);

@@ -131,7 +131,10 @@ void AdManager::aim(Slot& slot, const rt::DisplayObject* target)
 {
     if (!target)
         return;
-    rt::Point origin = target->localToGlobal({0, 0});
+    // The top-left of what the target draws, wherever its own origin sits: the popups' advert
+    // placeholders are drawn around their centre, the interstitial's from its corner.
+    rt::Rectangle own = target->getBounds(target);
+    rt::Point origin = target->localToGlobal({own.x, own.y});
     double w = target->width(), h = target->height();
     slot.center = {origin.x + w / 2, origin.y + h / 2};
     slot.width = w;

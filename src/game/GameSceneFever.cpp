@@ -8,6 +8,7 @@
 #include "game/GamePopups.h"
 #include "game/effects/MoneyEffLayer.h"
 #include "game/fever/FeverHaikei.h"
+#include "game/hud/GameHaikei.h"
 #include "game/fever/FeverIcon.h"
 #include "game/fever/FeverRewardBtn.h"
 #include "game/fever/FeverScoreBoard.h"
@@ -176,6 +177,7 @@ void GameScene::update_fever()
     switch (feverStat_) {
     case FEVER_STAT_START:
         fever_icon->hideToNextUpdate();
+        fever_haikei->setUnder(haikei);
         fever_haikei->_set();
         sound_->stopFadeBGM(1000);
         break;

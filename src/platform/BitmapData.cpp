@@ -66,15 +66,17 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb)
 void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest)
 {
     Rectangle s = srcRect.intersection(src.rect());
-    for (int yy = 0; yy < int(s.height); ++yy) {
-        int sy = int(s.y) + yy, dy = int(dest.y) + yy;
-        if (dy < 0 || dy >= height_)
-            continue;
-        for (int xx = 0; xx < int(s.width); ++xx) {
-            int sx = int(s.x) + xx, dx = int(dest.x) + xx;
-            if (dx < 0 || dx >= width_)
-                continue;
-            pixels_[size_t(dy) * width_ + dx] = src.pixels_[size_t(sy) * src.width_ + sx];
+    int sx0 = int(s.x), sy0 = int(s.y), w = int(s.width), h = int(s.height);
+    int dx0 = int(dest.x), dy0 = int(dest.y);
+    // Clipped once to both pictures; then whole rows are copied.
+    int skipX = std::max(0, -dx0);
+    int skipY = std::max(0, -dy0);
+    w = std::min(w, width_ - dx0) - skipX;
+    h = std::min(h, height_ - dy0) - skipY;
+    if (w > 0 && h > 0) {
+        for (int yy = skipY; yy < skipY + h; ++yy) {
+            const uint32_t* from = &src.pixels_[size_t(sy0 + yy) * src.width_ + size_t(sx0 + skipX)];
+            std::copy(from, from + w, &pixels_[size_t(dy0 + yy) * width_ + size_t(dx0 + skipX)]);
         }
     }
     ++version_;

@@ -9,6 +9,7 @@
 #include "state/StatesManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 GamePopShape houchiShape()
@@ -73,6 +74,8 @@ void HouchiGetMoneyPop::_open(std::int32_t slideStartX, std::int32_t slideStartY
     part("_in.rarePlate_mc").visible = rarePlateMoney_ > 0;
     openTime_ = now();
     rewarded_ = false;
+    bonus_ = 0;
+    heldBonus_ = 0;
 }
 
 void HouchiGetMoneyPop::play_loop()
@@ -90,6 +93,7 @@ void HouchiGetMoneyPop::play_loop()
 
 void HouchiGetMoneyPop::onRewarded()
 {
+    bonus_ = money_;
     money_ *= 2;
     rarePlateMoney_ *= 2;
     drawTexts();
@@ -107,11 +111,27 @@ void HouchiGetMoneyPop::_chudan()
     States& s = stm->states();
     s.lastLaneDeactiveTime(s.lastLaneDeactiveTime() + std::max(0.0, now() - openTime_));
     openTime_ = now();
+    if (rewarded_ && heldBonus_ == 0 && bonus_ > 0 && std::isfinite(bonus_)) {
+        heldBonus_ = bonus_;
+        s.money(s.money() + heldBonus_);
+    }
+    stm->save();
+}
+
+// Back from the background (or closing at last): the bonus is paid with the rest as the popup closes.
+void HouchiGetMoneyPop::takeBackBonus()
+{
+    if (heldBonus_ == 0 || !stm)
+        return;
+    States& s = stm->states();
+    s.money(s.money() - heldBonus_);
+    heldBonus_ = 0;
     stm->save();
 }
 
 void HouchiGetMoneyPop::_active()
 {
+    takeBackBonus();
     if (!_isActive())
         return;
     Amounts fresh = compute();
@@ -133,6 +153,7 @@ void HouchiGetMoneyPop::_close(std::int32_t slideEndX, std::int32_t slideEndY)
     // The amount covers the time up to now: the scene's payment (in the closing hook below) is
     // saved together with the last-seen time, so neither can be paid again after a suspend or a
     // restart.
+    takeBackBonus();
     bool wasActive = _isActive();
     if (wasActive && stm)
         stm->states().lastLaneDeactiveTime(now());

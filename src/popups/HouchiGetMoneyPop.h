@@ -13,6 +13,10 @@ class RewardedVideo;
 // forward by the time it has been showing, and the return adds the absence to the amount (after a
 // doubling the absence is added once, not doubled). Closing moves the last-seen time to now, so
 // that the time it covered is never paid a second time.
+//
+// The doubling's bonus is the one part the last-seen time cannot bring back: while the game is
+// suspended after a doubling it is held in the saved money, and taken back out on return, so a
+// game that is quit (or killed) in the background keeps it.
 class HouchiGetMoneyPop : public GamePop {
 public:
     static inline const std::string AD_EVENT_NAME = "DoubleRewardsHouchi";
@@ -41,6 +45,7 @@ private:
     Amounts compute();
     void drawTexts();
     void onRewarded();
+    void takeBackBonus();
     double now() const;
 
     RewardedVideo& offer_;
@@ -49,6 +54,9 @@ private:
     double rarePlateMoney_ = 0;
     // The amounts as last computed, before any doubling.
     Amounts base_;
+    // What the doubling added, and the part of it held in the saved money during a suspend.
+    double bonus_ = 0;
+    double heldBonus_ = 0;
     double openTime_ = 0;
     bool rewarded_ = false;
     bool closeBtnFlg_ = false;

@@ -71,6 +71,14 @@ TEST_F(Facade, TheOneMRecMovesBetweenThePageAndTheInterstitialSlots)
     EXPECT_EQ(lastMRec(), MRec(0, 0, 0));
     ads->showRectan(&placeholder);
     EXPECT_EQ(lastMRec(), MRec(300, 250, 325));
+    // A placeholder drawn around its own origin is centred on what it draws, not on its origin.
+    auto& centred = stage->addChild(std::make_unique<rt::Sprite>());
+    centred.graphics.beginFill(0xFFFFFF);
+    centred.graphics.drawRect(-150, -125, 300, 250);
+    centred.x = 250;
+    centred.y = 325;
+    ads->showRectan(&centred);
+    EXPECT_EQ(lastMRec(), MRec(300, 250, 325));
 
     // Hiding everything takes the MRec only; the banner stays.
     native().calls.clear();

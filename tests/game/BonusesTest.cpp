@@ -95,6 +95,43 @@ TEST_F(Bonuses, ATapWithNoFreeDrawsLeftOpensTheGachaMenuWhosePlateGachaDrawsForP
     EXPECT_FALSE(main->stm->gomiData.has_value()) << "a plate gacha drops the bin's undo record";
 }
 
+TEST_F(Bonuses, TheGachaMenusEventsDrawForPointsOrShowTheFreeDrawsItGranted)
+{
+    // The plate button's event asks for a plate gacha, drawn in the scene's next frame when the
+    // points suffice and the machine stands by; too few points draw nothing.
+    struct Case {
+        int32_t points;
+        bool drawn;
+    };
+    for (Case c : {Case{5, true}, Case{4, false}}) {
+        GameScene& s = readyGame([&](States& st) {
+            st.gachaPoint(c.points);
+            st.lastGachaRenTime(st.lastLaneDeactiveTime());
+        });
+        ASSERT_EQ(s.gachaMachine->mode(), GachaMachine::MODE_NORMAL);
+        nextDraw(50);
+        popups().getPopUp<GachaPop>()->dispatchEvent(GachaPop::EVENT_PLATE_BTN);
+        EXPECT_TRUE(s.gachaMachine->isStandby()) << "the scene's frame draws, not the event";
+        frame();
+        rt::setRandom(&random);
+        EXPECT_EQ(!s.gachaMachine->isStandby(), c.drawn) << c.points;
+        EXPECT_EQ(st().gachaPoint(), c.drawn ? c.points - 5 : c.points) << c.points;
+        runUntil([&] { return s.gachaMachine->isStandby(); }, 200);
+        frames(2);
+        EXPECT_EQ(st().gachaPoint(), c.drawn ? c.points - 5 : c.points) << "one event, one draw";
+    }
+    // The free draws granted by the menu (its video or its premium offer) change the machine's
+    // mode at its event.
+    GameScene& s = readyGame([](States& st) { st.lastGachaRenTime(st.lastLaneDeactiveTime()); });
+    ASSERT_EQ(s.gachaMachine->mode(), GachaMachine::MODE_NORMAL);
+    st().gachaRenNokori(3);
+    popups().getPopUp<GachaPop>()->dispatchEvent(GachaPop::EVENT_REN_BTN);
+    EXPECT_EQ(s.gachaMachine->mode(), GachaMachine::MODE_REN);
+    st().gachaPremiumNokori(2);
+    popups().getPopUp<GachaPop>()->dispatchEvent(GachaPop::EVENT_REN_BTN);
+    EXPECT_EQ(s.gachaMachine->mode(), GachaMachine::MODE_PREMIUM);
+}
+
 TEST_F(Bonuses, AWonTicketFliesToTheTicketButtonWhichCountsAndBounces)
 {
     GameScene& s = readyGame([](States& st) { st.gachaRenNokori(1); });

@@ -20,6 +20,8 @@
 #include "platform/BitmapData.h"
 #include "sound/SOUND_ID.h"
 
+#include <cmath>
+
 using namespace gametest;
 
 namespace {
@@ -126,6 +128,44 @@ TEST_F(FeverMode, ThePhasesLastTheirFramesAndTheResultIsPaid)
     EXPECT_TRUE(s.feverEndReloadFlg());
     EXPECT_FALSE(s.fever_icon->visible) << "the icon comes back with the reload";
     runUntil([&] { return started.size() > scenes; }, 200);
+}
+
+TEST_F(FeverMode, TheResultPopupIsGivenTheLanesTurnsAndTopSpeedBeforeItOpens)
+{
+    GameScene& s = readyGame();
+    startFever(s);
+    // The finger circles the lane until it turns past its top speed.
+    stage->queuePointer(rt::Stage::PointerAction::Down, 570, 410);
+    double angle = 0;
+    RotateManager& rm = *s.lane->rotateManager;
+    for (int i = 0; i < 300 && !(s.feverStat() == GameScene::FEVER_STAT_MAIN && rm.stat_topSpeedOver()); ++i) {
+        angle += 40;
+        double r = angle * 3.14159265358979 / 180;
+        stage->queuePointer(rt::Stage::PointerAction::Move, 320 + 250 * std::cos(r), 410 + 250 * std::sin(r));
+        frame();
+    }
+    ASSERT_TRUE(rm.stat_topSpeedOver());
+    stage->queuePointer(rt::Stage::PointerAction::Up, 320, 660);
+    runUntil([&] { return s.feverStat() == GameScene::FEVER_STAT_END; }, 500);
+    auto* pop = popups().getPopUp<FeverResultPop>();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_FALSE(popups().isActive_Pop<FeverResultPop>()) << "filled in at the end banner, opened after it";
+    // The lane's figures as the fever ended (it coasts on a little after).
+    int32_t turns = pop->rotateCnt;
+    EXPECT_GT(turns, 0);
+    EXPECT_LE(turns, rm.stat_rotateCnt());
+    EXPECT_GE(turns, rm.stat_rotateCnt() - 1);
+    EXPECT_GT(rm.stat_topSpeed(), 0);
+    EXPECT_EQ(pop->topSpeed, rm.stat_topSpeed());
+    EXPECT_TRUE(pop->topSpeedOver);
+    EXPECT_DOUBLE_EQ(pop->score, s.feverScore());
+    EXPECT_GT(pop->score, 0);
+    ASSERT_NE(pop->captureBd, nullptr);
+    EXPECT_EQ(pop->captureBd, s.feverCaptureBd);
+    EXPECT_EQ(st().log_feverTopSpeedOver(), 1u) << "the over-rev is kept for its achievement";
+    FeverResultPop& open = waitOpen<FeverResultPop>();
+    EXPECT_EQ(open.rotateCnt, turns) << "what the popup shows is the count at the fever's end";
+    EXPECT_TRUE(open.topSpeedOver);
 }
 
 TEST_F(FeverMode, AResultOfNothingReloadsTheFrameAfterAndAPaidOne25FramesAfter)

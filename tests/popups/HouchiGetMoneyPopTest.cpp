@@ -175,12 +175,22 @@ TEST_F(Houchi, ASuspendInEveryStateNeitherLosesNorPaysTwiceTheTimeAway)
         }
         ASSERT_EQ(pop->stat, c.openingSteps >= 12 ? PopUp::STAT_OPENED : PopUp::STAT_OPENING);
         const double viewed = now() - openedAt;
+        const double moneyBefore = st().money();
 
         pop->_chudan();
         EXPECT_DOUBLE_EQ(st().lastLaneDeactiveTime(), lastSeen + viewed);
         EXPECT_DOUBLE_EQ(gameStore().data["lastLaneDeactiveTime"].toNumber(), lastSeen + viewed);
+        // A game killed in the background keeps the doubling's bonus: it is held in the saved
+        // money until the return.
+        const double held = c.doubled ? atOpening : 0;
+        EXPECT_DOUBLE_EQ(st().money(), moneyBefore + held);
+        EXPECT_DOUBLE_EQ(gameStore().data["money"].toNumber(), moneyBefore + held);
+        pop->_chudan();
+        EXPECT_DOUBLE_EQ(st().money(), moneyBefore + held);
         clock.advance(10 * MINUTE);
         pop->_active();
+        EXPECT_DOUBLE_EQ(st().money(), moneyBefore);
+        EXPECT_DOUBLE_EQ(gameStore().data["money"].toNumber(), moneyBefore);
 
         // Two hours and ten minutes away, the minutes spent looking left out.
         const double away = earningsSince(lastSeen + viewed);

@@ -1,5 +1,6 @@
 #include "ScenePopupsFixture.h"
 
+#include "ads/VideoAdResult.h"
 #include "game/effects/MoneyEffLayer.h"
 #include "game/effects/MoneyEffects.h"
 #include "game/hud/MoneyBoard.h"
@@ -32,6 +33,29 @@ struct ShopScenes : poptest::ScenePopups {
             (*s.sushisAtLane)[i] = on ? sushiNo : -1;
             (*s.platesAtLane)[i] = on ? 0 : -1;
         }
+    }
+    // The game entered two hours after it was last seen (at `lastSeen`): the idle earnings open.
+    double lastSeen = 0;
+    HouchiGetMoneyPop& enterAfterTwoHoursAway()
+    {
+        enterGame([this](States& s) {
+            veteran(s);
+            spacedLane(s, 10);
+            lastSeen = Main::gameTime() - 2 * HOUR;
+            s.lastLaneDeactiveTime(lastSeen);
+        });
+        return waitOpen<HouchiGetMoneyPop>();
+    }
+    // The window closed as it closes (deactivate, exiting, a last frame), and the game started
+    // again an hour later.
+    void quitForAnHour()
+    {
+        rt::Application::instance().notifyDeactivate();
+        rt::Application::instance().notifyExiting();
+        frame();
+        endApp();
+        clock.advance(HOUR);
+        boot();
     }
     bool payShown()
     {
@@ -114,25 +138,12 @@ TEST_F(ShopScenes, AChosenDrawRangeRebuildsTheSceneAndHoldsUntilTheNextStart)
 // at the next start, and the time away still is.
 TEST_F(ShopScenes, QuittingWithTheIdleEarningsOpenRunsTheSuspendPath)
 {
-    double lastSeen = 0;
-    enterGame([&](States& s) {
-        veteran(s);
-        spacedLane(s, 10);
-        lastSeen = Main::gameTime() - 2 * HOUR;
-        s.lastLaneDeactiveTime(lastSeen);
-    });
-    auto& pop = waitOpen<HouchiGetMoneyPop>();
+    auto& pop = enterAfterTwoHoursAway();
     const double openedAt = pop.openTime();
     clock.advance(3 * MINUTE);
     frame();
     const double quitAt = main->getGameTime();
-    // What closing the window does.
-    rt::Application::instance().notifyDeactivate();
-    rt::Application::instance().notifyExiting();
-    frame();
-    endApp();
-    clock.advance(HOUR);
-    boot();
+    quitForAnHour();
     EXPECT_DOUBLE_EQ(st().lastLaneDeactiveTime(), lastSeen + (quitAt - openedAt));
     enterGame();
     auto& again = waitOpen<HouchiGetMoneyPop>();
@@ -146,6 +157,39 @@ TEST_F(ShopScenes, QuittingWithTheIdleEarningsOpenRunsTheSuspendPath)
     closeWithButton(again);
     EXPECT_DOUBLE_EQ(st().money(), money + again.money());
     EXPECT_NEAR(st().lastLaneDeactiveTime(), main->getGameTime(), 1000.0 / 24);
+}
+
+// A doubling not yet collected when the game is quit is not lost: its bonus went into the saved
+// money on the way out, and the next start shows the time away once more, undoubled.
+TEST_F(ShopScenes, QuittingAfterTheIdleDoublingKeepsItsBonus)
+{
+    poptest::ScriptedAds ads;
+    struct InUse {
+        explicit InUse(PopupAds& a) { PopupAds::use(&a); }
+        ~InUse() { PopupAds::use(nullptr); }
+    } inUse(ads);
+    auto& pop = enterAfterTwoHoursAway();
+    const double before = st().money();
+    const double base = pop.money();
+    ASSERT_GT(base, 0);
+    tapPart(pop, "reward_btn");
+    frame();
+    ASSERT_EQ(ads.waiting.size(), 1u);
+    ads.waiting[0](VideoAdResult::FINISHED);
+    ASSERT_TRUE(pop.rewarded());
+    const double openedAt = pop.openTime();
+    clock.advance(MINUTE);
+    frame();
+    const double quitAt = main->getGameTime();
+    quitForAnHour();
+    EXPECT_DOUBLE_EQ(st().money(), before + base);
+    EXPECT_DOUBLE_EQ(st().lastLaneDeactiveTime(), lastSeen + (quitAt - openedAt));
+    enterGame();
+    auto& again = waitOpen<HouchiGetMoneyPop>();
+    EXPECT_FALSE(again.rewarded());
+    EXPECT_GT(again.money(), base);
+    closeWithButton(again);
+    EXPECT_DOUBLE_EQ(st().money(), before + base + again.money());
 }
 
 TEST_F(ShopScenes, TheLaneSortIsOfferedEveryTwelveHoursAndWaitsBehindTheIdleEarnings)

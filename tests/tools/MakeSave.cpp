@@ -1,8 +1,8 @@
 // Writes a game save into a data folder for the end-to-end scripts, through the game's own state
 // manager: nl_make_save DIR NAME=VALUE ... Scalars are set by name; a vector entry is set as
-// NAME[INDEX]=VALUE and a whole vector as NAME=VALUE (sushisAtLane, platesAtLane,
-// darkmatterSushiNo, tanniDispFlgs); app.NAME=VALUE sets a key of the app-wide store as an integer
-// (app.consentAccepted=1: the player has agreed). Exit 1 on a bad argument.
+// NAME[INDEX]=VALUE and a whole vector as NAME=VALUE (sushisAtLane, platesAtLane, sushisAtBase,
+// ticketsNum, darkmatterSushiNo, tanniDispFlgs); app.NAME=VALUE sets a key of the app-wide store
+// as an integer (app.consentAccepted=1: the player has agreed). Exit 1 on a bad argument.
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "save/MySqlLite.h"
@@ -34,12 +34,28 @@ bool setField(States& s, const std::string& name, int32_t index, double v)
         {"endDispFlg", [&](double x) { s.endDispFlg(x); }},
         {"lastLoginSortTime", [&](double x) { s.lastLoginSortTime(x); }},
         {"lastLaneDeactiveTime", [&](double x) { s.lastLaneDeactiveTime(x); }},
+        {"rank", [&](double x) { s.rank(x); }},
+        {"exp", [&](double x) { s.exp(x); }},
+        {"money", [&](double x) { s.money(x); }},
+        {"newestNetaNo", [&](double x) { s.newestNetaNo(x); }},
+        {"gachaPoint", [&](double x) { s.gachaPoint(x); }},
+        {"gachaRenNokori", [&](double x) { s.gachaRenNokori(x); }},
+        {"lastGachaRenTime", [&](double x) { s.lastGachaRenTime(x); }},
+        {"wasabiBoostStock", [&](double x) { s.wasabiBoostStock(x); }},
+        {"lastFeverTime", [&](double x) { s.lastFeverTime(x); }},
+        {"lastTairyousaiEndTime", [&](double x) { s.lastTairyousaiEndTime(x); }},
+        {"gachaInitPopDispFlg", [&](double x) { s.gachaInitPopDispFlg(x); }},
+        {"feverInitPopDispFlg", [&](double x) { s.feverInitPopDispFlg(x); }},
+        {"tanniInitPopDispFlg", [&](double x) { s.tanniInitPopDispFlg(x); }},
+        {"reviewYudoCnt", [&](double x) { s.reviewYudoCnt(x); }},
     };
     const std::map<std::string, IntVector*> vectors = {
         {"sushisAtLane", &s.sushisAtLane},
         {"platesAtLane", &s.platesAtLane},
         {"darkmatterSushiNo", &s.darkmatterSushiNo},
-        {"tanniDispFlgs", &s.tanniDispFlgs}};
+        {"tanniDispFlgs", &s.tanniDispFlgs},
+        {"sushisAtBase", &s.sushisAtBase},
+        {"ticketsNum", &s.ticketsNum}};
     if (auto it = scalars.find(name); it != scalars.end() && index < 0) {
         it->second(v);
         return true;
@@ -62,7 +78,8 @@ bool setField(States& s, const std::string& name, int32_t index, double v)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
+    // An option given in place of the folder (--help) asks for the usage; it is never a folder to make.
+    if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: nl_make_save DIR NAME=VALUE ...\n");
         return 2;
     }

@@ -24,7 +24,7 @@ protected:
     explicit PlateBairitsuEffect(const char* symbol);
     void show(const std::string& value);
     // The pop-up is drawn once a showing; the frames grow and fade its picture.
-    void freeze() { snapshot_.take(*this, *clip_, PopUpTweens::SCALE_FROM); }
+    void freeze() { snapshot_.take(*this, *clip_); }
 
     rt::MovieClip* clip_ = nullptr;
 

@@ -68,7 +68,7 @@ void IncomeMoneyEffect::_set(const std::any& data)
     Effect::_set(data);
     amount_ = money;
     drawAmount(money);
-    snapshot_.take(*this, *clip_, SCALE_FROM);
+    snapshot_.take(*this, *clip_);
     _frameCnt = 0;
     _frameCntMax = FRAME_CNT_MAX;
     speedY_ = SPEED_Y_INIT;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using gametest::GamePieceFixture;
 
 namespace {
@@ -153,6 +155,45 @@ TEST_F(FeverHud, FeverBackgroundFadesInAndOutOver36Frames)
     frame(36);
     EXPECT_DOUBLE_EQ(h.alpha, 1);
     EXPECT_TRUE(h.visible);
+}
+
+TEST_F(FeverHud, FadedInTheFeverBackgroundShowsOnePictureOfItselfOverTheBackgroundLooking)
+{
+    st().settingHaikeiNo(1);
+    GameHaikei& under = put(std::make_unique<GameHaikei>(manager.get()));
+    FeverHaikei& h = put(std::make_unique<FeverHaikei>());
+    h.setUnder(&under);
+    h._set();
+    frame(35);
+    EXPECT_FALSE(h.isCovering()) << "still fading in";
+    EXPECT_TRUE(under.visible);
+    frame(1);
+    ASSERT_TRUE(h.isCovering());
+    EXPECT_FALSE(under.visible) << "the covered background rests undrawn";
+    EXPECT_FALSE(h.picture->visible);
+    auto covered = shoot("fever_haikei_covered");
+    // The fade-out starts from full strength and shows the two apart again: the same screen,
+    // within rounding.
+    h._del();
+    EXPECT_FALSE(h.isCovering());
+    EXPECT_TRUE(under.visible);
+    EXPECT_TRUE(h.picture->visible);
+    auto apart = shoot("fever_haikei_apart");
+    int differ = 0, samples = 0;
+    for (int y = 0; y < 1120; y += 16)
+        for (int x = 0; x < 640; x += 16) {
+            uint32_t a = apart->getPixel32(x, y), b = covered->getPixel32(x, y);
+            ++samples;
+            for (int sh : {0, 8, 16})
+                if (std::abs(int((a >> sh) & 0xFF) - int((b >> sh) & 0xFF)) > 3) {
+                    ++differ;
+                    break;
+                }
+        }
+    EXPECT_EQ(differ, 0) << "of " << samples;
+    frame(36);
+    EXPECT_FALSE(h.visible);
+    EXPECT_TRUE(under.visible);
 }
 
 TEST_F(FeverHud, BackgroundAndFinalModeButtonFollowTheSetting)

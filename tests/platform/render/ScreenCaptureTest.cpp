@@ -98,4 +98,34 @@ TEST_F(Capture, WithoutAPresenterTheStageIsDrawnForTheRequestAndAGoneOwnerGetsNo
     EXPECT_EQ(again, 2);
 }
 
+TEST(CopyPixels, CopiesTheRegionClippedToBothPictures)
+{
+    BitmapData src(8, 8, false, 0xFF000000);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            src.setPixel32(x, y, 0xFF000000u | uint32_t(y * 16 + x));
+    struct Case {
+        Rectangle from;
+        Point to;
+        int x, y;        // a destination pixel
+        uint32_t expect; // what it holds (0xFFFFFFFF: untouched)
+    };
+    const Case cases[] = {
+        {{2, 3, 4, 4}, {0, 0}, 0, 0, 0xFF000000u | (3 * 16 + 2)},
+        {{2, 3, 4, 4}, {0, 0}, 3, 3, 0xFF000000u | (6 * 16 + 5)},
+        {{2, 3, 4, 4}, {0, 0}, 4, 4, 0xFFFFFFFFu},
+        {{0, 0, 8, 8}, {-2, -3}, 0, 0, 0xFF000000u | (3 * 16 + 2)},
+        {{0, 0, 8, 8}, {3, 4}, 4, 4, 0xFF000000u | (0 * 16 + 1)},
+        {{0, 0, 8, 8}, {3, 4}, 2, 4, 0xFFFFFFFFu},
+        {{6, 6, 5, 5}, {0, 0}, 1, 1, 0xFF000000u | (7 * 16 + 7)},
+        {{6, 6, 5, 5}, {0, 0}, 2, 2, 0xFFFFFFFFu},
+        {{0, 0, 8, 8}, {10, 10}, 5, 5, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        BitmapData dst(6, 6, false, 0xFFFFFFFF);
+        dst.copyPixels(src, c.from, c.to);
+        EXPECT_EQ(dst.getPixel32(c.x, c.y), c.expect) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+    }
+}
+
 } // namespace
