@@ -182,6 +182,19 @@ TEST_F(GameStateStore, OncePerSecondSaveCountsPlayTimeWhateverTheRealTime)
     EXPECT_EQ(st().log_playTimeTotal(), 61000);
 }
 
+TEST_F(GameStateStore, AGameLeftRunningForWeeksKeepsItsClockGoingForward)
+{
+    start();
+    const double weeks = 30.0 * 24 * 3600 * 1000;
+    clock.advance(weeks);
+    const double running = clock.monotonicMs();
+    ASSERT_GT(running, weeks);
+    manager->saveAndUpdatePerSecond();
+    EXPECT_EQ(st().lastLaneDeactiveTime(), kActivateTime + running);
+    restartGame();
+    EXPECT_EQ(st().lastLaneDeactiveTime(), kActivateTime + running);
+}
+
 struct GuardCase {
     const char* key;
     double offset; // stored value minus the device clock at load
