@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test bench clean test-sanitize fuzz-setup fuzz
+.PHONY: all setup configure build run test bench clean sanitize-build test-sanitize fuzz-setup fuzz-build fuzz
 
 all: build
 
@@ -39,9 +39,11 @@ SANITIZE_ENV = ASAN_OPTIONS=exitcode=86:detect_leaks=1:strict_string_checks=1:ch
 	UBSAN_OPTIONS=exitcode=86:print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=exitcode=86:suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-test-sanitize: setup
+sanitize-build: setup
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNL_SANITIZE=ON >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
+test-sanitize: sanitize-build
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # libFuzzer targets (tests/fuzz), built with clang in their own folder. `make fuzz` runs each for
@@ -52,9 +54,11 @@ FUZZ_SECONDS ?= 20
 fuzz-setup:
 	@bash tools/setup-fuzz.sh
 
-fuzz: fuzz-setup
+fuzz-build: fuzz-setup
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNL_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
 	@bash tests/fuzz/run.sh $(FUZZ_DIR)/tests/fuzz $(FUZZ_SECONDS)
 
 clean:

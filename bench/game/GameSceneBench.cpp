@@ -1,4 +1,5 @@
 #include "BenchSaveFolder.h"
+#include "ads/ConsentPop.h"
 #include "app/AppStartup.h"
 #include "game/GameScene.h"
 #include "game/effects/MoneyEffLayer.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,7 @@ public:
         AppStartup::registerAll(*main_);
         main_->start();
         runUntil([this] { return main_->sceneController->isStarted(); });
+        agreeToConsent();
 
         States& st = main_->stm->states();
         st.tutoCount(GameScene::TUTO_COMPLETE);
@@ -91,6 +94,29 @@ public:
         rt::Scheduler::instance().clearAll();
         rt::setClock(nullptr);
         rt::setRandom(nullptr);
+    }
+
+    // A returning player agreed to the consent popup on their first start: agree to it the same
+    // way, so the game is not drawn under it.
+    void agreeToConsent()
+    {
+        for (int i = 0; i < main_->numChildren(); ++i) {
+            auto* pop = dynamic_cast<ConsentPop*>(main_->getChildAt(i));
+            if (!pop)
+                continue;
+            rt::Rectangle r = pop->agreeButton->getBounds(stage.get());
+            stage->queuePointer(rt::Stage::PointerAction::Down, r.x + r.width / 2, r.y + r.height / 2);
+            stage->queuePointer(rt::Stage::PointerAction::Up, r.x + r.width / 2, r.y + r.height / 2);
+            runUntil([this] { return !hasConsentPop(); });
+            return;
+        }
+    }
+    bool hasConsentPop() const
+    {
+        for (int i = 0; i < main_->numChildren(); ++i)
+            if (dynamic_cast<ConsentPop*>(main_->getChildAt(i)))
+                return true;
+        return false;
     }
 
     // Keeps everything busy, outside the measured frame.
@@ -142,27 +168,43 @@ private:
     Main* main_ = nullptr;
 };
 
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // Times `step` once per iteration (the game kept busy between them) and reports the median and
 // the 95th percentile frame: the once-a-second save and a cash-in's save land in a few frames,
 // the median frame is the figure the target is set for.
 template <class Step>
 void timeFrames(benchmark::State& state, BusyGame& game, Step step)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     times.reserve(static_cast<size_t>(state.max_iterations));
+    cpuTimes.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         game.keepBusy();
         game.clock_.advance(1000.0 / 24);
+        double c0 = threadCpuSeconds();
         auto t0 = std::chrono::steady_clock::now();
         step();
         auto t1 = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(t1 - t0).count();
         times.push_back(dt);
+        cpuTimes.push_back(threadCpuSeconds() - c0);
         state.SetIterationTime(dt);
     }
-    std::sort(times.begin(), times.end());
-    state.counters["frame_median_us"] = times.empty() ? 0 : times[times.size() / 2] * 1e6;
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2] * 1e6;
+    };
+    state.counters["frame_median_us"] = median(times);
     state.counters["frame_p95_us"] = times.empty() ? 0 : times[times.size() * 95 / 100] * 1e6;
+    // The same frame in this thread's processor time, which leaves out the time spent waiting for
+    // a core on a shared machine.
+    state.counters["frame_cpu_median_us"] = median(cpuTimes);
 }
 
 // The scene's frame loop alone, as the stage runs it once a frame.

@@ -5,8 +5,11 @@
 #include "shell/AppConfig.h"
 #include "shell/OSInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 MyTenjin::MyTenjin(bool enableDebugLog) : AnalyticsBase(CLASS_NAME, enableDebugLog)
 {
@@ -61,13 +64,29 @@ void MyTenjin::setIDFA(const std::string& id)
     initSDK();
 }
 
+std::string MyTenjin::serviceToken()
+{
+    const char* env = std::getenv(TOKEN_VARIABLE);
+    if (!env || !*env)
+        return AppConfig::instance().tenjinToken;
+    std::string token = env;
+    bool wellFormed = token.size() == 32 && std::all_of(token.begin(), token.end(), [](unsigned char c) {
+                          return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                      });
+    if (wellFormed)
+        return token;
+    std::fprintf(stderr, "nabelune: %s is not 32 upper-case letters and digits; the built-in token is used\n",
+                 TOKEN_VARIABLE);
+    return AppConfig::instance().tenjinToken;
+}
+
 void MyTenjin::initSDK()
 {
     if (!isFinishedServerCheck || !idfa)
         return;
     try {
         Tenjin::createContext();
-        Tenjin::initialize(AppConfig::instance().tenjinToken);
+        Tenjin::initialize(serviceToken());
         isCompletedSetup = true;
     } catch (...) {
         logError("the SDK did not start");

@@ -11,6 +11,10 @@ class MyTenjin : public AnalyticsBase {
 public:
     static constexpr const char* CLASS_NAME = "Tenjin";
     static constexpr double CONVERSION_WINDOW_MS = 24.0 * 60 * 60 * 1000;
+    // A deployment's own service token replaces the build's without a rebuild (32 upper-case
+    // letters and digits; another form is ignored with a warning that never shows it).
+    static constexpr const char* TOKEN_VARIABLE = "NABELUNE_TENJIN_TOKEN";
+    static std::string serviceToken();
 
     explicit MyTenjin(bool enableDebugLog = false);
     ~MyTenjin() override;

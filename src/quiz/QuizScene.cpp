@@ -26,6 +26,7 @@
 #include "state/StatesManager.h"
 #include "title/TitleScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -38,6 +39,14 @@ void setAt(IntVector& v, std::uint32_t i, std::int32_t value)
 {
     if (v && i < v->size())
         (*v)[i] = value;
+}
+
+// Counts from a damaged save may sit at the ends of the 32-bit range: sums wrap as the stored
+// integers do, and misses are counted wide enough never to overflow.
+std::int32_t wrapped(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t livesLeft(std::int32_t lives, std::int64_t misses)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(lives - misses, 0, lives));
 }
 
 std::string oneDecimal(double v)
@@ -219,7 +228,7 @@ void QuizScene::_reload()
     if (at(s.qLvClearFlgs, c) > 0) {
         clear_mark->visible = true;
     } else if (n <= challenge) {
-        std::int32_t misses = n - 1 - right;
+        std::int64_t misses = static_cast<std::int64_t>(n) - 1 - right;
         if (misses >= lifeNum(c)) {
             fail_mark->visible = true;
         } else {
@@ -227,7 +236,7 @@ void QuizScene::_reload()
             challenging_meter->update(n, static_cast<std::uint32_t>(challenge));
             challenging_meter->display();
             lifeDisplay->visible = true;
-            lifeDisplay->update(lifeNum(c) - misses);
+            lifeDisplay->update(livesLeft(lifeNum(c), misses));
         }
     } else {
         fail_mark->visible = true;
@@ -263,7 +272,7 @@ void QuizScene::onAnswered()
     States& s = stm->states();
     std::uint32_t c = course();
     if (activeQuizFormat->isCorrect()) {
-        setAt(s.qCorrectCounter, c, at(s.qCorrectCounter, c) + 1);
+        setAt(s.qCorrectCounter, c, wrapped(static_cast<std::int64_t>(at(s.qCorrectCounter, c)) + 1));
         if (soundMaster_capsule)
             soundMaster_capsule->playSE(SOUND_ID::SYSTEM_QUIZ_CORRECT);
     } else if (soundMaster_capsule) {
@@ -284,7 +293,7 @@ void QuizScene::onAnswered()
         if (soundMaster_capsule)
             soundMaster_capsule->playSE(SOUND_ID::SYSTEM_QUIZ_CLEAR);
     }
-    setAt(s.qCounter, c, n + 1);
+    setAt(s.qCounter, c, wrapped(static_cast<std::int64_t>(n) + 1));
     stm->saveQuiz();
 }
 
@@ -301,8 +310,8 @@ void QuizScene::displayResult()
     setScore(right / static_cast<double>(n) * 100);
     if (at(s.qLvClearFlgs, c) > 0)
         return;
-    std::int32_t misses = n - right;
-    lifeDisplay->update(lifeNum(c) - misses);
+    std::int64_t misses = static_cast<std::int64_t>(n) - right;
+    lifeDisplay->update(livesLeft(lifeNum(c), misses));
     if (misses >= lifeNum(c)) {
         challenging_meter->visible = false;
         clear_mark->visible = false;

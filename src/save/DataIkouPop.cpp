@@ -28,16 +28,6 @@ std::string trimmed(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-// Characters, not bytes: a key typed with wide characters still counts one per character.
-size_t charCount(const std::string& s)
-{
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
 std::string storedText(MySqlLite* so, const std::string& key)
 {
     if (!so)
@@ -296,11 +286,11 @@ void DataIkouPop::onImport()
         return;
     key = trimmed(key);
     id = trimmed(id);
-    if (charCount(key) != SAVEKEY_LENGTH) {
+    if (SaveTransfer::charCount(key) != SAVEKEY_LENGTH) {
         setVisible("jusin_in.ng_mc2", true);
         bad = true;
     }
-    if (charCount(id) != RAND_ID_LENGTH) {
+    if (SaveTransfer::charCount(id) != RAND_ID_LENGTH) {
         setVisible("jusin_in.ng_mc3", true);
         bad = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/MovieClip.h"
 #include "platform/Object.h"
+#include "save/SaveTransfer.h"
 
 #include <memory>
 #include <string>
@@ -17,8 +18,8 @@ class MySqlLite;
 // closes it at the end of every scene change; `show()` is also the way in from a settings button.
 class DataIkouPop : public rt::Object {
 public:
-    static constexpr int SAVEKEY_LENGTH = 8;
-    static constexpr int RAND_ID_LENGTH = 4;
+    static constexpr int SAVEKEY_LENGTH = SaveTransfer::SAVEKEY_LENGTH;
+    static constexpr int RAND_ID_LENGTH = SaveTransfer::RAND_ID_LENGTH;
 
     static DataIkouPop& instance();
     static void show();

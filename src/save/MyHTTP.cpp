@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -102,11 +103,23 @@ std::string MyHTTP::checkServerAddress(const std::string& server)
     return "";
 }
 
+std::string MyHTTP::shownAddress(const std::string& server)
+{
+    size_t sep = server.find("://");
+    size_t start = sep == std::string::npos ? 0 : sep + 3;
+    size_t end = std::min(server.find('/', start), server.size());
+    size_t at = server.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == std::string::npos || at < start)
+        return server;
+    return server.substr(0, start) + "***" + server.substr(at);
+}
+
 MyHTTP::MyHTTP(const std::string& server)
     : head_(withoutTrailingSlashes(server) + "/"), refusal_(checkServerAddress(server))
 {
     if (!refusal_.empty())
-        std::fprintf(stderr, "save: the transfer server '%s' is refused: %s\n", server.c_str(), refusal_.c_str());
+        std::fprintf(stderr, "save: the transfer server '%s' is refused: %s\n", shownAddress(server).c_str(),
+                     refusal_.c_str());
 }
 
 MyHTTP::~MyHTTP()

@@ -26,6 +26,8 @@ public:
     // plain http to anything but localhost, 127.x.x.x or [::1], a user name, a query or fragment,
     // blanks and other characters an address cannot hold.
     static std::string checkServerAddress(const std::string& server);
+    // The address as messages show it: a user name and password in it are left out.
+    static std::string shownAddress(const std::string& server);
 
     // False, and the callback never runs, while another request of this client is running.
     bool _request(const std::string& path, const rt::FormFields& fields, std::function<void(const MyHTTPReply&)> callback);

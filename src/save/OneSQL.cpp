@@ -223,7 +223,8 @@ void OneSQL::open()
             std::error_code e1, e2, e3;
             bool dbThere = fs::exists(dbFile_, e1);
             if (fs::exists(backupFile_, e2) &&
-                (!dbThere || (fs::last_write_time(dbFile_, e1) <= fs::last_write_time(backupFile_, e3) && !e1 && !e3))) {
+                (!dbThere || (fs::last_write_time(dbFile_, e1) <= fs::last_write_time(backupFile_, e3) && !e1 && !e3)) &&
+                backupRestorable()) {
                 std::fprintf(stderr, "save: replacing the database with its backup\n");
                 failed_ = FAILED_NONE;
                 closeAll();
@@ -360,17 +361,24 @@ bool OneSQL::backupEXE(Backup when)
     return ok;
 }
 
+// The test open of a restore: a backup is put over the database only when it is one the next start
+// will trust. A damaged one would only replace a damaged database by another, and the database may
+// still hold what the backup lost.
+bool OneSQL::backupRestorable() const
+{
+    auto backup = SaveFileCheck::inspect(backupFile_, storePrefixes());
+    if (backup.verdict == SaveFileCheck::Verdict::Damaged)
+        std::fprintf(stderr, "save: %s is damaged: %s\n", backupFile_.c_str(), backup.reason.c_str());
+    return backup.sound() || backup.verdict == SaveFileCheck::Verdict::Empty;
+}
+
 void OneSQL::restoreFromBackup()
 {
     if (manualRestoreUsed_)
         return;
     manualRestoreUsed_ = true;
     closeAll();
-    // The test open: a backup is restored only when it is one the next start will trust.
-    auto backup = SaveFileCheck::inspect(backupFile_, storePrefixes());
-    if (backup.verdict == SaveFileCheck::Verdict::Damaged)
-        std::fprintf(stderr, "save: %s is damaged: %s\n", backupFile_.c_str(), backup.reason.c_str());
-    bool ok = (backup.sound() || backup.verdict == SaveFileCheck::Verdict::Empty) && replaceDatabase(backupFile_);
+    bool ok = backupRestorable() && replaceDatabase(backupFile_);
     if (ok) {
         written_ = false;
         disp_err_pop(StorageMessages::restoreSuccess());

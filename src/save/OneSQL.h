@@ -137,6 +137,7 @@ private:
     void removeLeftovers();
     bool storageWritable();
     bool liveFileTrusted();
+    bool backupRestorable() const;
     void open();
     static bool openConnection(sqlite3*& db, const std::string& file, int flags);
     void showOpenFailure();

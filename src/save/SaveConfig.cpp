@@ -26,14 +26,15 @@ void SaveConfig::addOptions(rt::OptionParser& parser)
         // nobody named; the refusal is said here and again at the first request.
         AppConfig::instance().domain = env;
         if (std::string why = MyHTTP::checkServerAddress(env); !why.empty())
-            std::fprintf(stderr, "nabelune: %s '%s' is refused: %s\n", SERVER_VARIABLE, env, why.c_str());
+            std::fprintf(stderr, "nabelune: %s '%s' is refused: %s\n", SERVER_VARIABLE,
+                         MyHTTP::shownAddress(env).c_str(), why.c_str());
     }
     parser.addValue("--transfer-server", "URL",
                     std::string("the save transfer's server, scheme included (https; http only to this machine); also ") +
                         SERVER_VARIABLE,
                     [](const std::string& v) -> std::string {
                         if (std::string why = MyHTTP::checkServerAddress(v); !why.empty())
-                            return "'" + v + "' is refused: " + why;
+                            return "'" + MyHTTP::shownAddress(v) + "' is refused: " + why;
                         AppConfig::instance().domain = v;
                         return "";
                     });

@@ -68,6 +68,23 @@ bool guardBound(const std::weak_ptr<void>& w)
 }
 } // namespace
 
+size_t SaveTransfer::charCount(const std::string& s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+bool SaveTransfer::typable(const std::string& code, size_t length)
+{
+    for (unsigned char c : code)
+        if (c <= ' ' || c == 0x7f)
+            return false;
+    return charCount(code) == length;
+}
+
 SaveTransfer::SaveTransfer(MySqlLite& store) : store_(store) {}
 SaveTransfer::~SaveTransfer() = default;
 
@@ -125,8 +142,10 @@ bool SaveTransfer::sendSaveData(SendResult result, std::weak_ptr<void> guard)
 
 void SaveTransfer::afterKey(const MyHTTPReply& r)
 {
-    // A reply that says "ok" but issues no key or id is as good as a refusal.
-    if (!MyHTTP::succeeded(r) || MyHTTP::field(r, "savekey").empty() || MyHTTP::field(r, "rand_id").empty())
+    // A reply that says "ok" but issues no key or id the other device's form takes is as good as a
+    // refusal: the player would be told the save was sent with a code that can never bring it back.
+    if (!MyHTTP::succeeded(r) || !typable(MyHTTP::field(r, "savekey"), SAVEKEY_LENGTH) ||
+        !typable(MyHTTP::field(r, "rand_id"), RAND_ID_LENGTH))
         return endSend(0);
     savekey_ = MyHTTP::field(r, "savekey");
     randId_ = MyHTTP::field(r, "rand_id");
@@ -215,15 +234,20 @@ void SaveTransfer::afterDownload(const MyHTTPReply& r)
     if (!store_.backupEXE())
         return endOk(0);
     auto bytes = decodeSaveText(MyHTTP::field(r, "jsonStr"));
-    if (!bytes || !writeFile(db->tmpFile(), *bytes))
+    if (!bytes)
         return endOk(0);
+    std::error_code ec;
+    if (!writeFile(db->tmpFile(), *bytes)) {
+        // A half-written file (a full disk) is nothing to keep.
+        fs::remove(db->tmpFile(), ec);
+        return endOk(0);
+    }
     // A save from outside is taken only as the stores' own tables, with the app-wide one among them:
     // a trigger, a view or anything else in it would run or block in every later start.
     auto check = SaveFileCheck::inspect(db->tmpFile(), db->storePrefixes());
     if (!check.sound() || !check.tables.count(MySqlLite::tableName(store_.prefix()))) {
         std::fprintf(stderr, "save: the downloaded save is refused: %s\n",
                      check.sound() ? "it holds no app-wide table" : check.reason.c_str());
-        std::error_code ec;
         fs::remove(db->tmpFile(), ec);
         return endOk(0);
     }

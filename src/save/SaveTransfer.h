@@ -24,6 +24,15 @@ public:
     static constexpr const char* PATH_CHECK = "ikou_ver2/save_check.php?";
     static constexpr const char* PATH_COMPLETE = "ikou_ver2/save_comp.php?";
 
+    // The save key and id as the import form takes them back: this many characters.
+    static constexpr int SAVEKEY_LENGTH = 8;
+    static constexpr int RAND_ID_LENGTH = 4;
+    // Characters, not bytes (UTF-8).
+    static size_t charCount(const std::string& s);
+    // A key or id the server issued that a player can type into the import form: `length`
+    // characters, no blank and no control character.
+    static bool typable(const std::string& code, size_t length);
+
     explicit SaveTransfer(MySqlLite& store);
     ~SaveTransfer() override;
 

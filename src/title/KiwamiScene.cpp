@@ -72,6 +72,9 @@ KiwamiScene::KiwamiScene()
         endSushi.push_back(&rt::child<EndSushi>(*this, "end" + std::to_string(i)));
     const States* s = stm ? &stm->states() : nullptr;
     DISP_SUSHI_NO_MAX = UniversePanel::lastShownIndex(s ? s->kiwamiClearCnt() : 0);
+    // The row's caption stands only over a row that shows something.
+    if (auto* caption = rt::findChild<rt::DisplayObject>(*this, "pastClears_text"))
+        caption->visible = DISP_SUSHI_NO_MAX >= 0;
     if (s && static_cast<uint32_t>(s->gameMode()) == Pro::GAMEMODE_UNIVERSE) {
         mode = MODE_AFTER;
         setGinshariStat(GINSHARI_STAT_NONE);

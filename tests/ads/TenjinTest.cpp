@@ -123,6 +123,33 @@ TEST_F(Attribution, AResumeTellsTheSdkOfTheActivationWithoutCountingALaunch)
     EXPECT_EQ(main->chudanFlg, 0);
 }
 
+// The token is a setting: the environment can name a deployment's own; a malformed one is ignored
+// and never shown.
+TEST_F(Attribution, TheEnvironmentCanNameAnotherTokenOfTheSameForm)
+{
+    const std::string own = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+    struct Case {
+        const char* value;
+        std::string expected;
+    };
+    const Case cases[] = {{own.c_str(), own}, {"abcdefghijklmnopqrstuvwxyz012345", token()},
+                          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", token()}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234\n", token()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ::setenv(MyTenjin::TOKEN_VARIABLE, c.value, 1);
+        testing::internal::CaptureStderr();
+        device("android");
+        freshData();
+        boot();
+        std::string logged = testing::internal::GetCapturedStderr();
+        ::unsetenv(MyTenjin::TOKEN_VARIABLE);
+        ASSERT_FALSE(calls().empty());
+        EXPECT_EQ(calls().front(), "TWKTenjinInitialize(" + c.expected + ")");
+        EXPECT_EQ(logged.find(c.value), std::string::npos);
+        EXPECT_EQ(logged.find(MyTenjin::TOKEN_VARIABLE) != std::string::npos, c.expected != own) << logged;
+    }
+}
+
 TEST_F(Attribution, TheTokenIsNeverLoggedAndAnUnsupportedSystemOnlyLogs)
 {
     device("ios");

@@ -186,6 +186,25 @@ TEST_F(QuizSceneTest, AQuestionLeftUnansweredIsAskedAgainAndAnAnsweredOneIsNot)
     EXPECT_EQ(text(toQuiz(), "qCounter_text"), "Question 8");
 }
 
+TEST_F(QuizSceneTest, CountsAtTheEndsOfTheirRangeFromADamagedSaveWrapAndAFreshStartFollows)
+{
+    // The last question number there is: answered, it wraps, and the next screen starts the
+    // course again at question 1 (a number of 0 or less).
+    QuizScene& s = quizAt(2, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(marksOf(s), (Marks{false, false, true, false})) << "past the challenge";
+    answer(s, true);
+    EXPECT_EQ(vec(states().qCounter)[2], INT32_MIN);
+    EXPECT_EQ(vec(states().qCorrectCounter)[2], INT32_MIN);
+    EXPECT_EQ(text(next(), "qCounter_text"), "Question 1");
+
+    // More right answers than questions: every life stays lit.
+    QuizScene& odd = quizAt(4, 3, INT32_MAX);
+    EXPECT_EQ(marksOf(odd), (Marks{true, true, false, false}));
+    EXPECT_EQ(lifeFrames(odd)[10], "FRAME_DEFAULT");
+    QuizScene& negative = quizAt(4, 3, INT32_MIN);
+    EXPECT_EQ(marksOf(negative), (Marks{false, false, true, false}));
+}
+
 TEST_F(QuizSceneTest, SceneButtonsWaitWhileAPopupIsOpen)
 {
     QuizScene& s = quizAt(0, 1, 0);

@@ -130,6 +130,26 @@ TEST_F(DatabaseTrustTest, EmptyDatabaseNewerThanItsBackupGoesToTheRestoreScreen)
     }
 }
 
+// Both files damaged: neither the automatic restore nor the button puts the damaged backup over the
+// database, which may still hold what the backup lost.
+TEST_F(DatabaseTrustTest, DamagedBackupIsNeverCopiedOverTheDatabase)
+{
+    breakIndex(dbFile());
+    execOn(backupFile(), "CREATE TRIGGER wipe AFTER INSERT ON etc_data_nabelune BEGIN DELETE FROM etc_data_gameMain; END");
+    backupNewer();
+    const std::string live = readAll(dbFile()), backup = readAll(backupFile());
+
+    auto& so = MySqlLite::getLocal(PREFIX);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->buttonLabel(), StorageMessages::RESTORE_BUTTON);
+    EXPECT_TRUE(so.data.empty());
+    EXPECT_TRUE(sameBytes(readAll(dbFile()), live));
+    tapButton();
+    EXPECT_EQ(screen()->message(), StorageMessages::restoreFailure());
+    EXPECT_TRUE(sameBytes(readAll(dbFile()), live));
+    EXPECT_TRUE(sameBytes(readAll(backupFile()), backup));
+}
+
 TEST_F(DatabaseTrustTest, StoreMadeAnewWhileTheBackupHoldsItNeverReplacesTheBackup)
 {
     auto& so = MySqlLite::getLocal(PREFIX);

@@ -71,6 +71,36 @@ TEST_F(SaveTransferTest, SendReportsFailureForEveryBadAnswer)
     }
 }
 
+// An "ok" whose key or id the other device's import form cannot take back is a failed send: the
+// player is never shown a code that cannot bring the save back, and nothing is uploaded.
+TEST_F(SaveTransferTest, SendRefusesAKeyOrIdTheImportFormCannotTakeBack)
+{
+    struct Case {
+        const char* key;
+        const char* id;
+        int ok;
+    };
+    const Case cases[] = {
+        {"Ab3dE6gH", "4821", 1},      {"鮨鮨鮨鮨鮨鮨鮨鮨", "一二三四", 1}, {"", "4821", 0},
+        {"Ab3dE6g", "4821", 0},       {"Ab3dE6gHi", "4821", 0},         {"Ab3dE6gH", "482", 0},
+        {"Ab3d E6g", "4821", 0},      {"Ab3dE6g%0A", "4821", 0},        {"Ab3dE6gH", "48%0921", 0},
+        {"%3Cb%3EAb3%3C", "4821", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " / " + c.id);
+        server_.issueKey = c.key;
+        server_.issueId = c.id;
+        size_t before = server_.requests().size();
+        auto out = send();
+        EXPECT_EQ(out.ok, c.ok);
+        EXPECT_EQ(server_.requests().size() - before, c.ok ? 2u : 1u);
+        if (!c.ok) {
+            EXPECT_EQ(out.key, "");
+            EXPECT_EQ(so_->data["savekey"].toString(), "");
+        }
+    }
+}
+
 TEST_F(SaveTransferTest, SendTimesOutAfterFiveSeconds)
 {
     server_.setMode("get_savekey.php", Mode::Hang);

@@ -189,3 +189,28 @@ TEST(TransferServerOption, CommandLineAndEnvironmentNameTheServer)
     EXPECT_NE(parser.usage("nabelune").find("--transfer-server URL"), std::string::npos);
     AppConfig::instance() = saved;
 }
+
+// A password written into a refused address never reaches a message: the option's complaint, the
+// warning about the variable and the client's refusal show the address without it.
+TEST(TransferServerOption, ARefusedAddressIsShownWithoutItsPassword)
+{
+    const AppConfig saved = AppConfig::instance();
+    for (const char* address : {"https://user:s3cret@api.nabelune.example/x", "http://s3cret@127.0.0.1:8080",
+                                "http://a:b@c:s3cret@127.0.0.1"}) {
+        SCOPED_TRACE(address);
+        testing::internal::CaptureStderr();
+        ::setenv(SaveConfig::SERVER_VARIABLE, address, 1);
+        rt::OptionParser parser;
+        SaveConfig::addOptions(parser);
+        ::unsetenv(SaveConfig::SERVER_VARIABLE);
+        std::string refused = parser.parse({"--transfer-server", address});
+        { MyHTTP client(address); }
+        std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(refused.find("is refused"), std::string::npos) << refused;
+        EXPECT_EQ(refused.find("s3cret"), std::string::npos) << refused;
+        EXPECT_NE(logged.find("***@"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("s3cret"), std::string::npos) << logged;
+    }
+    EXPECT_EQ(MyHTTP::shownAddress("https://api.nabelune.example/a@b"), "https://api.nabelune.example/a@b");
+    AppConfig::instance() = saved;
+}

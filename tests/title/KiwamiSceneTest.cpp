@@ -5,6 +5,7 @@
 #include "game/effects/KomeEffectLayer2.h"
 #include "lane/pieces/DragContainer.h"
 #include "lane/pieces/LaneRotateContainer.h"
+#include "platform/symbols/ChildLookup.h"
 #include "sound/SOUND_ID.h"
 #include "title/EndRoll.h"
 #include "title/EndSushi.h"
@@ -55,6 +56,7 @@ TEST_F(FinalMode, TheSceneStartsWithItsRingTheSilverRiceTheLightAndTheMusic)
     EXPECT_EQ(k.DISP_SUSHI_NO_MAX, -1);
     for (EndSushi* e : k.endSushi)
         EXPECT_FALSE(e->visible);
+    EXPECT_FALSE(rt::child(k, "pastClears_text").visible) << "no caption over an empty row";
     // The main game's children lie under the end roll and the two white-outs, which lie on top.
     int n = k.numChildren();
     EXPECT_EQ(k.getChildIndex(*k.whiteOut_mc2), n - 1);
@@ -205,6 +207,7 @@ TEST_F(FinalMode, PastClearsReplayTheEndRollOneAtATime)
 {
     KiwamiScene& k = enterKiwami(lane({3}, 2, 3));
     EXPECT_EQ(k.DISP_SUSHI_NO_MAX, 2);
+    EXPECT_TRUE(rt::child(k, "pastClears_text").visible);
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(k.endSushi[i]->visible, i < 3);
         if (i < 3)

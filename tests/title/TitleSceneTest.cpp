@@ -415,6 +415,34 @@ TEST_F(TitleScreen, ButtonsWaitWhileAPopupOpensOrIsOpenButNotWhileItCloses)
     waitFor<GameScene>(GameScene::sceneClass());
 }
 
+TEST_F(TitleScreen, WhileTheStaticInterstitialShowsTheStepWaitsAndItsFlagsActOnceItCloses)
+{
+    TitleScene& t = enterTitle([](States& s) {
+        seen(s);
+        s.newestSushiNo(30);
+    });
+    AdManager& ads = *main->adManager;
+    ads.useInterAdMC(nullptr, nullptr);
+    ASSERT_TRUE(ads._start_interAdMC());
+    ASSERT_TRUE(ads._is_disp_interAdMC());
+    // Flags set while it is up (as a handler would) wait for it.
+    t.shareBtnFlg = true;
+    t.lineAtBtnFlg = true;
+    frames(24);
+    EXPECT_TRUE(shares.calls.empty());
+    EXPECT_TRUE(t.shareBtnFlg);
+    auto* line = t.popupManager().getPopUp<LineAtPop>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->_isActive());
+
+    ads.closeAllAdsAndJisha();
+    ASSERT_FALSE(ads._is_disp_interAdMC());
+    frames(2);
+    EXPECT_EQ(shares.calls.size(), 1u);
+    EXPECT_FALSE(t.shareBtnFlg);
+    EXPECT_TRUE(line->_isActive());
+}
+
 TEST_F(TitleScreen, TheUniversePanelShowsOneDarkMatterSushiPerClearAtMostTen)
 {
     EXPECT_EQ(UniversePanel::lastShownIndex(0), -1);

@@ -227,6 +227,135 @@ struct Sampler {
 };
 } // namespace
 
+namespace {
+// Source over of n pixels of a row, the source faded by a8 (255: not at all).
+void blendRow(const uint32_t* from, uint32_t* to, int n, uint32_t a8)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= n; i += 4) {
+        __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, zero)) == 0xffff)
+            continue;
+        if (a8 == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, alphaMask), alphaMask)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), s4);
+            continue;
+        }
+        __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        auto half = [&](__m128i s, __m128i d) {
+            if (a8 < 255)
+                s = div255(_mm_mullo_epi16(s, _mm_set1_epi16(short(a8))));
+            __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
+            return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, ia)));
+        };
+        __m128i lo = half(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t p = from[i];
+        if (p == 0)
+            continue;
+        to[i] = over(a8 < 255 ? scale(p, a8) : p, to[i]);
+    }
+}
+
+// The target rows and columns a picture placed at (x, y) covers inside `clip`; false when none.
+bool placedArea(PixelView dst, const Rectangle& clip, int width, int height, int x, int y, int& x0, int& y0,
+                int& x1, int& y1)
+{
+    x0 = std::max({x, 0, int(std::ceil(clip.x))});
+    y0 = std::max({y, 0, int(std::ceil(clip.y))});
+    x1 = std::min({x + width, dst.width, int(std::floor(clip.right()))});
+    y1 = std::min({y + height, dst.height, int(std::floor(clip.bottom()))});
+    return x0 < x1 && y0 < y1;
+}
+
+uint32_t alpha8(double alpha) { return uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
+
+// Runs shorter than this are blended with their neighbours rather than copied on their own.
+constexpr int MIN_OPAQUE_RUN = 8;
+} // namespace
+
+void blitPlaced(PixelView dst, const Rectangle& clip, ConstPixelView src, int x, int y, double alpha)
+{
+    int x0, y0, x1, y1;
+    if (alpha <= 0 || !placedArea(dst, clip, src.width, src.height, x, y, x0, y0, x1, y1))
+        return;
+    uint32_t a8 = alpha8(alpha);
+    for (int ty = y0; ty < y1; ++ty) {
+        const uint32_t* from = src.pixels + size_t(ty - y) * size_t(src.stride) + size_t(x0 - x);
+        blendRow(from, dst.pixels + size_t(ty) * size_t(dst.width) + size_t(x0), x1 - x0, a8);
+    }
+}
+
+PixelRuns findRuns(ConstPixelView src)
+{
+    PixelRuns r;
+    r.rowStart.reserve(size_t(src.height) + 1);
+    for (int y = 0; y < src.height; ++y) {
+        r.rowStart.push_back(uint32_t(r.runs.size()));
+        const uint32_t* row = src.pixels + size_t(y) * size_t(src.stride);
+        int x = 0;
+        while (x < src.width) {
+            while (x < src.width && row[x] == 0)
+                ++x;
+            int start = x;
+            while (x < src.width && row[x] != 0)
+                ++x;
+            // The inked stretch [start, x), its long opaque stretches kept apart.
+            int from = start;
+            for (int i = start; i < x;) {
+                if (row[i] >> 24 != 255) {
+                    ++i;
+                    continue;
+                }
+                int j = i;
+                while (j < x && row[j] >> 24 == 255)
+                    ++j;
+                if (j - i >= MIN_OPAQUE_RUN) {
+                    if (i > from)
+                        r.runs.push_back({from, i, false});
+                    r.runs.push_back({i, j, true});
+                    from = j;
+                }
+                i = j;
+            }
+            if (x > from)
+                r.runs.push_back({from, x, false});
+        }
+    }
+    r.rowStart.push_back(uint32_t(r.runs.size()));
+    return r;
+}
+
+void blitRuns(PixelView dst, const Rectangle& clip, ConstPixelView src, const PixelRuns& runs, int x, int y,
+              double alpha)
+{
+    int x0, y0, x1, y1;
+    if (alpha <= 0 || runs.rowStart.size() != size_t(src.height) + 1 ||
+        !placedArea(dst, clip, src.width, src.height, x, y, x0, y0, x1, y1))
+        return;
+    uint32_t a8 = alpha8(alpha);
+    for (int ty = y0; ty < y1; ++ty) {
+        int sy = ty - y;
+        const uint32_t* from = src.pixels + size_t(sy) * size_t(src.stride);
+        uint32_t* to = dst.pixels + size_t(ty) * size_t(dst.width);
+        for (uint32_t k = runs.rowStart[size_t(sy)]; k < runs.rowStart[size_t(sy) + 1]; ++k) {
+            const PixelRuns::Run& run = runs.runs[k];
+            int a = std::max(run.x0 + x, x0), b = std::min(run.x1 + x, x1);
+            if (a >= b)
+                continue;
+            if (run.opaque && a8 == 255)
+                std::copy(from + (a - x), from + (b - x), to + a);
+            else
+                blendRow(from + (a - x), to + a, b - a, a8);
+        }
+    }
+}
+
 void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const Matrix& m, double alpha, bool smooth)
 {
     if (src.width <= 0 || src.height <= 0 || alpha <= 0)

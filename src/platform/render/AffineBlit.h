@@ -2,6 +2,7 @@
 #include "platform/Geom.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace rt::render {
 
@@ -27,5 +28,23 @@ InkBox findInk(const uint32_t* pixels, int width, int height);
 // over), with bilinear or nearest sampling and a constant alpha, inside `clip`. pixman takes
 // its slow general path for rotated pictures; this loop walks only the covered span of each row.
 void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const Matrix& m, double alpha, bool smooth);
+
+// The same for a picture placed on whole pixels, its top-left pixel at (x, y) of the target.
+void blitPlaced(PixelView dst, const Rectangle& clip, ConstPixelView src, int x, int y, double alpha);
+
+// Each row of a picture as runs of pixels that are not clear, the long opaque ones apart: a
+// picture placed on whole pixels again and again skips what is clear and copies what is opaque.
+struct PixelRuns {
+    struct Run {
+        int x0, x1;
+        bool opaque;
+    };
+    std::vector<uint32_t> rowStart; // row y's runs are runs[rowStart[y]] up to runs[rowStart[y + 1]]
+    std::vector<Run> runs;
+};
+PixelRuns findRuns(ConstPixelView src);
+// blitPlaced through the runs `findRuns` found in `src`.
+void blitRuns(PixelView dst, const Rectangle& clip, ConstPixelView src, const PixelRuns& runs, int x, int y,
+              double alpha);
 
 } // namespace rt::render

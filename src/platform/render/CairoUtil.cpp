@@ -53,4 +53,10 @@ void setBlendOperator(cairo_t* cr, BlendMode b)
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
+cairo_surface_t* patternSurface(cairo_pattern_t* p)
+{
+    cairo_surface_t* s = nullptr;
+    return cairo_pattern_get_surface(p, &s) == CAIRO_STATUS_SUCCESS ? s : nullptr;
+}
+
 } // namespace rt::render

@@ -85,6 +85,7 @@ void DisplayPainter::paint(const DisplayObject& root, BitmapData& target, const 
     targetPixels_ = nullptr;
     surfaces_.endFrame();
     drawings_.endFrame();
+    placed_.endFrame();
     target.touch();
 }
 
@@ -310,7 +311,7 @@ void DisplayPainter::drawBitmap(const Bitmap& b, const Matrix& m, const ColorTra
         if (!setMatrix(through))
             return;
     }
-    if (!scratch && b.blendMode == BlendMode::Normal && blitDirect(pat, through, alpha, smooth))
+    if (!scratch && b.blendMode == BlendMode::Normal && blitDirect(patternSurface(pat), through, alpha, smooth))
         return;
     setPatternMatrix(pat, Matrix{});
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);

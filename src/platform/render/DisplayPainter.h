@@ -3,6 +3,7 @@
 #include "platform/render/CairoTypes.h"
 #include "platform/render/DrawingCache.h"
 #include "platform/render/GraphicsReplay.h"
+#include "platform/render/PlacedCache.h"
 #include "platform/render/SurfaceCache.h"
 
 #include <cstdint>
@@ -41,13 +42,27 @@ private:
     bool drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
     bool drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
                      double alpha, bool turnedOnly);
+    // A drawing whose scale changes as it changed before, from its film.
+    bool drawFromFilm(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
+                      double alpha);
+    // m's translation as the whole pixel (bx, by) and the half-pixel phase (qx, qy) past it.
+    static void halfPixelPlace(const Matrix& m, double& bx, double& by, int& qx, int& qy);
+    // A cached picture with its top-left corner at (x, y) of the target, faded by alpha.
+    void showPicture(cairo_surface_t* pic, double x, double y, double alpha);
+    // The pixels pictureOf's picture of `g` through `m` would cover.
+    static double pictureArea(const Graphics& g, const Matrix& m);
     // A picture of `g` (or of one part) drawn through `m` into a new surface whose origin sits
-    // at (ox, oy) of m's space; null when the drawing is too big to be worth a copy.
+    // at (ox, oy) of m's space; null when it would cover more than `maxArea` pixels.
     cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy,
-                               int part = -1);
+                               int part, double maxArea);
+    // A turned picture is resampled over its whole box on every frame: past this area painting
+    // the drawing itself costs less.
+    static constexpr double TURN_PICTURE_AREA = 384.0 * 384.0;
     // Below this area scale a smoothed picture is drawn from a copy filtered down to its scale.
     static constexpr double SHRINK_FILTERED = 0.5;
-    bool blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth);
+    // Draws the picture straight onto the target through `m` (from its pixels to the target's),
+    // unless a layer is open or the matrix wants pixman's filtering; false when it did not.
+    bool blitDirect(cairo_surface_t* src, const Matrix& m, double alpha, bool smooth);
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
     void drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,
@@ -71,6 +86,7 @@ private:
     cairo_surface_t* targetSurface_ = nullptr;
     SurfaceCache surfaces_;
     DrawingCache drawings_;
+    PlacedCache placed_;
     GraphicsReplay replay_;
     PathBuf maskPath_;
     const DisplayObject* root_ = nullptr;

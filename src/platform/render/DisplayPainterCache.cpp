@@ -65,7 +65,7 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     // through), so a see-through drawing of several parts paints one picture per part.
     bool perPart = alpha < 1 && e.parts > 1;
     if (!still)
-        return !perPart && drawTurning(e, g, m, key, alpha, turnedOnly);
+        return !perPart && (drawTurning(e, g, m, key, alpha, turnedOnly) || drawFromFilm(e, g, m, key, alpha));
     if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
         e.dropPictures();
         e.version = g.version();
@@ -75,9 +75,42 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
         e.d = m.d;
         e.ct = key;
     }
+    double bx, by;
+    int qx, qy;
+    halfPixelPlace(m, bx, by, qx, qy);
+    int k = qy * 2 + qx;
+    Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
+    // A drawing that holds still is worth a picture up to the size of the whole target: its
+    // blit costs a fraction of painting it again.
+    double keepArea = std::max(TURN_PICTURE_AREA, clip_.width * clip_.height);
+    if (!perPart && !e.phase[k])
+        e.phase[k] = pictureOf(g, local, key, e.ox[k], e.oy[k], -1, keepArea);
+    if (perPart && e.partPhase[k].empty()) {
+        for (int part = 0; part < e.parts; ++part) {
+            cairo_surface_t* pic = pictureOf(g, local, key, e.ox[k], e.oy[k], part, keepArea);
+            if (!pic)
+                break;
+            e.partPhase[k].push_back(pic);
+        }
+    }
+    if (perPart ? int(e.partPhase[k].size()) != e.parts : !e.phase[k])
+        return false;
+    if (perPart) {
+        for (cairo_surface_t* pic : e.partPhase[k])
+            showPicture(pic, bx + e.ox[k], by + e.oy[k], alpha);
+    } else {
+        showPicture(e.phase[k], bx + e.ox[k], by + e.oy[k], alpha);
+    }
+    return true;
+}
+
+void DisplayPainter::halfPixelPlace(const Matrix& m, double& bx, double& by, int& qx, int& qy)
+{
     // Positions are kept to the nearest half pixel, one picture (or set of parts) per phase.
-    double bx = std::floor(m.tx), by = std::floor(m.ty);
-    int qx = int(std::floor((m.tx - bx) * 2 + 0.5)), qy = int(std::floor((m.ty - by) * 2 + 0.5));
+    bx = std::floor(m.tx);
+    by = std::floor(m.ty);
+    qx = int(std::floor((m.tx - bx) * 2 + 0.5));
+    qy = int(std::floor((m.ty - by) * 2 + 0.5));
     if (qx == 2) {
         qx = 0;
         bx += 1;
@@ -86,47 +119,64 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
         qy = 0;
         by += 1;
     }
-    int k = qy * 2 + qx;
-    Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
-    if (!perPart && !e.phase[k])
-        e.phase[k] = pictureOf(g, local, key, e.ox[k], e.oy[k]);
-    if (perPart && e.partPhase[k].empty()) {
-        for (int part = 0; part < e.parts; ++part) {
-            cairo_surface_t* pic = pictureOf(g, local, key, e.ox[k], e.oy[k], part);
-            if (!pic)
-                break;
-            e.partPhase[k].push_back(pic);
-        }
-    }
-    if (perPart ? int(e.partPhase[k].size()) != e.parts : !e.phase[k])
-        return false;
+}
+
+void DisplayPainter::showPicture(cairo_surface_t* pic, double x, double y, double alpha)
+{
+    if (blitDirect(pic, Matrix::translation(x, y), alpha, false))
+        return;
     cairo_identity_matrix(cr_);
-    auto show = [&](cairo_surface_t* pic) {
-        cairo_set_source_surface(cr_, pic, bx + e.ox[k], by + e.oy[k]);
-        if (alpha >= 1)
-            cairo_paint(cr_);
-        else
-            cairo_paint_with_alpha(cr_, alpha);
-    };
-    if (perPart) {
-        for (cairo_surface_t* pic : e.partPhase[k])
-            show(pic);
-    } else {
-        show(e.phase[k]);
-    }
+    cairo_set_source_surface(cr_, pic, x, y);
+    if (alpha >= 1)
+        cairo_paint(cr_);
+    else
+        cairo_paint_with_alpha(cr_, alpha);
     cairo_set_source_rgb(cr_, 0, 0, 0);
+}
+
+bool DisplayPainter::drawFromFilm(DrawingCache::Entry& e, const Graphics& g, const Matrix& m,
+                                  const ColorTransform& key, double alpha)
+{
+    double bx, by;
+    int qx, qy;
+    halfPixelPlace(m, bx, by, qx, qy);
+    uint64_t content = drawings_.contentOf(e, g);
+    if (content == 0)
+        return false;
+    bool fresh = false;
+    DrawingCache::Frame& f = drawings_.frameFor(content, m, key, qy * 2 + qx, fresh);
+    if (fresh)
+        return false; // drawn so for the first time lately: painted directly
+    if (!f.picture) {
+        Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
+        if (!(pictureArea(g, local) <= TURN_PICTURE_AREA) || !drawings_.hasRoom(pictureArea(g, local)))
+            return false;
+        cairo_surface_t* pic = pictureOf(g, local, key, f.ox, f.oy, -1, TURN_PICTURE_AREA);
+        if (!pic)
+            return false;
+        drawings_.keep(f, pic);
+    }
+    showPicture(f.picture, bx + f.ox, by + f.oy, alpha);
     return true;
 }
 
-cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox,
-                                           int& oy, int part)
+double DisplayPainter::pictureArea(const Graphics& g, const Matrix& m)
 {
     Rectangle b = m.applyBounds(g.bounds());
     double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
     double w = std::ceil(b.right()) + 2 - l, h = std::ceil(b.bottom()) + 2 - t;
-    // Huge drawings (backgrounds) gain nothing from a copy of themselves.
-    if (!(w > 0 && h > 0 && w * h <= 384.0 * 384.0))
+    return w > 0 && h > 0 ? w * h : -1;
+}
+
+cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox,
+                                           int& oy, int part, double maxArea)
+{
+    double area = pictureArea(g, m);
+    if (!(area > 0 && area <= maxArea))
         return nullptr;
+    Rectangle b = m.applyBounds(g.bounds());
+    double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
+    double w = std::ceil(b.right()) + 2 - l, h = std::ceil(b.bottom()) + 2 - t;
     cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
     cairo_t* outer = cr_;
     cr_ = cairo_create(pic);
@@ -152,7 +202,7 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
             cairo_pattern_destroy(e.turn);
         e.turn = nullptr;
         int ox = 0, oy = 0;
-        cairo_surface_t* pic = pictureOf(g, Matrix::scaling(sx, sy), key, ox, oy);
+        cairo_surface_t* pic = pictureOf(g, Matrix::scaling(sx, sy), key, ox, oy, -1, TURN_PICTURE_AREA);
         if (!pic)
             return false;
         e.turn = cairo_pattern_create_for_surface(pic);
@@ -166,7 +216,7 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     }
     // From the picture's pixels to the screen: undo the scale it was drawn at, then m.
     Matrix through = m.after(Matrix::scaling(1 / sx, 1 / sy)).after(Matrix::translation(e.turnOx, e.turnOy));
-    if (blitDirect(e.turn, through, alpha, true))
+    if (blitDirect(patternSurface(e.turn), through, alpha, true))
         return true;
     if (!setMatrix(through))
         return false;
@@ -181,18 +231,15 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     return true;
 }
 
-bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double alpha, bool smooth)
+bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& m, double alpha, bool smooth)
 {
-    if (layerDepth_ > 0 || maskMode_ || cairo_get_target(cr_) != targetSurface_)
+    if (!src || layerDepth_ > 0 || maskMode_ || cairo_get_target(cr_) != targetSurface_ ||
+        cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32)
         return false;
-    // Whole-pixel moves are pixman's fast path; strong shrinking wants its filtering.
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty))
-        return false;
+    bool whole = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+    // Strong shrinking wants pixman's filtering.
     double det = std::abs(m.a * m.d - m.b * m.c);
-    if (smooth && (det < SHRINK_FILTERED || det > 4))
-        return false;
-    cairo_surface_t* src = nullptr;
-    if (cairo_pattern_get_surface(pat, &src) != CAIRO_STATUS_SUCCESS || !src)
+    if (!whole && smooth && (det < SHRINK_FILTERED || det > 4))
         return false;
     cairo_surface_flush(src);
     cairo_surface_flush(targetSurface_);
@@ -203,11 +250,35 @@ bool DisplayPainter::blitDirect(cairo_pattern_t* pat, const Matrix& m, double al
     PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)), tw,
                   cairo_image_surface_get_height(targetSurface_)};
     auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
+    SurfaceInfo& info = surfaceInfo(src, pixels, sw, sh);
+    if (whole && (info.placed >= 2 || ++info.placed >= 2)) {
+        // Placed on whole pixels again: through the runs of its pixels from now on.
+        ConstPixelView all{pixels, sw, sh, sw};
+        if (!info.runs)
+            info.runs = std::make_unique<PixelRuns>(findRuns(all));
+        blitRuns(dst, clip_, all, *info.runs, int(m.tx), int(m.ty), alpha);
+        cairo_surface_mark_dirty(targetSurface_);
+        return true;
+    }
     // Only the inked part of the picture is walked; past it everything is clear anyway.
-    InkBox ink = surfaceInk(src, pixels, sw, sh);
+    InkBox ink = info.ink;
     if (ink.width > 0) {
+        // A clear pixel kept around the ink lets every sample that reaches it take the
+        // sampler's fast path, which wants all four of its pixels inside the picture.
+        int l = std::max(0, ink.x - 1), t = std::max(0, ink.y - 1);
+        ink = {l, t, std::min(sw, ink.x + ink.width + 1) - l, std::min(sh, ink.y + ink.height + 1) - t};
         ConstPixelView from{pixels + size_t(ink.y) * size_t(sw) + size_t(ink.x), ink.width, ink.height, sw};
-        blitAffine(dst, clip_, from, m.after(Matrix::translation(ink.x, ink.y)), alpha, smooth);
+        Matrix through = m.after(Matrix::translation(ink.x, ink.y));
+        // A picture that keeps being drawn through the same scale at the same fraction of a
+        // pixel (a plate anywhere on the lane, a sushi on the board) is resampled once.
+        if (whole) {
+            blitPlaced(dst, clip_, from, int(through.tx), int(through.ty), alpha);
+        } else if (const PlacedCache::Copy* c = placed_.find(info.serial, from, through, smooth)) {
+            blitRuns(dst, clip_, {c->pixels.data(), c->width, c->height, c->width}, c->runs,
+                     int(std::floor(through.tx)) + c->ox, int(std::floor(through.ty)) + c->oy, alpha);
+        } else {
+            blitAffine(dst, clip_, from, through, alpha, smooth);
+        }
     }
     cairo_surface_mark_dirty(targetSurface_);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Geom.h"
+#include "platform/Graphics.h"
 #include "platform/render/CairoTypes.h"
 
 #include <cstdint>
@@ -16,11 +17,22 @@ namespace rt::render {
 // Pictures of vector drawings that hold still. A drawing whose version, scale, rotation and
 // colour stayed as they were the frame before is painted once into a picture per half-pixel
 // phase of its position and blitted from then on, its alpha applied as it is blitted (per fill
-// and outline, from one picture each, when it has several). One that keeps turning or growing
-// is painted directly, since its picture would never be used twice, unless it only turns: then
-// its upright picture at its scale is turned as it is blitted.
+// and outline, from one picture each, when it has several). One that keeps turning at one scale
+// has its upright picture at that scale turned as it is blitted. One that keeps growing or
+// shrinking is painted directly, unless it grows the same way again (a clip that loops, a
+// pop-up that grows as the one before it did, whichever object draws it): the ways drawings
+// were lately drawn are the film, and a way seen a second time is kept as a picture.
 class DrawingCache {
 public:
+    // One way a drawing was drawn, from its film: its picture once made.
+    struct Frame {
+        cairo_surface_t* picture = nullptr;
+        int ox = 0, oy = 0;
+        uint64_t lastUse = 0;
+    };
+    // The pixels the film may hold.
+    static constexpr size_t FILM_PIXELS = 4u << 20;
+
     struct Entry {
         std::weak_ptr<void> life;
         // What the drawing looked like last frame, for the holding-still test.
@@ -44,6 +56,9 @@ public:
         ColorTransform turnCt;
         cairo_pattern_t* turn = nullptr;
         int turnOx = 0, turnOy = 0;
+        // The number of the drawing's commands as of `contentVersion` (0: not filmed).
+        uint64_t contentVersion = ~0ull;
+        uint64_t content = 0;
         uint64_t lastUse = 0;
         void dropPictures();
     };
@@ -54,11 +69,41 @@ public:
     ~DrawingCache();
 
     Entry& entryFor(const DisplayObject& owner);
+    // The number of `g`'s commands: the same for drawings of equal commands, whichever object
+    // draws them; 0 for a drawing with a picture fill, whose picture may change under them.
+    uint64_t contentOf(Entry& e, const Graphics& g);
+    // The film's frame of `content` drawn through the linear part of `m` with colour `ct` at
+    // half-pixel phase `phase`, added when it is new; `fresh` tells which.
+    Frame& frameFor(uint64_t content, const Matrix& m, const ColorTransform& ct, int phase, bool& fresh);
+    // Whether the film may take a picture of `pixels` more.
+    bool hasRoom(double pixels) const { return double(filmPixels_) + pixels <= double(FILM_PIXELS); }
+    // Takes `picture` as the frame's.
+    void keep(Frame& f, cairo_surface_t* picture);
     void endFrame();
-    size_t size() const { return entries_.size(); }
+    size_t size() const { return entries_.size() + film_.size(); }
 
 private:
+    struct FrameKey {
+        uint64_t content;
+        uint64_t m[4];
+        uint64_t ct[8];
+        int phase;
+        bool operator==(const FrameKey&) const = default;
+    };
+    struct FrameKeyHash {
+        size_t operator()(const FrameKey& k) const;
+    };
+    struct Content {
+        std::vector<Graphics::Command> commands;
+        uint64_t number = 0;
+        uint64_t lastUse = 0;
+    };
     std::unordered_map<const DisplayObject*, Entry> entries_;
+    // Drawings by the hash of their commands, and the frames of the film.
+    std::unordered_multimap<uint64_t, Content> contents_;
+    std::unordered_map<FrameKey, Frame, FrameKeyHash> film_;
+    uint64_t lastContent_ = 0;
+    size_t filmPixels_ = 0;
     uint64_t frame_ = 0;
 };
 

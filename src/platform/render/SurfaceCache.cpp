@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace rt::render {
@@ -18,7 +19,7 @@ constexpr uint64_t KEEP_FRAMES = 120;
 // Colour-transformed copies, and shrunk ones, kept per picture.
 constexpr size_t MAX_VARIANTS = 3;
 
-const cairo_user_data_key_t INK_KEY{};
+const cairo_user_data_key_t INFO_KEY{};
 
 cairo_pattern_t* patternFor(cairo_surface_t* s)
 {
@@ -40,14 +41,15 @@ cairo_surface_t* wrapPixels(const BitmapData& bd)
     return wrapPixels(const_cast<BitmapData&>(bd));
 }
 
-InkBox surfaceInk(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
+SurfaceInfo& surfaceInfo(cairo_surface_t* s, const uint32_t* pixels, int w, int h)
 {
-    auto* box = static_cast<InkBox*>(cairo_surface_get_user_data(s, &INK_KEY));
-    if (!box) {
-        box = new InkBox(findInk(pixels, w, h));
-        cairo_surface_set_user_data(s, &INK_KEY, box, [](void* p) { delete static_cast<InkBox*>(p); });
+    static std::atomic<uint64_t> lastSerial = 0;
+    auto* info = static_cast<SurfaceInfo*>(cairo_surface_get_user_data(s, &INFO_KEY));
+    if (!info) {
+        info = new SurfaceInfo{findInk(pixels, w, h), ++lastSerial, 0, nullptr};
+        cairo_surface_set_user_data(s, &INFO_KEY, info, [](void* p) { delete static_cast<SurfaceInfo*>(p); });
     }
-    return *box;
+    return *info;
 }
 
 void SurfaceCache::Entry::release()

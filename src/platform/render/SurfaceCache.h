@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Geom.h"
+#include "platform/render/AffineBlit.h"
 #include "platform/render/CairoTypes.h"
 
 #include <cstdint>
@@ -64,10 +65,17 @@ private:
     uint64_t frame_ = 0;
 };
 
-// The ink box of a surface's pixels (rows `width` pixels apart), found on first need and
-// kept on the surface.
-struct InkBox;
-InkBox surfaceInk(cairo_surface_t* s, const uint32_t* pixels, int width, int height);
+// What the painter keeps on a surface it draws from: the ink box of its pixels (rows `width`
+// pixels apart), found on first need, and a number no other surface of the process is given.
+// A picture that changes gets a new surface, so the number names the surface's pixels.
+// A surface placed on whole pixels a second time keeps the runs of its pixels too.
+struct SurfaceInfo {
+    InkBox ink;
+    uint64_t serial = 0;
+    int placed = 0;
+    std::unique_ptr<PixelRuns> runs;
+};
+SurfaceInfo& surfaceInfo(cairo_surface_t* s, const uint32_t* pixels, int width, int height);
 
 // A surface over a picture's pixels (no copy); the caller destroys it.
 cairo_surface_t* wrapPixels(BitmapData& bd);

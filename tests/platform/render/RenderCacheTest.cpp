@@ -335,3 +335,110 @@ TEST(RendererFastPaths, ShrunkCopiesFollowThePictureAndItsScale)
         EXPECT_EQ(redInk(), int(100 * scale) * int(100 * scale)) << scale;
     }
 }
+
+// A picture drawn again and again through one scale at one fraction of a pixel (plates going
+// round the lane on whole pixels, sushi on the board) is drawn from a copy resampled once. It
+// must look as it does when resampled straight onto the screen, wherever it is placed, and
+// fading.
+TEST(RendererFastPaths, PicturesKeptAtTheirScaleMatchTheirResampledDrawing)
+{
+    struct Case {
+        double scale, x, y, alpha;
+    };
+    const Case cases[] = {
+        {0.8, 112, 97, 1}, {1, 20.5, 30.25, 1}, {1.3, 10.3, 11.7, 1}, {0.8, 40.4, 20.6, 0.6}, {1, 20, 30, 1},
+    };
+    auto pic = artPicture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.x << " " << c.y << " " << c.alpha);
+        Sprite root;
+        auto& bm = root.addChild(std::make_unique<Bitmap>(pic));
+        bm.scaleX = bm.scaleY = c.scale;
+        bm.alpha = c.alpha;
+        Renderer kept;
+        // Round the lane: the same fraction of a pixel at each place, on whole pixels.
+        for (int step = 0; step < 5; ++step) {
+            bm.x = c.x + (step % 3) * 7;
+            bm.y = c.y + step * 3;
+            BitmapData shown(200, 200, true, 0xFF202020), fresh(200, 200, true, 0xFF202020);
+            kept.render(root, shown);
+            Renderer once;
+            once.render(root, fresh);
+            EXPECT_GT(countPixels(shown, 0, 0, 200, 200, [](uint32_t p) { return !near(p, 0xFF202020, 30); }), 400);
+            EXPECT_LE(worstChannelGap(shown, fresh), 1) << step;
+        }
+    }
+}
+
+TEST(RendererFastPaths, AKeptCopyFollowsItsPicturesPixels)
+{
+    auto pic = std::make_shared<BitmapData>(40, 40, true, 0xFFFF0000);
+    Sprite root;
+    auto& bm = root.addChild(std::make_unique<Bitmap>(pic));
+    bm.x = 10.5;
+    bm.y = 10.25;
+    bm.scaleX = bm.scaleY = 0.8;
+    Renderer r;
+    BitmapData out(60, 60, true, 0);
+    for (int i = 0; i < 3; ++i)
+        r.render(root, out);
+    EXPECT_TRUE(near(out.getPixel32(25, 25), 0xFFFF0000)) << hex(out.getPixel32(25, 25));
+    pic->fillRect(pic->rect(), 0xFF0000FF);
+    for (int i = 0; i < 3; ++i) {
+        out.fillRect(out.rect(), 0);
+        r.render(root, out);
+        EXPECT_TRUE(near(out.getPixel32(25, 25), 0xFF0000FF)) << i << " " << hex(out.getPixel32(25, 25));
+    }
+}
+
+// A still drawing bigger than any turned picture (the lane's rims) is kept as a picture too.
+TEST(RendererFastPaths, LargeStillDrawingsLookTheSameFromTheirCache)
+{
+    Sprite root;
+    auto& ring = root.addChild(std::make_unique<Sprite>());
+    ring.graphics.beginFill(0x8A8F99);
+    ring.graphics.drawCircle(0, 0, 220);
+    ring.graphics.drawCircle(0, 0, 150);
+    ring.graphics.endFill();
+    ring.graphics.lineStyle(3, 0x5A3A2A);
+    ring.graphics.drawCircle(0, 0, 220);
+    // On a half pixel: cached pictures are kept per half-pixel phase.
+    ring.x = 240.5;
+    ring.y = 239.5;
+    Renderer r;
+    BitmapData first(480, 480, true, 0xFFFFF3E0);
+    r.render(root, first);
+    for (int frame = 0; frame < 3; ++frame) {
+        BitmapData later(480, 480, true, 0xFFFFF3E0);
+        r.render(root, later);
+        EXPECT_LE(worstChannelGap(first, later), 2) << frame;
+    }
+    EXPECT_TRUE(near(first.getPixel32(240, 240), 0xFFFFF3E0)) << hex(first.getPixel32(240, 240));
+    EXPECT_TRUE(near(first.getPixel32(240 + 185, 240), 0xFF8A8F99)) << hex(first.getPixel32(240 + 185, 240));
+}
+
+// A clip that loops grows and shrinks its drawing the same way on every round: from the second
+// round on its frames come from pictures, and they must look as the drawing itself does.
+TEST(RendererFastPaths, DrawingsThatGrowTheSameWayAgainLookTheSameFromTheirFilm)
+{
+    Sprite root;
+    auto& star = root.addChild(std::make_unique<Sprite>());
+    drawStar(star.graphics, 0xFFD54F);
+    star.x = 50.5;
+    star.y = 40;
+    Renderer looping;
+    const double scales[] = {1.0, 1.15, 1.3, 1.15, 0.9};
+    for (int round = 0; round < 3; ++round) {
+        for (double scale : scales) {
+            if (round == 2 && scale == 1.3)
+                drawStar(star.graphics, 0x4FC3F7); // a new drawing halfway through a round
+            star.scaleX = star.scaleY = scale;
+            star.alpha = scale == 0.9 ? 0.5 : 1;
+            BitmapData shown(100, 100, true, 0), fresh(100, 100, true, 0);
+            looping.render(root, shown);
+            Renderer once;
+            once.render(root, fresh);
+            EXPECT_LE(worstChannelGap(shown, fresh), 2) << round << " " << scale;
+        }
+    }
+}

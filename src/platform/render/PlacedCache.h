@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/Geom.h"
+#include "platform/render/AffineBlit.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace rt::render {
+
+// Copies of pictures resampled the way they keep being drawn: through one scale and turn and
+// at one fraction of a pixel (a plate in its place on the lane, a sushi half a pixel down on the
+// board). The second time a picture is asked for so, its copy is made; from then on it is placed
+// on whole pixels, which costs a fraction of resampling the picture again.
+class PlacedCache {
+public:
+    struct Copy {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        // The copy's top-left pixel, from the whole-pixel part of the matrix's translation.
+        int ox = 0, oy = 0;
+        PixelRuns runs;
+    };
+
+    // The copy of `src` drawn through `m` (from its pixels to the target's), or null while the
+    // same drawing has not been asked for before. `serial` names the source's pixels, which
+    // never change under one serial.
+    const Copy* find(uint64_t serial, ConstPixelView src, const Matrix& m, bool smooth);
+    // Counts a frame and sweeps out what is stale.
+    void endFrame();
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Key {
+        uint64_t serial;
+        int64_t a, b, c, d, fx, fy;
+        bool smooth;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Copy copy;
+        bool made = false;
+        uint64_t lastUse = 0;
+    };
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    size_t pixelsHeld_ = 0;
+    uint64_t frame_ = 0;
+};
+
+} // namespace rt::render
