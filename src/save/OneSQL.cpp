@@ -127,7 +127,9 @@ bool OneSQL::liveFileTrusted()
     auto live = SaveFileCheck::inspect(dbFile_, storePrefixes(), SaveFileCheck::Access::ReadWrite);
     const char* file = dbFile_.c_str();
     if (live.verdict == V::Damaged) {
-        std::fprintf(stderr, "save: %s is damaged: %s\n", file, live.reason.c_str());
+        databaseInUse_ = live.inUse;
+        std::fprintf(stderr, "save: %s %s: %s\n", file, live.inUse ? "is in use by another program" : "is damaged",
+                     live.reason.c_str());
         return false;
     }
     for (const auto& t : backupProgress_)
@@ -162,10 +164,12 @@ uint64_t OneSQL::freeBytes() const
     return ec ? UINT64_MAX : info.available;
 }
 
-bool OneSQL::openConnection(sqlite3*& db, const std::string& file, int flags)
+bool OneSQL::openConnection(sqlite3*& db, const std::string& file, int flags, bool* inUse)
 {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &h, flags, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_busy_timeout(h, SaveConfig::instance().busyTimeoutMs);
     // NOTE: opening is lazy in SQLite; a damaged file only shows on first read. Reading it here lets
     // a damaged database take the recovery path instead of failing on its first statement.
     bool ok = rc == SQLITE_OK;
@@ -184,6 +188,9 @@ bool OneSQL::openConnection(sqlite3*& db, const std::string& file, int flags)
         sqlite3_finalize(st);
     }
     if (!ok) {
+        int why = h ? sqlite3_errcode(h) & 0xff : SQLITE_NOMEM;
+        if (inUse)
+            *inUse = why == SQLITE_BUSY || why == SQLITE_LOCKED;
         if (!verdict.empty())
             std::fprintf(stderr, "save: %s is damaged: %s\n", file.c_str(), oneLine(verdict).c_str());
         else if (h)
@@ -201,16 +208,21 @@ void OneSQL::open()
         if (failed_)
             return;
         if (!write_) {
-            if (!liveFileTrusted() || !openConnection(write_, dbFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+            bool inUse = false;
+            if (!liveFileTrusted() ||
+                !openConnection(write_, dbFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &inUse)) {
+                databaseInUse_ = databaseInUse_ || inUse;
                 failed_ = FAILED_WRITE;
-            else if (!firstWriteOpenDone_) {
+            } else if (!firstWriteOpenDone_) {
                 firstWriteOpenDone_ = true;
                 if (firstRun_)
                     SafeFile::replace(dbFile_, backupFile_);
             }
         }
-        if (!read_ && !openConnection(read_, dbFile_, SQLITE_OPEN_READONLY))
+        if (bool inUse = false; !read_ && !openConnection(read_, dbFile_, SQLITE_OPEN_READONLY, &inUse)) {
+            databaseInUse_ = databaseInUse_ || inUse;
             failed_ = FAILED_READ;
+        }
         if (!master_) {
             int flags = SaveConfig::instance().windowsDesktop ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                               : SQLITE_OPEN_READONLY;
@@ -219,10 +231,11 @@ void OneSQL::open()
         }
         if ((failed_ == FAILED_READ || failed_ == FAILED_WRITE) && !autoRecovered_) {
             autoRecovered_ = true;
-            // A missing database has nothing newer than its backup.
+            // A missing database has nothing newer than its backup. One that another program holds
+            // may be sound and newer than anything here: it is never replaced.
             std::error_code e1, e2, e3;
             bool dbThere = fs::exists(dbFile_, e1);
-            if (fs::exists(backupFile_, e2) &&
+            if (!databaseInUse_ && fs::exists(backupFile_, e2) &&
                 (!dbThere || (fs::last_write_time(dbFile_, e1) <= fs::last_write_time(backupFile_, e3) && !e1 && !e3)) &&
                 backupRestorable()) {
                 std::fprintf(stderr, "save: replacing the database with its backup\n");

@@ -139,7 +139,8 @@ private:
     bool liveFileTrusted();
     bool backupRestorable() const;
     void open();
-    static bool openConnection(sqlite3*& db, const std::string& file, int flags);
+    // `inUse`, when given, tells whether the open failed only because another program held the file.
+    static bool openConnection(sqlite3*& db, const std::string& file, int flags, bool* inUse = nullptr);
     void showOpenFailure();
     void closeAll();
     void finalizeStatements();
@@ -165,6 +166,8 @@ private:
     std::set<std::string> backupProgress_;
     // A store was made empty here while the backup held rows of it: the backup is kept as it is.
     bool keepBackup_ = false;
+    // The database failed to open only because another program held it: it is not restored over.
+    bool databaseInUse_ = false;
     std::vector<std::unique_ptr<SqlStatement>> statements_;
     std::vector<Row> result_;
     size_t cursor_ = 0;

@@ -36,6 +36,9 @@ struct SaveConfig {
     std::function<rt::Rectangle()> displayArea;
     // Flushes a written file or folder to disk; fsync unless replaced (tests watch the order).
     std::function<bool(int fd, const std::string& path)> syncFile;
+    // How long an open waits for another program (a second copy of the game, a backup tool) to
+    // let go of the database before it counts as in use.
+    int busyTimeoutMs = 3000;
 
     static SaveConfig& instance();
 

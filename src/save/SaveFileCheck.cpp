@@ -1,6 +1,7 @@
 #include "save/SaveFileCheck.h"
 
 #include "save/MySqlLite.h"
+#include "save/SaveConfig.h"
 
 #include <sqlite3.h>
 
@@ -73,6 +74,7 @@ SaveFileCheck SaveFileCheck::inspect(const std::string& file, const std::set<std
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_busy_timeout(db, SaveConfig::instance().busyTimeoutMs);
 
     auto query = [&](const std::string& sql, auto onRow) -> bool {
         sqlite3_stmt* st = nullptr;
@@ -128,9 +130,13 @@ SaveFileCheck SaveFileCheck::inspect(const std::string& file, const std::set<std
                 c.tablesWithRows.insert(t);
                 return false;
             });
+    int lastError = sqlite3_errcode(db) & 0xff;
     sqlite3_close_v2(db);
-    if (!why.empty())
-        return damaged(c, why);
+    if (!why.empty()) {
+        c = damaged(c, why);
+        c.inUse = lastError == SQLITE_BUSY || lastError == SQLITE_LOCKED;
+        return c;
+    }
     c.verdict = any ? Verdict::Sound : Verdict::Empty;
     return c;
 }

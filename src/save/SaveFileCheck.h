@@ -16,6 +16,8 @@ struct SaveFileCheck {
     Verdict verdict = Verdict::Absent;
     // Why a damaged file is damaged.
     std::string reason;
+    // Damaged only in that another program held it locked: it may be perfectly sound.
+    bool inUse = false;
     // The store tables the file holds, and those of them that hold at least one row.
     std::set<std::string> tables;
     std::set<std::string> tablesWithRows;

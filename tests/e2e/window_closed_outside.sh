@@ -22,7 +22,13 @@ for _ in $(seq 100); do
 done
 [ -n "$wid" ] || { kill "$pid"; echo "no window" >>"$tmp/$how.err"; exit 9; }
 sleep 1
-xdotool "$how" "$wid"
+# NOTE: SDL may replace the window it first shows by another (the renderer's), and a busy machine
+# can let the search see the first one; an action on a window that is gone fails, so look again.
+for _ in $(seq 20); do
+    wid="$(xdotool search --name '^Nabelune$' 2>/dev/null | head -1)"
+    [ -n "$wid" ] && xdotool "$how" "$wid" 2>>"$tmp/$how.xdotool" && break
+    sleep 0.5
+done
 wait "$pid"
 INNER
 for how in windowclose windowkill; do

@@ -2,7 +2,9 @@
 
 #include "save/StorageMessages.h"
 
+#include <chrono>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace savetest;
@@ -148,6 +150,44 @@ TEST_F(DatabaseTrustTest, DamagedBackupIsNeverCopiedOverTheDatabase)
     EXPECT_EQ(screen()->message(), StorageMessages::restoreFailure());
     EXPECT_TRUE(sameBytes(readAll(dbFile()), live));
     EXPECT_TRUE(sameBytes(readAll(backupFile()), backup));
+}
+
+// Another program (a second copy of the game, a backup tool) writing the database when the game
+// starts: a short hold is waited for; a long one shows the restore screen, and the file, which may
+// be sound and newer than the backup, is never restored over.
+TEST_F(DatabaseTrustTest, DatabaseHeldByAnotherProgramIsWaitedForAndNeverRestoredOver)
+{
+    struct Case {
+        const char* name;
+        int holdMs;
+        bool waited;
+    };
+    const Case cases[] = {{"short hold", 150, true}, {"long hold", 1500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        backupNewer();
+        SaveConfig::instance().busyTimeoutMs = 600;
+        const std::string backup = readAll(backupFile());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(dbFile().c_str(), &other), SQLITE_OK);
+        exec(other, "BEGIN EXCLUSIVE; UPDATE etc_data_nabelune SET value = '200' WHERE key = 'money'");
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+            exec(other, "COMMIT");
+        });
+        auto& so = MySqlLite::getLocal(PREFIX);
+        bool screenShown = screen() != nullptr;
+        std::string money = so.data.count("money") ? so.data["money"].text() : "";
+        release.join();
+        sqlite3_close(other);
+        EXPECT_EQ(screenShown, !c.waited);
+        EXPECT_EQ(money, c.waited ? "200" : "");
+        if (!c.waited)
+            EXPECT_EQ(screen()->buttonLabel(), StorageMessages::RESTORE_BUTTON);
+        EXPECT_EQ(rows(dbFile())[0], "money=200:P");
+        EXPECT_TRUE(sameBytes(readAll(backupFile()), backup));
+    }
 }
 
 TEST_F(DatabaseTrustTest, StoreMadeAnewWhileTheBackupHoldsItNeverReplacesTheBackup)

@@ -78,6 +78,7 @@ bool setField(States& s, const std::string& name, int32_t index, double v)
 
 int main(int argc, char** argv)
 {
+    // An option given in place of the folder (--help) asks for the usage; it is never a folder to make.
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: nl_make_save DIR NAME=VALUE ...\n");
         return 2;

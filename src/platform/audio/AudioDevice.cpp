@@ -186,25 +186,31 @@ double AudioDevice::gain(VoiceId id)
     return mixer_.gain(id);
 }
 
+// SDL pauses and resumes its device under the device's own lock, which its audio thread holds
+// while it asks us for samples (and so takes our lock): ours is let go before SDL's is taken.
 void AudioDevice::pauseOutput()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (paused_)
-        return;
-    catchUp();
-    paused_ = true;
-    mixer_.dropReleased();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (paused_)
+            return;
+        catchUp();
+        paused_ = true;
+        mixer_.dropReleased();
+    }
     if (speakers_)
         speakers_->setPaused(true);
 }
 
 void AudioDevice::resumeOutput()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!paused_)
-        return;
-    catchUp();
-    paused_ = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!paused_)
+            return;
+        catchUp();
+        paused_ = false;
+    }
     if (speakers_)
         speakers_->setPaused(false);
 }

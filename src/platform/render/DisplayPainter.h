@@ -60,6 +60,8 @@ private:
     static constexpr double TURN_PICTURE_AREA = 384.0 * 384.0;
     // Below this area scale a smoothed picture is drawn from a copy filtered down to its scale.
     static constexpr double SHRINK_FILTERED = 0.5;
+    // Up to this scale (both ways) a smoothed picture is enlarged by our own sampler.
+    static constexpr double ENLARGED_SAMPLED = 12;
     // Draws the picture straight onto the target through `m` (from its pixels to the target's),
     // unless a layer is open or the matrix wants pixman's filtering; false when it did not.
     bool blitDirect(cairo_surface_t* src, const Matrix& m, double alpha, bool smooth);

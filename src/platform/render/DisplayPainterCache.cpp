@@ -237,9 +237,10 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& m, double al
         cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32)
         return false;
     bool whole = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
-    // Strong shrinking wants pixman's filtering.
+    // Strong shrinking wants pixman's filtering; past a strong enlargement the sampler's 64th
+    // of a pixel would show as steps.
     double det = std::abs(m.a * m.d - m.b * m.c);
-    if (!whole && smooth && (det < SHRINK_FILTERED || det > 4))
+    if (!whole && smooth && (det < SHRINK_FILTERED || det > ENLARGED_SAMPLED * ENLARGED_SAMPLED))
         return false;
     cairo_surface_flush(src);
     cairo_surface_flush(targetSurface_);

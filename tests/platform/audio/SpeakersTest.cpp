@@ -55,3 +55,23 @@ TEST(Speakers, APausedDeviceHoldsItsVoicesWhereTheyAre)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GT(device->positionMs(v), at);
 }
+
+// SDL holds the device's own lock while it asks for samples, and pausing takes that lock too:
+// pausing and resuming while the audio thread mixes must never wait on each other.
+TEST(Speakers, PausingWhileTheAudioThreadMixesNeverLocksUp)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = AudioDevice::openSpeakers();
+    ::unsetenv("SDL_AUDIODRIVER");
+    if (!device)
+        GTEST_SKIP() << "no SDL dummy audio driver";
+    VoiceStart s;
+    for (int i = 0; i < 8; ++i)
+        device->play(nltest::levelSound(10000, 0.1), s);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until) {
+        device->pauseOutput();
+        device->resumeOutput();
+    }
+    SUCCEED();
+}

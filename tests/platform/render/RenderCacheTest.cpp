@@ -91,7 +91,7 @@ TEST(RendererFastPaths, TurnedPicturesMatchCairosDrawing)
     auto pic = artPicture();
     const TurnCase cases[] = {
         {30, 1, 1, true}, {-75, 1.3, 1, true}, {12, 0.8, 0.5, true}, {45, 1, 1, false}, {180, 1, 1, true},
-        {60, 1, 0.7, true, true},
+        {60, 1, 0.7, true, true}, {0, 3, 0.6, true}, {20, 8, 1, true}, {0, 11.5, 0.4, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rotation << " " << c.scale << " " << c.alpha << " " << c.smooth);
@@ -100,8 +100,10 @@ TEST(RendererFastPaths, TurnedPicturesMatchCairosDrawing)
             Sprite root;
             auto& holder = root.addChild(std::make_unique<Sprite>());
             auto& bm = holder.addChild(std::make_unique<Bitmap>(pic, c.smooth));
-            bm.x = 80.3;
-            bm.y = 70.6;
+            // Strongly enlarged, the picture's middle is kept in view.
+            bool big = c.scale > 2;
+            bm.x = big ? 80.3 - 30 * c.scale : 80.3;
+            bm.y = big ? 70.6 - 25 * c.scale : 70.6;
             bm.rotation = c.rotation;
             bm.scaleX = bm.scaleY = c.scale;
             bm.alpha = c.alpha;
