@@ -1,8 +1,6 @@
 #pragma once
-// Every popup class the main game scene registers; one whose class is still to come would be a
-// stand-in (StandInPop) carrying the fields and event names the scene uses.
+// Every popup class the main game scene registers.
 #include "ads/VideoRewardFailPop.h"
-#include "game/StandInPop.h"
 #include "popups/AchievementPop.h"
 #include "popups/DispenserPops.h"
 #include "popups/EndingPop.h"

@@ -58,8 +58,6 @@ class KomeEffectLayer;
 class RewardBtnDisplay;
 class TutoHand;
 class TutoLayerMC;
-template <class Traits>
-class StandInPop;
 class RankupPop;
 class RewardedVideo;
 class TairyousaiRewardPop;

@@ -223,11 +223,16 @@ TEST_F(DragAndDrop, CrossingTheBoardEdgeTwiceLeavesOneArrivalForTheFlyingPlate)
     rt::Point off{from.x, 560}; // over the lane, off the board
     down(from);
     frame();
+    // Picked up over the board: the sushi alone, its plate still on the stock.
+    SushiPlate* held = scene().dragContainer().sushiPlate();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->visible);
+    EXPECT_FALSE(held->plate_mc->visible) << "over the board the held sushi has no plate";
+    EXPECT_TRUE(scene().plateStock->stock0->plate_mc->visible);
     // Off the board: the stock's plate flies under the held sushi.
     moveTo({from.x, from.y - 120});
     moveTo(off);
-    SushiPlate* held = scene().dragContainer().sushiPlate();
-    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(scene().dragContainer().sushiPlate(), held);
     EXPECT_FALSE(held->plate_mc->visible);
     // Straight back over the board before it lands: the plate turns back to the stock.
     moveTo(from);
@@ -239,6 +244,42 @@ TEST_F(DragAndDrop, CrossingTheBoardEdgeTwiceLeavesOneArrivalForTheFlyingPlate)
     EXPECT_FALSE(held->plate_mc->visible);
     up({from.x + 30, from.y});
     EXPECT_EQ(cell(0), 5);
+}
+
+// Where the player sees the held sushi: at the pick-up first (from the stock a little above the
+// finger, so that the finger does not hide it), then following the finger at the drag's offset.
+TEST_F(DragAndDrop, TheHeldSushiStartsWhereItWasPickedUpThenFollowsAboveTheFinger)
+{
+    struct Case {
+        const char* from;
+        double liftAtPickUp;
+    };
+    for (Case c : {Case{"board", 0}, Case{"stock", -25}}) {
+        SCOPED_TRACE(c.from);
+        // A full lane keeps the stock's sushi waiting.
+        game({5}, [](States& st) {
+            for (size_t i = 0; i < 18; ++i) {
+                (*st.sushisAtLane)[i] = 1 + static_cast<int32_t>(i % 2);
+                (*st.platesAtLane)[i] = 0;
+            }
+            st.stockOnSushiNo(3);
+        });
+        const rt::Point p = std::string(c.from) == "board" ? cellAt(0) : stock();
+        down(p);
+        frame();
+        ASSERT_NE(scene().dragContainer().sushiPlate(), nullptr);
+        rt::Point held = originOf(scene().dragContainer());
+        EXPECT_NEAR(held.x, p.x, 1);
+        EXPECT_NEAR(held.y, p.y + c.liftAtPickUp, 1);
+        const rt::Point finger{p.x + 40, p.y - 60};
+        moveTo({p.x + 20, p.y - 30});
+        moveTo(finger);
+        held = originOf(scene().dragContainer());
+        EXPECT_NEAR(held.x, finger.x, 1);
+        EXPECT_NEAR(held.y, finger.y + DragContainer::FOLLOW_OFFSET_Y, 1);
+        up(finger);
+        frames(2);
+    }
 }
 
 TEST_F(DragAndDrop, AStockSushiReturnsToTheStockUnlessItReachesTheLaneOrTheBin)

@@ -211,15 +211,12 @@ protected:
         stage->queuePointer(rt::Stage::PointerAction::Up, r.x + r.width / 2, r.y + r.height / 2);
         runUntil([w] { return !w || w->stat != PopUp::STAT_OPENED; });
     }
-    // Answers the open popup: a stand-in with its OK button (or, with ok false, a tap beside it),
-    // a real one with its close button. Waits until it has closed, or until its scene has been
-    // left (a scene reload its closing asked for).
-    void answer(PopUp& p, bool ok = true, std::source_location where = std::source_location::current())
+    // Answers the open popup with its close button. Waits until it has closed, or until its
+    // scene has been left (a scene reload its closing asked for).
+    void answer(PopUp& p, std::source_location where = std::source_location::current())
     {
         rt::WeakRef<PopUp> pop(&p);
-        if (auto* s = dynamic_cast<StandInPopBase*>(&p))
-            tap(ok ? centreOf(*s->ok_btn) : rt::Point{40, 1060});
-        else if (auto* g = dynamic_cast<GamePop*>(&p))
+        if (auto* g = dynamic_cast<GamePop*>(&p))
             closeWithButton(*g);
         runUntil([this, pop] {
             return !pop || pop->stat == PopUp::STAT_CLOSED || pop->parent() != main->sceneController->currentSceneObject();

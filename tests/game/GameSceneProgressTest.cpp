@@ -188,7 +188,7 @@ TEST_F(Progress, ANewSushiAtADueReviewStageReentersWithoutAnInterstitial)
         frames(2);
         for (PopUp* p : std::initializer_list<PopUp*>{popups().getPopUp<ReviewPop>(), popups().getPopUp<Review2Pop>()})
             if (p->_isActive())
-                answer(*static_cast<StandInPopBase*>(p), false);
+                answer(*p);
         st().reviewYudoCnt(c.stage);
         main->adInterCancelTime = 0;
         s.checkSushiReleaseToDisp(c.newest);
@@ -276,7 +276,7 @@ TEST_F(Progress, TheIdleEarningsArePaidWithTheRareShareClearedInTheSameSave)
     EXPECT_EQ(pop.rarePlateMoney(), 500);
     double amount = pop.money();
     EXPECT_GT(amount, 500);
-    answer(pop, false);
+    answer(pop);
     EXPECT_EQ(st().money(), amount);
     EXPECT_EQ(saved("money"), amount);
     EXPECT_EQ(saved("rarePlateMoneyKioku"), 0);

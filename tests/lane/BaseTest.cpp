@@ -5,6 +5,7 @@
 #include "lane/pieces/MC_SUSHI_Container.h"
 #include "lane/pieces/MergeMC.h"
 #include "lane/pieces/Shari.h"
+#include "lane/pieces/ShariFallEffect.h"
 #include "lane/pieces/ShariMachinePanel.h"
 #include "lane/ShariSetMachine.h"
 #include "shell/Main.h"
@@ -232,6 +233,34 @@ TEST_F(BaseTest, SecondRiceDropFinishesTheFirstFall)
     EXPECT_EQ(stat(1), Base::GRID_STAT_SHARI_FALL);
     frames(20);
     EXPECT_EQ(stat(1), Base::GRID_STAT_SHARI);
+}
+
+// The dispenser's rice is drawn falling onto the very cell it fills, and once it lands that
+// cell, and no other, shows rice.
+TEST_F(BaseTest, RiceIsSeenFallingOntoTheCellItFillsAndLandsThere)
+{
+    Base& b = build();
+    ShariFallEffect* fall = nullptr;
+    for (int i = 0; i < b.numChildren(); ++i)
+        if (auto* f = dynamic_cast<ShariFallEffect*>(b.getChildAt(i)))
+            fall = f;
+    ASSERT_NE(fall, nullptr);
+    const int32_t used = b.usedCells();
+    ASSERT_GE(used, 3);
+    for (int32_t cell : {0, used / 2, used - 1}) {
+        SCOPED_TRACE(cell);
+        ASSERT_TRUE(b.setShari(cell));
+        EXPECT_TRUE(fall->visible);
+        EXPECT_EQ(fall->x, b.getShari(cell)->x);
+        EXPECT_EQ(fall->y, b.getShari(cell)->y);
+        EXPECT_FALSE(b.getShari(cell)->visible) << "the falling rice stands for the cell until it lands";
+        frames(ShariFallEffect::FRAME_LENGTH + 1);
+        EXPECT_FALSE(fall->visible);
+        for (int32_t i = 0; i < used; ++i)
+            EXPECT_EQ(b.getShari(i)->visible, i == cell) << "cell " << i;
+        b.setGridSushiNo(cell, -1);
+        b.updateTarget(cell);
+    }
 }
 
 TEST_F(BaseTest, UndoPrefersTheSourceCellThenTheLowestFreeCellInUse)

@@ -131,8 +131,9 @@ TEST_F(LaneLook, EverySlotIsDrawnAsItsPlateAndTheHeldPlateAsItsDragSays)
         s.act();
         Seen held = look(4);
         EXPECT_EQ(held.visible, s.held.visible) << s.what;
-        if (held.visible)
+        if (held.visible) {
             EXPECT_DOUBLE_EQ(held.alpha, s.held.alpha) << s.what;
+        }
         EXPECT_EQ(held.touchable, s.held.touchable) << s.what;
         EXPECT_EQ(plateOf(4), 7) << s.what;
         Seen other = look(9);

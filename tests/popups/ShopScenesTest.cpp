@@ -3,6 +3,7 @@
 #include "ads/VideoAdResult.h"
 #include "game/effects/MoneyEffLayer.h"
 #include "game/effects/MoneyEffects.h"
+#include "game/hud/MoneyBoard.h"
 #include "game/hud/NetaShopBtn.h"
 #include "lane/Lane.h"
 #include "platform/Application.h"
@@ -72,7 +73,8 @@ TEST_F(ShopScenes, ATappedShopButtonSellsTheNextToppingAndTheScreenFollows)
         veteran(s);
         s.newestNetaNo(12);
         s.newestSushiNo(14);
-        s.money(1e15);
+        // Little more than the price, so that what is left reads apart from what was there.
+        s.money(1e10);
         main->stm->updateChusenRange(12); // as the start of the app sets it
     });
     tap(centreOf(*scene().neta_btn));
@@ -83,7 +85,10 @@ TEST_F(ShopScenes, ATappedShopButtonSellsTheNextToppingAndTheScreenFollows)
     const double price = main->pro->getLvReleasePrice(13);
     tapPart(shop.shiireKakuninPop, "_in.money_mc");
     runUntil([&] { return st().newestNetaNo() == 13; });
-    EXPECT_DOUBLE_EQ(st().money(), 1e15 - price);
+    EXPECT_DOUBLE_EQ(st().money(), 1e10 - price);
+    MoneyBoard left;
+    left.update(st().money());
+    EXPECT_EQ(scene().money_board->_text->text(), left._text->text()) << "the money board shows what is left";
     EXPECT_EQ(scene().neta_btn->number_min->text(), "4");
     EXPECT_EQ(scene().neta_btn->number_max->text(), "13");
     EXPECT_TRUE(payShown());

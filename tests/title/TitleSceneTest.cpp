@@ -380,7 +380,7 @@ TEST_F(TitleScreen, EachButtonActsInTheNextStep)
     auto* line = t.popupManager().getPopUp<LineAtPop>();
     ASSERT_NE(line, nullptr);
     runUntil([&] { return line->stat == PopUp::STAT_OPENED; });
-    answer(*line, false);
+    answer(*line);
 
     tapOn(*t.kiwamiStart_btn);
     auto* kiwami = t.popupManager().getPopUp<KiwamiStartPop>();
