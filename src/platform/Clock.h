@@ -46,7 +46,8 @@ private:
 Clock& clock();
 void setClock(Clock* c); // nullptr restores the system clock
 
-// Whole milliseconds since start, as the game reads its timer.
-inline int getTimer() { return static_cast<int>(clock().monotonicMs()); }
+// Whole milliseconds since start, as the game reads its timer. 64 bits: a game left running for
+// 25 days passes what an int holds.
+inline int64_t getTimer() { return static_cast<int64_t>(clock().monotonicMs()); }
 
 } // namespace rt

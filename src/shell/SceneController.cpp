@@ -114,7 +114,7 @@ void SceneController::fpsCheck()
 
     if (fps_ok_flg == 0) {
         double t = std::trunc(main_.fps * window_sec_) * window_per_;
-        int now = rt::getTimer();
+        int64_t now = rt::getTimer();
         if (swapTime_ >= 0 && now - swapTime_ > SETTLE_GIVE_UP_MS) {
             fps_ok_flg = 1;
             return;

@@ -2,6 +2,7 @@
 #include "platform/EventDispatcher.h"
 #include "shell/SceneClass.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,8 +89,8 @@ private:
     double window_sec_ = 0.5;
     int fps_ok_flg = 0;
     int fpsCnt = 0;
-    int fpsCheckTime = 0;
-    int swapTime_ = -1;
+    int64_t fpsCheckTime = 0;
+    int64_t swapTime_ = -1;
     bool swapped_ = false;
 
     bool showInterFlg = false;

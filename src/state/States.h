@@ -61,7 +61,8 @@ private:                                                                        
 
 public:
     double money() const { return money_; }
-    void money(double v) { money_ = v < 0 ? 0 : v; }
+    // Neither below 0 nor NaN (the number of a damaged save's text), which no income could mend.
+    void money(double v) { money_ = v > 0 ? v : 0; }
     int32_t rank() const { return rank_; }
     void rank(double v) { rank_ = v < 0 ? 0 : toInt32(v); }
     int32_t exp() const { return exp_; }

@@ -1,6 +1,7 @@
 #include "GameStateFixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace statetest;
 
@@ -180,6 +181,19 @@ TEST_F(GameStateStore, OncePerSecondSaveCountsPlayTimeWhateverTheRealTime)
     EXPECT_EQ(st().log_activeTimeRenzokuMax(), rt::getTimer());
     restartGame();
     EXPECT_EQ(st().log_playTimeTotal(), 61000);
+}
+
+TEST_F(GameStateStore, AGameLeftRunningForWeeksKeepsItsClockGoingForward)
+{
+    start();
+    const double weeks = 30.0 * 24 * 3600 * 1000;
+    clock.advance(weeks);
+    const double running = clock.monotonicMs();
+    ASSERT_GT(running, weeks);
+    manager->saveAndUpdatePerSecond();
+    EXPECT_EQ(st().lastLaneDeactiveTime(), kActivateTime + running);
+    restartGame();
+    EXPECT_EQ(st().lastLaneDeactiveTime(), kActivateTime + running);
 }
 
 struct GuardCase {
@@ -374,6 +388,21 @@ TEST_F(GameStateStore, DamagedVectorsAreBroughtToTheirLengthsAndRanges)
     restartGame();
     EXPECT_EQ(st().sushisAtLane->size(), 18u) << "the repaired vectors are the store's and reach the disk";
     EXPECT_EQ(st().sushisAtBase.get(), gameStore().data["sushisAtBase"].get<VecI>().get());
+}
+
+TEST_F(GameStateStore, MoneyThatDoesNotReadAsANumberStartsFromNothing)
+{
+    start();
+    for (const SaveValue& damaged : {SaveValue(std::string("abc")), SaveValue(std::nan("")), SaveValue(-5.0)}) {
+        gameStore().data["money"] = damaged;
+        gameStore().flush();
+        restartGame();
+        EXPECT_EQ(st().money(), 0);
+        st().money(st().money() + 40);
+        manager->save();
+        restartGame();
+        EXPECT_EQ(st().money(), 40) << "income counts again";
+    }
 }
 
 TEST_F(GameStateStore, DamagedAchievementTableCostsNoFlags)
