@@ -45,7 +45,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb)
     if (!transparent_)
         argb |= 0xFF000000u;
     pixels_[size_t(y) * width_ + x] = premultiply(argb);
-    ++version_;
+    version_ = nextContentVersion();
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb)
@@ -60,7 +60,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb)
     int x1 = int(std::ceil(c.right())), y1 = int(std::ceil(c.bottom()));
     for (int yy = y0; yy < y1; ++yy)
         std::fill(pixels_.begin() + size_t(yy) * width_ + x0, pixels_.begin() + size_t(yy) * width_ + x1, p);
-    ++version_;
+    version_ = nextContentVersion();
 }
 
 void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest)
@@ -79,7 +79,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
             std::copy(from, from + w, &pixels_[size_t(dy0 + yy) * width_ + size_t(dx0 + skipX)]);
         }
     }
-    ++version_;
+    version_ = nextContentVersion();
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const

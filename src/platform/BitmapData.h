@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ContentVersion.h"
 #include "platform/Geom.h"
 
 #include <cstdint>
@@ -45,14 +46,14 @@ public:
     int stride() const { return width_ * 4; }
     // Bumped on every change, so renderer caches know when to refresh.
     uint64_t version() const { return version_; }
-    void touch() { ++version_; }
+    void touch() { version_ = nextContentVersion(); }
 
 private:
     int width_;
     int height_;
     bool transparent_;
     std::vector<uint32_t> pixels_;
-    uint64_t version_ = 1;
+    uint64_t version_ = nextContentVersion();
 };
 
 } // namespace rt

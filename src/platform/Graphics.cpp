@@ -1,5 +1,7 @@
 #include "platform/Graphics.h"
 
+#include "platform/ContentVersion.h"
+
 #include <cmath>
 
 namespace rt {
@@ -7,13 +9,13 @@ namespace rt {
 void Graphics::push(Command c)
 {
     cmds_.push_back(std::move(c));
-    ++version_;
+    version_ = nextContentVersion();
 }
 
 void Graphics::clear()
 {
     cmds_.clear();
-    ++version_;
+    version_ = nextContentVersion();
 }
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha)

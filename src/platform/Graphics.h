@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ContentVersion.h"
 #include "platform/Geom.h"
 
 #include <cstdint>
@@ -65,7 +66,7 @@ public:
 private:
     void push(Command c);
     std::vector<Command> cmds_;
-    uint64_t version_ = 0;
+    uint64_t version_ = nextContentVersion();
     mutable uint64_t boundsVersion_ = ~0ull;
     mutable Rectangle bounds_;
 };

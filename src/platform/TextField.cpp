@@ -1,5 +1,6 @@
 #include "platform/TextField.h"
 
+#include "platform/ContentVersion.h"
 #include "platform/TextLayout.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ TextField::~TextField() = default;
 
 void TextField::changed()
 {
-    ++version_;
+    version_ = nextContentVersion();
     layout_.reset();
 }
 

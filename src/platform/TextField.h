@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ContentVersion.h"
 #include "platform/DisplayObject.h"
 
 #include <cstdint>
@@ -105,7 +106,7 @@ private:
     bool wordWrap_ = false;
     double scrollY_ = 0;
     TextAutoSize autoSize_ = TextAutoSize::None;
-    uint64_t version_ = 1;
+    uint64_t version_ = nextContentVersion();
     mutable std::unique_ptr<TextLayout> layout_;
 };
 
