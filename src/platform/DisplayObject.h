@@ -99,6 +99,8 @@ public:
     // the frame scripts that became due (timeline clips override both).
     virtual void enterFrameTimeline() {}
     virtual void runFrameScripts() {}
+    // True for objects that override the two above.
+    virtual bool hasTimeline() const { return false; }
 
 protected:
     friend class DisplayObjectContainer;

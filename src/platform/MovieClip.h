@@ -61,6 +61,7 @@ public:
 
     void enterFrameTimeline() override;
     void runFrameScripts() override;
+    bool hasTimeline() const override { return true; }
 
     // Set by useTapAreaAsButton: the timeline leaves this clip's `tap_area` to the code.
     bool tapAreaIsButton = false;

@@ -156,14 +156,17 @@ void Stage::runFrame()
 
 void Stage::runTimelines()
 {
+    // Only objects with a timeline take part; they are held weakly, as a frame script may free
+    // any of them.
     std::vector<WeakRef<DisplayObject>> all;
     std::vector<const DisplayObject*> stack{this};
     while (!stack.empty()) {
         const DisplayObject* o = stack.back();
         stack.pop_back();
-        all.emplace_back(const_cast<DisplayObject*>(o));
-        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(o)) {
-            const auto& kids = c->children();
+        if (o->hasTimeline())
+            all.emplace_back(const_cast<DisplayObject*>(o));
+        if (o->isContainer()) {
+            const auto& kids = static_cast<const DisplayObjectContainer*>(o)->children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it)
                 stack.push_back(it->get());
         }
