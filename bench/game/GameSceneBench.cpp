@@ -238,8 +238,35 @@ BENCHMARK(BM_GameSceneFrame_Busy)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The same frame drawn into a 640 x 1120 picture, to set beside BM_BusyStageFrame.
+// The same frame drawn into a 640 x 1120 picture as the window draws it, painting again only
+// what changed since the frame before, to set beside BM_BusyStageFrame (which draws its whole
+// screen every frame). `painted_share` is the part of the picture painted again.
 void BM_GameSceneFrameDrawn_Busy(benchmark::State& state)
+{
+    BusyGame game;
+    rt::BitmapData screen(640, 1120, false, 0xFF000000);
+    rt::Renderer renderer;
+    double painted = 0;
+    game.stage->presenter = [&](rt::Stage& s) {
+        renderer.renderFrame({{&s, {}}}, screen, 0xFF000000);
+        for (const rt::Rectangle& r : renderer.frameDamage())
+            painted += r.width * r.height;
+    };
+    timeFrames(state, game, [&] {
+        game.stage->runFrame();
+        benchmark::DoNotOptimize(screen.pixels()[0]);
+    });
+    state.counters["painted_share"] = painted / double(std::max<int64_t>(1, state.iterations())) / (640.0 * 1120.0);
+}
+BENCHMARK(BM_GameSceneFrameDrawn_Busy)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same frame with its whole picture painted again, for comparison.
+void BM_GameSceneFrameDrawnWhole_Busy(benchmark::State& state)
 {
     BusyGame game;
     rt::BitmapData screen(640, 1120, false, 0xFF000000);
@@ -250,7 +277,7 @@ void BM_GameSceneFrameDrawn_Busy(benchmark::State& state)
         benchmark::DoNotOptimize(screen.pixels()[0]);
     });
 }
-BENCHMARK(BM_GameSceneFrameDrawn_Busy)
+BENCHMARK(BM_GameSceneFrameDrawnWhole_Busy)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)

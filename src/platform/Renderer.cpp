@@ -18,6 +18,24 @@ void Renderer::render(const DisplayObject& root, BitmapData& target, const Matri
     impl_->painter.paint(root, target, m, ct, clip, smoothing, applyRootTransform);
 }
 
+void Renderer::renderFrame(const std::vector<Layer>& layers, BitmapData& target, uint32_t background)
+{
+    std::vector<render::DisplayPainter::Layer> own;
+    own.reserve(layers.size());
+    for (const Layer& l : layers)
+        if (l.root)
+            own.push_back({l.root, l.m});
+    impl_->painter.paintFrame(own, target, background);
+}
+
+std::vector<Rectangle> Renderer::frameDamage() const
+{
+    std::vector<Rectangle> out;
+    for (const render::PixelRect& r : impl_->painter.frameDamage())
+        out.push_back({double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
+    return out;
+}
+
 void Renderer::clear(BitmapData& target, uint32_t argb) { target.fillRect(target.rect(), argb); }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& m, const ColorTransform* ct, const Rectangle* clip,

@@ -77,6 +77,13 @@ void NativeOverlay::render(Renderer& renderer, BitmapData& target, const Matrix&
             renderer.render(*v, target, m);
 }
 
+void NativeOverlay::addLayers(std::vector<Renderer::Layer>& layers, const Matrix& stageToTarget) const
+{
+    Matrix m = stageToTarget.after(nativeToStage());
+    for (OverlayView* v : views_)
+        layers.push_back({v, m});
+}
+
 bool NativeOverlay::takePointer(Stage::PointerAction action, double stageX, double stageY)
 {
     Point native = stageToNative({stageX, stageY});

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Renderer.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 
@@ -8,7 +9,6 @@
 namespace rt {
 
 class BitmapData;
-class Renderer;
 
 // One view the platform draws over the game (an advert banner or rectangle, a full-screen video,
 // a web view). Its position, size and drawing are in the device screen's pixels. It belongs to
@@ -46,6 +46,8 @@ public:
 
     // Draws the visible views over a picture into which the stage was drawn through `stageToTarget`.
     void render(Renderer& renderer, BitmapData& target, const Matrix& stageToTarget) const;
+    // The views as layers of a frame whose stage is drawn through `stageToTarget`, bottom to top.
+    void addLayers(std::vector<Renderer::Layer>& layers, const Matrix& stageToTarget) const;
     // A pointer message in stage units; true when a view took it (the stage must not see it).
     bool takePointer(Stage::PointerAction action, double stageX, double stageY);
 

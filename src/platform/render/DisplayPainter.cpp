@@ -46,16 +46,10 @@ void DisplayPainter::paint(const DisplayObject& root, BitmapData& target, const 
 {
     if (target.width() == 0 || target.height() == 0)
         return;
-    cairo_surface_t* surface = wrapPixels(target);
-    targetSurface_ = surface;
-    layerDepth_ = 0;
-    cr_ = cairo_create(surface);
-    targetPixels_ = target.pixels();
+    beginTarget(target);
     smoothing_ = smoothing;
-    maskMode_ = false;
     root_ = &root;
     base_ = m;
-    clip_ = target.rect();
     if (clip) {
         Rectangle c = clip->intersection(clip_);
         clip_ = {std::floor(c.x), std::floor(c.y), std::ceil(c.right()) - std::floor(c.x),
@@ -64,6 +58,7 @@ void DisplayPainter::paint(const DisplayObject& root, BitmapData& target, const 
             clip_ = {};
         cairo_rectangle(cr_, clip_.x, clip_.y, clip_.width, clip_.height);
         cairo_clip(cr_);
+        keepArea_ = clip_.width * clip_.height;
     }
     ColorTransform outer = ct ? *ct : ColorTransform{};
     if (!clip_.isEmpty()) {
@@ -77,10 +72,29 @@ void DisplayPainter::paint(const DisplayObject& root, BitmapData& target, const 
             drawContent(root, m, outer);
         }
     }
+    endTarget(target);
+}
+
+void DisplayPainter::beginTarget(BitmapData& target)
+{
+    targetSurface_ = wrapPixels(target);
+    layerDepth_ = 0;
+    cr_ = cairo_create(targetSurface_);
+    targetCr_ = cr_;
+    cairoClipPending_ = false;
+    targetPixels_ = target.pixels();
+    maskMode_ = false;
+    clip_ = target.rect();
+    keepArea_ = clip_.width * clip_.height;
+}
+
+void DisplayPainter::endTarget(BitmapData& target)
+{
     cairo_destroy(cr_);
-    cairo_surface_destroy(surface);
+    cairo_surface_destroy(targetSurface_);
     targetSurface_ = nullptr;
-    cr_ = nullptr;
+    cr_ = targetCr_ = nullptr;
+    cairoClipPending_ = false;
     root_ = nullptr;
     targetPixels_ = nullptr;
     surfaces_.endFrame();
@@ -150,6 +164,7 @@ void DisplayPainter::drawUnmasked(const DisplayObject& o, const Matrix& m, const
     Rectangle r = deviceRect(o, m);
     if (r.isEmpty())
         return;
+    applyCairoClip();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
@@ -185,6 +200,7 @@ void DisplayPainter::drawMasked(const DisplayObject& o, const Matrix& m, const C
     r = r.intersection({std::floor(mr.x) - 1, std::floor(mr.y) - 1, std::ceil(mr.width) + 3, std::ceil(mr.height) + 3});
     if (r.isEmpty())
         return;
+    applyCairoClip();
     cairo_save(cr_);
     ++layerDepth_;
     cairo_identity_matrix(cr_);
@@ -253,6 +269,7 @@ void DisplayPainter::replayGraphics(const Graphics& g, const Matrix& m, const Co
 {
     if (!setMatrix(m))
         return;
+    applyCairoClip();
     PaintSink sink(*this, ct, part);
     replay_.run(g, sink);
 }
@@ -313,6 +330,7 @@ void DisplayPainter::drawBitmap(const Bitmap& b, const Matrix& m, const ColorTra
     }
     if (!scratch && b.blendMode == BlendMode::Normal && blitDirect(patternSurface(pat), through, alpha, smooth))
         return;
+    applyCairoClip();
     setPatternMatrix(pat, Matrix{});
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_NONE);
     cairo_pattern_set_filter(pat, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
@@ -340,6 +358,7 @@ void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorT
     reach = {reach.x - 8, reach.y - 8, reach.width + 16, reach.height + 16};
     if (!layout || offTarget(reach, m) || !setMatrix(m))
         return;
+    applyCairoClip();
     auto colour = [&](uint32_t rgb) {
         if (maskMode_)
             cairo_set_source_rgba(cr_, 0, 0, 0, 1);

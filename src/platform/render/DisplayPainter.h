@@ -2,11 +2,13 @@
 #include "platform/Geom.h"
 #include "platform/render/CairoTypes.h"
 #include "platform/render/DrawingCache.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/GraphicsReplay.h"
 #include "platform/render/PlacedCache.h"
 #include "platform/render/SurfaceCache.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace rt {
 class Bitmap;
@@ -30,8 +32,41 @@ public:
     void paint(const DisplayObject& root, BitmapData& target, const Matrix& m, const ColorTransform* ct,
                const Rectangle* clip, bool smoothing, bool applyRootTransform);
 
+    // A tree to draw in a frame, through `m` (its root's own placement after it).
+    struct Layer {
+        const DisplayObject* root;
+        Matrix m;
+    };
+    // Draws a whole frame, the layers in order over an opaque `background`, painting again only
+    // where it differs from the last frame this painter drew into `target`. The whole frame is
+    // drawn when the target is new to it or was changed by anything else since.
+    void paintFrame(const std::vector<Layer>& layers, BitmapData& target, uint32_t background);
+    // What the last paintFrame painted again.
+    const std::vector<PixelRect>& frameDamage() const { return damage_.rects(); }
+
 private:
     friend class PaintSink;
+    // One paint of a frame: a drawing, picture or text, or a subtree that paints as one layer.
+    enum class FrameKind : uint8_t { Graphics, OwnGraphics, Bitmap, Text, Layered };
+    struct FramePaint {
+        const DisplayObject* o;
+        FrameKind kind;
+        uint32_t layer;
+        Matrix m;
+        ColorTransform ct;
+    };
+    void beginTarget(BitmapData& target);
+    void endTarget(BitmapData& target);
+    void setLayer(const Layer& layer);
+    // Lists what drawObject would paint, in its order, with its signature and reach.
+    void listObject(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt, uint32_t layer);
+    void listContent(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, uint32_t layer);
+    void listPaint(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct, uint32_t layer);
+    // Everything in a layered subtree that decides its pixels, mixed into `h`.
+    void signSubtree(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, bool inMask, uint64_t& h);
+    bool signLeaf(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct, uint64_t& h,
+                  Rectangle& local);
+    void drawPaint(const FramePaint& p);
     void drawObject(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt);
     void drawUnmasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
     void drawMasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
@@ -70,6 +105,10 @@ private:
     void drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,
                           const Rectangle& reach);
 
+    // cairo is clipped to clipRects_ only once something is drawn through it: most of a frame's
+    // paints are blitted by our own loops, and cairo draws slowly through a clip of many
+    // rectangles. Called before cairo draws onto the target; keeps the user space.
+    void applyCairoClip();
     // Sets the user space; false (and nothing should be drawn) when it collapses.
     bool setMatrix(const Matrix& m);
     // True when content within `local` cannot reach the clip through `m`.
@@ -95,11 +134,27 @@ private:
     Matrix base_;
     Matrix rootMatrix_;
     Rectangle clip_;
+    // While a frame paints again what changed: the rectangles of clip_ that are painted (the
+    // target is clipped to them); empty otherwise.
+    std::vector<PixelRect> clipRects_;
+    bool cairoClipPending_ = false;
+    cairo_t* targetCr_ = nullptr;
     const uint32_t* targetPixels_ = nullptr;
     bool smoothing_ = true;
     bool maskMode_ = false;
     // Groups and mask clips open: while any is, nothing may bypass cairo.
     int layerDepth_ = 0;
+    // Pictures kept while still may be as large as this.
+    double keepArea_ = 0;
+
+    std::vector<Layer> layers_;
+    std::vector<FramePaint> framePaints_;
+    std::vector<FrameDamage::Paint> damagePaints_;
+    FrameDamage damage_;
+    std::vector<uint32_t> tileRect_, rectSeen_;
+    // The target as the last frame left it.
+    const uint32_t* framePixels_ = nullptr;
+    uint64_t frameVersion_ = 0;
 };
 
 } // namespace rt::render

@@ -82,7 +82,7 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
     // A drawing that holds still is worth a picture up to the size of the whole target: its
     // blit costs a fraction of painting it again.
-    double keepArea = std::max(TURN_PICTURE_AREA, clip_.width * clip_.height);
+    double keepArea = std::max(TURN_PICTURE_AREA, keepArea_);
     if (!perPart && !e.phase[k])
         e.phase[k] = pictureOf(g, local, key, e.ox[k], e.oy[k], -1, keepArea);
     if (perPart && e.partPhase[k].empty()) {
@@ -125,6 +125,7 @@ void DisplayPainter::showPicture(cairo_surface_t* pic, double x, double y, doubl
 {
     if (blitDirect(pic, Matrix::translation(x, y), alpha, false))
         return;
+    applyCairoClip();
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, pic, x, y);
     if (alpha >= 1)
@@ -193,8 +194,9 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
                                  double alpha, bool turnedOnly)
 {
     double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    bool usable = e.turn && e.turnVersion == g.version() && e.turnSx == sx && e.turnSy == sy &&
-                  sameTransform(e.turnCt, key);
+    // A turning matrix's scale wobbles in its last bits from angle to angle.
+    bool usable = e.turn && e.turnVersion == g.version() && std::abs(e.turnSx - sx) <= 1e-9 * sx &&
+                  std::abs(e.turnSy - sy) <= 1e-9 * sy && sameTransform(e.turnCt, key);
     if (!usable) {
         if (!turnedOnly)
             return false;
@@ -220,6 +222,7 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
         return true;
     if (!setMatrix(through))
         return false;
+    applyCairoClip();
     setPatternMatrix(e.turn, Matrix{});
     cairo_pattern_set_filter(e.turn, CAIRO_FILTER_GOOD);
     cairo_set_source(cr_, e.turn);
@@ -252,12 +255,21 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& m, double al
                   cairo_image_surface_get_height(targetSurface_)};
     auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
     SurfaceInfo& info = surfaceInfo(src, pixels, sw, sh);
+    // Inside the clip, or each of its rectangles while a frame paints only what changed.
+    auto inClip = [this](auto&& blit) {
+        if (clipRects_.empty()) {
+            blit(clip_);
+            return;
+        }
+        for (const PixelRect& r : clipRects_)
+            blit(Rectangle{double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
+    };
     if (whole && (info.placed >= 2 || ++info.placed >= 2)) {
         // Placed on whole pixels again: through the runs of its pixels from now on.
         ConstPixelView all{pixels, sw, sh, sw};
         if (!info.runs)
             info.runs = std::make_unique<PixelRuns>(findRuns(all));
-        blitRuns(dst, clip_, all, *info.runs, int(m.tx), int(m.ty), alpha);
+        inClip([&](const Rectangle& clip) { blitRuns(dst, clip, all, *info.runs, int(m.tx), int(m.ty), alpha); });
         cairo_surface_mark_dirty(targetSurface_);
         return true;
     }
@@ -273,12 +285,14 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& m, double al
         // A picture that keeps being drawn through the same scale at the same fraction of a
         // pixel (a plate anywhere on the lane, a sushi on the board) is resampled once.
         if (whole) {
-            blitPlaced(dst, clip_, from, int(through.tx), int(through.ty), alpha);
+            inClip([&](const Rectangle& clip) { blitPlaced(dst, clip, from, int(through.tx), int(through.ty), alpha); });
         } else if (const PlacedCache::Copy* c = placed_.find(info.serial, from, through, smooth)) {
-            blitRuns(dst, clip_, {c->pixels.data(), c->width, c->height, c->width}, c->runs,
-                     int(std::floor(through.tx)) + c->ox, int(std::floor(through.ty)) + c->oy, alpha);
+            inClip([&](const Rectangle& clip) {
+                blitRuns(dst, clip, {c->pixels.data(), c->width, c->height, c->width}, c->runs,
+                         int(std::floor(through.tx)) + c->ox, int(std::floor(through.ty)) + c->oy, alpha);
+            });
         } else {
-            blitAffine(dst, clip_, from, through, alpha, smooth);
+            inClip([&](const Rectangle& clip) { blitAffine(dst, clip, from, through, alpha, smooth); });
         }
     }
     cairo_surface_mark_dirty(targetSurface_);

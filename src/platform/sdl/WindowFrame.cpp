@@ -13,12 +13,19 @@ const BitmapData* WindowFrame::draw(const Stage& stage, int width, int height)
         return nullptr;
     if (!picture_ || picture_->width() != width || picture_->height() != height)
         picture_ = std::make_unique<BitmapData>(width, height, false, 0xFF000000);
-    else
-        Renderer::clear(*picture_, 0xFF000000);
     Matrix fit = StageFit::forTarget(width, height).matrix();
-    renderer_.render(stage, *picture_, fit);
-    ScreenCapture::instance().drawn(*picture_, fit);
-    NativeOverlay::instance().render(renderer_, *picture_, fit);
+    if (ScreenCapture::instance().pending() > 0) {
+        // A capture takes the stage before the native views are laid over it: this frame is
+        // drawn whole, in two passes.
+        Renderer::clear(*picture_, 0xFF000000);
+        renderer_.render(stage, *picture_, fit);
+        ScreenCapture::instance().drawn(*picture_, fit);
+        NativeOverlay::instance().render(renderer_, *picture_, fit);
+        return picture_.get();
+    }
+    std::vector<Renderer::Layer> layers{{&stage, fit}};
+    NativeOverlay::instance().addLayers(layers, fit);
+    renderer_.renderFrame(layers, *picture_, 0xFF000000);
     return picture_.get();
 }
 

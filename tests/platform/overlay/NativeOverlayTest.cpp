@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Renderer.h"
+#include "platform/ScreenCapture.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/overlay/NativeOverlay.h"
@@ -194,3 +195,39 @@ TEST_F(Overlay, TheStageAndTheOverlayShareTheWindowsFitAtEverySize)
 }
 
 } // namespace
+
+// From frame to frame the window paints again only what changed: a view that moves or hides
+// leaves the stage showing where it was, and a capture still sees the stage without the views.
+TEST_F(Overlay, AViewThatMovesOrHidesLeavesTheStageShowingWhereItWas)
+{
+    auto& s = stage->addChild(std::make_unique<Shape>());
+    s.graphics.beginFill(0xFF0000);
+    s.graphics.drawRect(0, 0, 640, 1120);
+    auto banner = view({440, 1100, 200, 200}, "banner");
+    WindowFrame frame;
+    Matrix fit = StageFit::forTarget(640, 1120).matrix();
+    auto at = [&](const BitmapData* pic, Point stagePoint) {
+        Point p = fit.apply(stagePoint);
+        return pic->getPixel32(int(p.x), int(p.y)) & 0xFFFFFF;
+    };
+    const Point middle{320, 560}, corner = NativeOverlay::nativeToStage().apply({200, 1300});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(at(frame.draw(*stage, 640, 1120), middle), 0x00FF00u);
+
+    banner->setFrame({100, 1200, 200, 200});
+    const BitmapData* pic = frame.draw(*stage, 640, 1120);
+    EXPECT_EQ(at(pic, middle), 0xFF0000u);
+    EXPECT_EQ(at(pic, corner), 0x00FF00u);
+
+    LifeGuard guard;
+    std::shared_ptr<BitmapData> shot;
+    ScreenCapture::instance().request({corner.x - 30, corner.y - 30, 60, 60}, [&](std::shared_ptr<BitmapData> b) { shot = b; }, guard);
+    pic = frame.draw(*stage, 640, 1120);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getPixel32(10, 10) & 0xFFFFFF, 0xFF0000u) << "the capture shows the stage alone";
+    EXPECT_EQ(at(pic, corner), 0x00FF00u) << "the window still shows the view";
+
+    banner->visible = false;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(at(frame.draw(*stage, 640, 1120), corner), 0xFF0000u);
+}

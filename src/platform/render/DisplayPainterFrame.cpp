@@ -1,0 +1,332 @@
+#include "platform/render/DisplayPainter.h"
+
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "platform/render/CairoUtil.h"
+#include "platform/render/ColorMath.h"
+#include "platform/render/PangoTextLayout.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+
+// Frames drawn again only where they changed: what a frame paints is listed first, with a
+// signature of each paint, and compared with the frame before.
+namespace rt::render {
+
+namespace {
+void mix(uint64_t& h, uint64_t v)
+{
+    // splitmix64's finaliser over the running value.
+    uint64_t z = h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    h = z ^ (z >> 31);
+}
+void mix(uint64_t& h, double d)
+{
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    mix(h, u);
+}
+void mix(uint64_t& h, const void* p) { mix(h, uint64_t(reinterpret_cast<uintptr_t>(p))); }
+void mix(uint64_t& h, const Matrix& m)
+{
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        mix(h, v);
+}
+void mix(uint64_t& h, const ColorTransform& ct)
+{
+    for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, ct.redOffset,
+                     ct.greenOffset, ct.blueOffset, ct.alphaOffset})
+        mix(h, v);
+}
+
+const Graphics* graphicsOf(const DisplayObject& o, bool own)
+{
+    if (own) {
+        auto* sp = dynamic_cast<const Sprite*>(&o);
+        return sp ? &sp->graphics : nullptr;
+    }
+    auto* sh = dynamic_cast<const Shape*>(&o);
+    return sh ? &sh->graphics : nullptr;
+}
+
+// Antialiased edges, round caps and smoothed pictures reach a little past the bounds.
+constexpr double REACH = 3;
+} // namespace
+
+void DisplayPainter::setLayer(const Layer& layer)
+{
+    root_ = layer.root;
+    base_ = layer.m;
+    rootMatrix_ = layer.m.after(layer.root->localMatrix());
+}
+
+void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& target, uint32_t background)
+{
+    if (target.width() == 0 || target.height() == 0)
+        return;
+    bool whole = target.pixels() != framePixels_ || target.version() != frameVersion_;
+    beginTarget(target);
+    smoothing_ = true;
+    layers_ = layers;
+    framePaints_.clear();
+    damagePaints_.clear();
+    for (uint32_t i = 0; i < layers_.size(); ++i) {
+        setLayer(layers_[i]);
+        listObject(*layers_[i].root, layers_[i].m, ColorTransform{}, i);
+    }
+    const std::vector<PixelRect>& rects = damage_.update(damagePaints_, target.width(), target.height(), whole);
+
+    uint32_t bg = background | 0xFF000000u;
+    uint32_t* px = target.pixels();
+    for (const PixelRect& r : rects)
+        for (int y = r.y0; y < r.y1; ++y)
+            std::fill(px + size_t(y) * size_t(target.width()) + size_t(r.x0),
+                      px + size_t(y) * size_t(target.width()) + size_t(r.x1), bg);
+    // damagePaints_ now holds the frame before's paints; the boxes of this frame's are in
+    // damage_, in the same order as framePaints_.
+    const std::vector<FrameDamage::Paint>& boxes = damage_.paints();
+    // Each paint is drawn once, clipped to the rectangles it reaches: a tile's rectangle is found
+    // through the tile grid, as the rectangles lie on it.
+    int T = FrameDamage::TILE, cols = (target.width() + T - 1) / T, rows = (target.height() + T - 1) / T;
+    tileRect_.assign(size_t(cols) * size_t(rows), UINT32_MAX);
+    for (uint32_t k = 0; k < rects.size(); ++k)
+        for (int y = rects[k].y0 / T; y < (rects[k].y1 + T - 1) / T; ++y)
+            for (int x = rects[k].x0 / T; x < (rects[k].x1 + T - 1) / T; ++x)
+                tileRect_[size_t(y) * size_t(cols) + size_t(x)] = k;
+    rectSeen_.assign(rects.size(), UINT32_MAX);
+    uint32_t layer = UINT32_MAX;
+    for (uint32_t i = 0; i < framePaints_.size(); ++i) {
+        const PixelRect& b = boxes[i].box;
+        clipRects_.clear();
+        int x0 = std::max(0, b.x0) / T, y0 = std::max(0, b.y0) / T;
+        int x1 = std::min(cols, (b.x1 + T - 1) / T), y1 = std::min(rows, (b.y1 + T - 1) / T);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                uint32_t k = tileRect_[size_t(y) * size_t(cols) + size_t(x)];
+                if (k != UINT32_MAX && rectSeen_[k] != i) {
+                    rectSeen_[k] = i;
+                    clipRects_.push_back(rects[k]);
+                }
+            }
+        if (clipRects_.empty())
+            continue;
+        PixelRect u = clipRects_[0];
+        for (const PixelRect& r : clipRects_)
+            u = {std::min(u.x0, r.x0), std::min(u.y0, r.y0), std::max(u.x1, r.x1), std::max(u.y1, r.y1)};
+        clip_ = {double(u.x0), double(u.y0), double(u.x1 - u.x0), double(u.y1 - u.y0)};
+        cairoClipPending_ = true;
+        const FramePaint& p = framePaints_[i];
+        if (p.layer != layer)
+            setLayer(layers_[layer = p.layer]);
+        drawPaint(p);
+    }
+    clipRects_.clear();
+    cairoClipPending_ = false;
+    clip_ = target.rect();
+    endTarget(target);
+    framePixels_ = target.pixels();
+    frameVersion_ = target.version();
+}
+
+void DisplayPainter::applyCairoClip()
+{
+    // Pictures drawn for the caches have contexts of their own.
+    if (!cairoClipPending_ || cr_ != targetCr_)
+        return;
+    cairoClipPending_ = false;
+    cairo_matrix_t user;
+    cairo_get_matrix(cr_, &user);
+    cairo_reset_clip(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    for (const PixelRect& r : clipRects_)
+        cairo_rectangle(cr_, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &user);
+}
+
+void DisplayPainter::listObject(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt,
+                                uint32_t layer)
+{
+    // As drawObject and drawUnmasked decide.
+    if (!o.visible || o.isMask())
+        return;
+    Matrix m = parent.after(o.localMatrix());
+    ColorTransform own = o.colorTransform;
+    own.alphaMultiplier *= o.alpha;
+    ColorTransform ct = parentCt.concat(own);
+    if (invisibleThrough(ct))
+        return;
+    if (o.mask() || (o.blendMode != BlendMode::Normal && !dynamic_cast<const Bitmap*>(&o)))
+        listPaint(o, FrameKind::Layered, m, ct, layer);
+    else
+        listContent(o, m, ct, layer);
+}
+
+void DisplayPainter::listContent(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, uint32_t layer)
+{
+    if (dynamic_cast<const Shape*>(&o)) {
+        listPaint(o, FrameKind::Graphics, m, ct, layer);
+    } else if (dynamic_cast<const Bitmap*>(&o)) {
+        listPaint(o, FrameKind::Bitmap, m, ct, layer);
+    } else if (dynamic_cast<const TextField*>(&o)) {
+        listPaint(o, FrameKind::Text, m, ct, layer);
+    } else if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (dynamic_cast<const Sprite*>(c))
+            listPaint(o, FrameKind::OwnGraphics, m, ct, layer);
+        for (const auto& child : c->children())
+            listObject(*child, m, ct, layer);
+    }
+}
+
+void DisplayPainter::listPaint(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct,
+                               uint32_t layer)
+{
+    uint64_t h = uint64_t(kind);
+    Rectangle reach;
+    if (kind == FrameKind::Layered) {
+        signSubtree(o, m, ct, false, h);
+        mix(h, uint64_t(o.blendMode));
+        reach = o.boundsThrough(m);
+    } else {
+        Rectangle local;
+        if (!signLeaf(o, kind, m, ct, h, local) || offTarget(local, m))
+            return;
+        reach = m.applyBounds(local);
+    }
+    if (reach.isEmpty() && kind != FrameKind::Layered)
+        return;
+    double l = std::floor(reach.x - REACH), t = std::floor(reach.y - REACH);
+    double r = std::ceil(reach.right() + REACH), b = std::ceil(reach.bottom() + REACH);
+    // Far outside the target, whole numbers of pixels would overflow.
+    l = std::clamp(l, -1.0, clip_.right() + 1);
+    t = std::clamp(t, -1.0, clip_.bottom() + 1);
+    r = std::clamp(r, -1.0, clip_.right() + 1);
+    b = std::clamp(b, -1.0, clip_.bottom() + 1);
+    PixelRect box{int(l), int(t), int(r), int(b)};
+    if (box.empty())
+        return;
+    framePaints_.push_back({&o, kind, layer, m, ct});
+    damagePaints_.push_back({&o, uint32_t(kind), h, box});
+}
+
+bool DisplayPainter::signLeaf(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct,
+                              uint64_t& h, Rectangle& local)
+{
+    mix(h, m);
+    mix(h, ct);
+    switch (kind) {
+    case FrameKind::Graphics:
+    case FrameKind::OwnGraphics: {
+        const Graphics* g = graphicsOf(o, kind == FrameKind::OwnGraphics);
+        if (!g || g->empty() || !invertible(m))
+            return false;
+        mix(h, g->version());
+        for (const auto& c : g->commands())
+            if (c.op == Graphics::Op::BeginBitmapFill && c.bitmap) {
+                mix(h, c.bitmap.get());
+                mix(h, c.bitmap->version());
+            }
+        local = g->bounds();
+        return true;
+    }
+    case FrameKind::Bitmap: {
+        const auto& b = static_cast<const Bitmap&>(o);
+        const auto& bd = b.bitmapData;
+        if (!bd || bd->width() == 0 || bd->height() == 0 || !invertible(m))
+            return false;
+        mix(h, bd.get());
+        mix(h, bd->version());
+        mix(h, uint64_t(b.smoothing) | uint64_t(b.blendMode) << 1);
+        local = bd->rect();
+        return true;
+    }
+    case FrameKind::Text: {
+        const auto& tf = static_cast<const TextField&>(o);
+        auto* layout = dynamic_cast<const PangoTextLayout*>(tf.layout());
+        if (!layout)
+            return false;
+        mix(h, tf.version());
+        mix(h, uint64_t(tf.background) | uint64_t(tf.border) << 1 | uint64_t(tf.backgroundColor) << 2 |
+                   uint64_t(tf.borderColor) << 32);
+        mix(h, tf.scrollY());
+        if (tf.type == TextFieldType::Input) {
+            Stage* st = tf.stage();
+            bool caret = st && st->focus() == &tf && (st->frameCount() / 12) % 2 == 0;
+            mix(h, uint64_t(caret) + 2);
+        }
+        // Glyphs may overhang their box a little.
+        Rectangle box = layout->box();
+        local = {box.x - 8, box.y - 8, box.width + 16, box.height + 16};
+        return true;
+    }
+    case FrameKind::Layered:
+        break;
+    }
+    return false;
+}
+
+void DisplayPainter::signSubtree(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, bool inMask,
+                                 uint64_t& h)
+{
+    mix(h, &o);
+    auto leaf = [&](FrameKind kind) {
+        Rectangle local;
+        mix(h, uint64_t(kind));
+        signLeaf(o, kind, m, ct, h, local);
+    };
+    if (dynamic_cast<const Shape*>(&o)) {
+        leaf(FrameKind::Graphics);
+    } else if (dynamic_cast<const Bitmap*>(&o)) {
+        leaf(FrameKind::Bitmap);
+    } else if (dynamic_cast<const TextField*>(&o)) {
+        leaf(FrameKind::Text);
+    } else if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        if (dynamic_cast<const Sprite*>(c))
+            leaf(FrameKind::OwnGraphics);
+        for (const auto& child : c->children()) {
+            if ((!child->visible && !inMask) || child->isMask())
+                continue;
+            ColorTransform own = child->colorTransform;
+            own.alphaMultiplier *= child->alpha;
+            mix(h, uint64_t(child->visible) | uint64_t(child->blendMode) << 1);
+            signSubtree(*child, m.after(child->localMatrix()), ct.concat(own), inMask, h);
+        }
+    }
+    if (const DisplayObject* mask = o.mask(); mask && !inMask) {
+        mix(h, uint64_t(0x6D61736B));
+        signSubtree(*mask, maskMatrix(*mask), ColorTransform{}, true, h);
+    }
+}
+
+void DisplayPainter::drawPaint(const FramePaint& p)
+{
+    switch (p.kind) {
+    case FrameKind::Graphics:
+    case FrameKind::OwnGraphics:
+        drawGraphics(*p.o, *graphicsOf(*p.o, p.kind == FrameKind::OwnGraphics), p.m, p.ct);
+        break;
+    case FrameKind::Bitmap:
+        drawBitmap(static_cast<const Bitmap&>(*p.o), p.m, p.ct);
+        break;
+    case FrameKind::Text:
+        drawText(static_cast<const TextField&>(*p.o), p.m, p.ct);
+        break;
+    case FrameKind::Layered:
+        if (p.o->mask())
+            drawMasked(*p.o, p.m, p.ct);
+        else
+            drawUnmasked(*p.o, p.m, p.ct);
+        break;
+    }
+}
+
+} // namespace rt::render

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace rt::render {
+
+// A rectangle of whole pixels, right and bottom edges excluded.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    long long area() const { return empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+};
+
+// Where a frame differs from the one before it. Each frame lists what it paints, in painting
+// order: who paints it (an address and a part), a signature of everything that decides its
+// pixels and the pixels it may touch. A pixel that no changed, added, removed or reordered
+// paint touches in either frame looks as it did, and is left alone.
+//
+// A paint that just stopped changing is painted once more: a drawing that holds still may be
+// drawn from a picture kept for it, which can differ a little from the drawing in motion, and a
+// later partial repaint should find it already drawn the way it will be drawn from then on.
+class FrameDamage {
+public:
+    struct Paint {
+        const void* who = nullptr;
+        uint32_t part = 0;
+        uint64_t signature = 0;
+        PixelRect box;
+    };
+
+    // Takes this frame's paints (leaving the last frame's in `paints`) and gives the area to
+    // paint again as disjoint rectangles on a grid of TILE pixels, inside the width x height
+    // target; `whole` (a first frame, a target someone else drew into) gives the whole target.
+    const std::vector<PixelRect>& update(std::vector<Paint>& paints, int width, int height, bool whole);
+    // The paints the last update took.
+    const std::vector<Paint>& paints() const { return last_; }
+    // Rectangles of the last update.
+    const std::vector<PixelRect>& rects() const { return rects_; }
+    // The next update gives the whole target.
+    void forget() { last_.clear(), lastChanged_.clear(), width_ = 0; }
+
+    static constexpr int TILE = 16;
+    // Past this share of the target's tiles, the whole target is painted as one rectangle.
+    static constexpr double WHOLE_SHARE = 0.7;
+
+private:
+    struct Key {
+        const void* who;
+        uint32_t part;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    void mark(const PixelRect& r);
+    void gather();
+
+    std::vector<Paint> last_;
+    std::vector<uint8_t> lastChanged_;
+    std::unordered_map<Key, uint32_t, KeyHash> index_;
+    std::vector<uint8_t> tiles_;
+    std::vector<PixelRect> rects_;
+    int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
+    long long marked_ = 0;
+};
+
+} // namespace rt::render
