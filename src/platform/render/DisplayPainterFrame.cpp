@@ -206,6 +206,8 @@ void DisplayPainter::listPaint(const DisplayObject& o, FrameKind kind, const Mat
         return;
     double l = std::floor(reach.x - REACH), t = std::floor(reach.y - REACH);
     double r = std::ceil(reach.right() + REACH), b = std::ceil(reach.bottom() + REACH);
+    if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(r) || !std::isfinite(b))
+        return; // placed nowhere, as a position that is no number puts it
     // Far outside the target, whole numbers of pixels would overflow.
     l = std::clamp(l, -1.0, clip_.right() + 1);
     t = std::clamp(t, -1.0, clip_.bottom() + 1);

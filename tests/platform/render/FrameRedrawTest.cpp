@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -149,6 +150,7 @@ TEST_F(Frames, EveryChangeIsPaintedAsAWholeFrameWouldBe)
         {"new text", [](Scene& s) { s.text->setText("98.7T"); }},
         {"move a mask", [](Scene& s) { s.mask->x += 20; }},
         {"change inside a blended group", [](Scene& s) { s.blended->getChildAt(0)->y += 5; }},
+        {"move to a place that is no number", [](Scene& s) { s.a->x = std::nan(""); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
