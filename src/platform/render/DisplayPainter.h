@@ -67,6 +67,10 @@ private:
     bool signLeaf(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct, uint64_t& h,
                   Rectangle& local);
     void drawPaint(const FramePaint& p);
+    // The backdrop: the frame's first paints, as long as they stay as they are, kept painted
+    // over the background in a picture of the target's size. Where a frame paints again, it
+    // starts from a copy of it. Returns how many of the paints it holds.
+    size_t useBackdrop(const BitmapData& target, uint32_t background);
     void drawObject(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt);
     void drawUnmasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
     void drawMasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
@@ -152,6 +156,9 @@ private:
     std::vector<FrameDamage::Paint> damagePaints_;
     FrameDamage damage_;
     std::vector<uint32_t> tileRect_, rectSeen_;
+    std::vector<uint32_t> backdrop_;
+    std::vector<FrameDamage::Paint> backdropPaints_;
+    uint32_t backdropGround_ = 0;
     // The target as the last frame left it.
     const uint32_t* framePixels_ = nullptr;
     uint64_t frameVersion_ = 0;

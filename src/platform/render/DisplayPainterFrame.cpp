@@ -84,12 +84,17 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     }
     const std::vector<PixelRect>& rects = damage_.update(damagePaints_, target.width(), target.height(), whole);
 
+    size_t first = rects.empty() ? 0 : useBackdrop(target, background | 0xFF000000u);
     uint32_t bg = background | 0xFF000000u;
     uint32_t* px = target.pixels();
     for (const PixelRect& r : rects)
-        for (int y = r.y0; y < r.y1; ++y)
-            std::fill(px + size_t(y) * size_t(target.width()) + size_t(r.x0),
-                      px + size_t(y) * size_t(target.width()) + size_t(r.x1), bg);
+        for (int y = r.y0; y < r.y1; ++y) {
+            uint32_t* row = px + size_t(y) * size_t(target.width());
+            if (first > 0)
+                std::copy(backdrop_.data() + (row - px) + r.x0, backdrop_.data() + (row - px) + r.x1, row + r.x0);
+            else
+                std::fill(row + r.x0, row + r.x1, bg);
+        }
     // damagePaints_ now holds the frame before's paints; the boxes of this frame's are in
     // damage_, in the same order as framePaints_.
     const std::vector<FrameDamage::Paint>& boxes = damage_.paints();
@@ -103,7 +108,7 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
                 tileRect_[size_t(y) * size_t(cols) + size_t(x)] = k;
     rectSeen_.assign(rects.size(), UINT32_MAX);
     uint32_t layer = UINT32_MAX;
-    for (uint32_t i = 0; i < framePaints_.size(); ++i) {
+    for (uint32_t i = uint32_t(first); i < framePaints_.size(); ++i) {
         const PixelRect& b = boxes[i].box;
         clipRects_.clear();
         int x0 = std::max(0, b.x0) / T, y0 = std::max(0, b.y0) / T;
@@ -134,6 +139,59 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     endTarget(target);
     framePixels_ = target.pixels();
     frameVersion_ = target.version();
+}
+
+size_t DisplayPainter::useBackdrop(const BitmapData& target, uint32_t background)
+{
+    const std::vector<FrameDamage::Paint>& now = damage_.paints();
+    size_t area = size_t(target.width()) * size_t(target.height());
+    size_t held = backdropPaints_.size();
+    bool valid = held > 0 && held <= now.size() && backdrop_.size() == area && backdropGround_ == background;
+    for (size_t i = 0; valid && i < held; ++i)
+        valid = FrameDamage::same(now[i], backdropPaints_[i]);
+    if (valid)
+        return held;
+    // A new one, of the first paints that stayed as they were since the frame before (and so
+    // are drawn as they will go on being drawn); damagePaints_ holds that frame's.
+    backdropPaints_.clear();
+    size_t keep = 0;
+    while (keep < now.size() && keep < damagePaints_.size() && !damage_.changed()[keep] &&
+           FrameDamage::same(now[keep], damagePaints_[keep]))
+        ++keep;
+    if (keep == 0) {
+        backdrop_.clear();
+        backdrop_.shrink_to_fit();
+        return 0;
+    }
+    backdrop_.assign(area, background);
+    backdropGround_ = background;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(backdrop_.data()), CAIRO_FORMAT_ARGB32, target.width(), target.height(),
+        target.width() * 4);
+    cairo_t* cr = cairo_create(surface);
+    std::swap(cr_, cr);
+    std::swap(targetSurface_, surface);
+    const uint32_t* pixels = targetPixels_;
+    targetPixels_ = backdrop_.data();
+    targetCr_ = cr_;
+    clip_ = target.rect();
+    clipRects_.assign(1, PixelRect{0, 0, target.width(), target.height()});
+    for (size_t i = 0; i < keep; ++i) {
+        cairoClipPending_ = true;
+        setLayer(layers_[framePaints_[i].layer]);
+        drawPaint(framePaints_[i]);
+    }
+    cairo_surface_flush(targetSurface_);
+    std::swap(cr_, cr);
+    std::swap(targetSurface_, surface);
+    targetPixels_ = pixels;
+    targetCr_ = cr_;
+    clipRects_.clear();
+    cairoClipPending_ = false;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    backdropPaints_.assign(now.begin(), now.begin() + std::ptrdiff_t(keep));
+    return keep;
 }
 
 void DisplayPainter::applyCairoClip()

@@ -46,9 +46,7 @@ const std::vector<PixelRect>& FrameDamage::update(std::vector<Paint>& paints, in
             uint32_t j = it->second;
             matched[j] = 1;
             const Paint& q = last_[j];
-            bool same = q.signature == p.signature && q.box.x0 == p.box.x0 && q.box.y0 == p.box.y0 &&
-                        q.box.x1 == p.box.x1 && q.box.y1 == p.box.y1;
-            if (same) {
+            if (same(p, q)) {
                 kept.emplace_back(i, j);
             } else {
                 changed[i] = 1;

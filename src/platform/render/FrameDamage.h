@@ -34,8 +34,14 @@ public:
     // paint again as disjoint rectangles on a grid of TILE pixels, inside the width x height
     // target; `whole` (a first frame, a target someone else drew into) gives the whole target.
     const std::vector<PixelRect>& update(std::vector<Paint>& paints, int width, int height, bool whole);
-    // The paints the last update took.
+    // The paints the last update took, and which of them changed since the frame before.
     const std::vector<Paint>& paints() const { return last_; }
+    const std::vector<uint8_t>& changed() const { return lastChanged_; }
+    static bool same(const Paint& p, const Paint& q)
+    {
+        return p.who == q.who && p.part == q.part && p.signature == q.signature && p.box.x0 == q.box.x0 &&
+               p.box.y0 == q.box.y0 && p.box.x1 == q.box.x1 && p.box.y1 == q.box.y1;
+    }
     // Rectangles of the last update.
     const std::vector<PixelRect>& rects() const { return rects_; }
     // The next update gives the whole target.

@@ -127,6 +127,8 @@ TEST_F(Frames, EveryChangeIsPaintedAsAWholeFrameWouldBe)
     };
     const Case cases[] = {
         {"move by a fraction", [](Scene& s) { s.a->x += 7.25; }},
+        // The first paints are kept painted in a picture of their own while they stay.
+        {"add below everything", [](Scene& s) { s.root.setChildIndex(box(s.root, 5, 5, 50, 50, 0xFF8000), 0); }},
         {"turn", [](Scene& s) { s.b->rotation = 17; }},
         {"grow", [](Scene& s) { s.b->scaleX = 1.3; }},
         {"fade", [](Scene& s) { s.a->alpha = 0.3; }},
