@@ -138,15 +138,23 @@ Matrix DisplayPainter::maskMatrix(const DisplayObject& mask) const
     return p == root_ ? rootMatrix_.after(acc) : base_.after(acc);
 }
 
-void DisplayPainter::drawObject(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt)
+bool DisplayPainter::placeUnder(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt,
+                                Matrix& m, ColorTransform& ct)
 {
     if (!o.visible || o.isMask())
-        return;
-    Matrix m = parent.after(o.localMatrix());
+        return false;
+    m = parent.after(o.localMatrix());
     ColorTransform own = o.colorTransform;
     own.alphaMultiplier *= o.alpha;
-    ColorTransform ct = parentCt.concat(own);
-    if (invisibleThrough(ct) && !maskMode_)
+    ct = parentCt.concat(own);
+    return true;
+}
+
+void DisplayPainter::drawObject(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt)
+{
+    Matrix m;
+    ColorTransform ct;
+    if (!placeUnder(o, parent, parentCt, m, ct) || (invisibleThrough(ct) && !maskMode_))
         return;
     if (o.mask())
         drawMasked(o, m, ct);

@@ -71,6 +71,9 @@ private:
     // over the background in a picture of the target's size. Where a frame paints again, it
     // starts from a copy of it. Returns how many of the paints it holds.
     size_t useBackdrop(const BitmapData& target, uint32_t background);
+    // o's matrix and colour under its parent's; false when o is hidden or a mask.
+    static bool placeUnder(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt, Matrix& m,
+                           ColorTransform& ct);
     void drawObject(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt);
     void drawUnmasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
     void drawMasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);

@@ -215,13 +215,9 @@ void DisplayPainter::listObject(const DisplayObject& o, const Matrix& parent, co
                                 uint32_t layer)
 {
     // As drawObject and drawUnmasked decide.
-    if (!o.visible || o.isMask())
-        return;
-    Matrix m = parent.after(o.localMatrix());
-    ColorTransform own = o.colorTransform;
-    own.alphaMultiplier *= o.alpha;
-    ColorTransform ct = parentCt.concat(own);
-    if (invisibleThrough(ct))
+    Matrix m;
+    ColorTransform ct;
+    if (!placeUnder(o, parent, parentCt, m, ct) || invisibleThrough(ct))
         return;
     if (o.mask() || (o.blendMode != BlendMode::Normal && !dynamic_cast<const Bitmap*>(&o)))
         listPaint(o, FrameKind::Layered, m, ct, layer);
