@@ -20,6 +20,7 @@ public:
         return bitmapData ? bitmapData->rect() : Rectangle{};
     }
     bool isInteractive() const override { return false; }
+    Drawn drawnAs() const override { return Drawn::Bitmap; }
 };
 
 } // namespace rt

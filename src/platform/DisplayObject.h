@@ -87,6 +87,10 @@ public:
     // Interactive objects receive pointer events; shapes and bitmaps pass them to their parent.
     virtual bool isInteractive() const { return true; }
     virtual bool isContainer() const { return false; }
+    // What the renderer draws of this object: its kind, told without a dynamic_cast (which
+    // costs more than the rest of deciding what a small drawing needs).
+    enum class Drawn : uint8_t { Nothing, Shape, Bitmap, Text, Container, Sprite };
+    virtual Drawn drawnAs() const { return Drawn::Nothing; }
 
     // Bounds of this subtree mapped through `m` (m maps this object's space to the target space).
     virtual Rectangle boundsThrough(const Matrix& m) const;

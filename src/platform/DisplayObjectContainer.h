@@ -49,6 +49,7 @@ public:
     const std::vector<std::unique_ptr<DisplayObject>>& children() const { return children_; }
 
     bool isContainer() const override { return true; }
+    Drawn drawnAs() const override { return Drawn::Container; }
     Rectangle boundsThrough(const Matrix& m) const override;
     bool hitTestShapeLocal(double lx, double ly) const override;
     void onStageChanged(bool onStage) override;

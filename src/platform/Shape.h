@@ -12,6 +12,7 @@ public:
     Rectangle contentBounds() const override { return graphics.bounds(); }
     bool hitTestContent(double lx, double ly) const override { return graphics.hitTest(lx, ly); }
     bool isInteractive() const override { return false; }
+    Drawn drawnAs() const override { return Drawn::Shape; }
 };
 
 } // namespace rt

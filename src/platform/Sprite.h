@@ -18,6 +18,7 @@ public:
     WeakRef<DisplayObject> hitArea;
 
     Rectangle contentBounds() const override { return graphics.bounds(); }
+    Drawn drawnAs() const override { return Drawn::Sprite; }
     bool hitTestContent(double lx, double ly) const override { return !graphics.empty() && graphics.hitTest(lx, ly); }
 
     // Where the symbol's `*_dummy` children stood (whole units); they are never built as

@@ -93,6 +93,7 @@ public:
     void backspace();
 
     Rectangle contentBounds() const override;
+    Drawn drawnAs() const override { return Drawn::Text; }
 
     static constexpr double GUTTER = 2;
 

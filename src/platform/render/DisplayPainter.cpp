@@ -165,7 +165,7 @@ void DisplayPainter::drawObject(const DisplayObject& o, const Matrix& parent, co
 void DisplayPainter::drawUnmasked(const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
 {
     // A picture blends by itself; anything else blends as one flattened layer.
-    if (o.blendMode == BlendMode::Normal || maskMode_ || dynamic_cast<const Bitmap*>(&o)) {
+    if (o.blendMode == BlendMode::Normal || maskMode_ || o.drawnAs() == DisplayObject::Drawn::Bitmap) {
         drawContent(o, m, ct);
         return;
     }
@@ -250,17 +250,25 @@ void DisplayPainter::drawMasked(const DisplayObject& o, const Matrix& m, const C
 
 void DisplayPainter::drawContent(const DisplayObject& o, const Matrix& m, const ColorTransform& ct)
 {
-    if (auto* sh = dynamic_cast<const Shape*>(&o)) {
-        drawGraphics(o, sh->graphics, m, ct);
-    } else if (auto* bm = dynamic_cast<const Bitmap*>(&o)) {
-        drawBitmap(*bm, m, ct);
-    } else if (auto* tf = dynamic_cast<const TextField*>(&o)) {
-        drawText(*tf, m, ct);
-    } else if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
-        if (auto* sp = dynamic_cast<const Sprite*>(c))
-            drawGraphics(o, sp->graphics, m, ct);
-        for (const auto& child : c->children())
+    switch (o.drawnAs()) {
+    case DisplayObject::Drawn::Shape:
+        drawGraphics(o, static_cast<const Shape&>(o).graphics, m, ct);
+        break;
+    case DisplayObject::Drawn::Bitmap:
+        drawBitmap(static_cast<const Bitmap&>(o), m, ct);
+        break;
+    case DisplayObject::Drawn::Text:
+        drawText(static_cast<const TextField&>(o), m, ct);
+        break;
+    case DisplayObject::Drawn::Sprite:
+        drawGraphics(o, static_cast<const Sprite&>(o).graphics, m, ct);
+        [[fallthrough]];
+    case DisplayObject::Drawn::Container:
+        for (const auto& child : static_cast<const DisplayObjectContainer&>(o).children())
             drawObject(*child, m, ct);
+        break;
+    case DisplayObject::Drawn::Nothing:
+        break;
     }
 }
 

@@ -49,12 +49,9 @@ void mix(uint64_t& h, const ColorTransform& ct)
 
 const Graphics* graphicsOf(const DisplayObject& o, bool own)
 {
-    if (own) {
-        auto* sp = dynamic_cast<const Sprite*>(&o);
-        return sp ? &sp->graphics : nullptr;
-    }
-    auto* sh = dynamic_cast<const Shape*>(&o);
-    return sh ? &sh->graphics : nullptr;
+    if (own)
+        return o.drawnAs() == DisplayObject::Drawn::Sprite ? &static_cast<const Sprite&>(o).graphics : nullptr;
+    return o.drawnAs() == DisplayObject::Drawn::Shape ? &static_cast<const Shape&>(o).graphics : nullptr;
 }
 
 // Antialiased edges, round caps and smoothed pictures reach a little past the bounds.
@@ -219,7 +216,7 @@ void DisplayPainter::listObject(const DisplayObject& o, const Matrix& parent, co
     ColorTransform ct;
     if (!placeUnder(o, parent, parentCt, m, ct) || invisibleThrough(ct))
         return;
-    if (o.mask() || (o.blendMode != BlendMode::Normal && !dynamic_cast<const Bitmap*>(&o)))
+    if (o.mask() || (o.blendMode != BlendMode::Normal && o.drawnAs() != DisplayObject::Drawn::Bitmap))
         listPaint(o, FrameKind::Layered, m, ct, layer);
     else
         listContent(o, m, ct, layer);
@@ -227,17 +224,25 @@ void DisplayPainter::listObject(const DisplayObject& o, const Matrix& parent, co
 
 void DisplayPainter::listContent(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, uint32_t layer)
 {
-    if (dynamic_cast<const Shape*>(&o)) {
+    switch (o.drawnAs()) {
+    case DisplayObject::Drawn::Shape:
         listPaint(o, FrameKind::Graphics, m, ct, layer);
-    } else if (dynamic_cast<const Bitmap*>(&o)) {
+        break;
+    case DisplayObject::Drawn::Bitmap:
         listPaint(o, FrameKind::Bitmap, m, ct, layer);
-    } else if (dynamic_cast<const TextField*>(&o)) {
+        break;
+    case DisplayObject::Drawn::Text:
         listPaint(o, FrameKind::Text, m, ct, layer);
-    } else if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
-        if (dynamic_cast<const Sprite*>(c))
-            listPaint(o, FrameKind::OwnGraphics, m, ct, layer);
-        for (const auto& child : c->children())
+        break;
+    case DisplayObject::Drawn::Sprite:
+        listPaint(o, FrameKind::OwnGraphics, m, ct, layer);
+        [[fallthrough]];
+    case DisplayObject::Drawn::Container:
+        for (const auto& child : static_cast<const DisplayObjectContainer&>(o).children())
             listObject(*child, m, ct, layer);
+        break;
+    case DisplayObject::Drawn::Nothing:
+        break;
     }
 }
 
@@ -339,16 +344,17 @@ void DisplayPainter::signSubtree(const DisplayObject& o, const Matrix& m, const 
         mix(h, uint64_t(kind));
         signLeaf(o, kind, m, ct, h, local);
     };
-    if (dynamic_cast<const Shape*>(&o)) {
+    DisplayObject::Drawn drawn = o.drawnAs();
+    if (drawn == DisplayObject::Drawn::Shape) {
         leaf(FrameKind::Graphics);
-    } else if (dynamic_cast<const Bitmap*>(&o)) {
+    } else if (drawn == DisplayObject::Drawn::Bitmap) {
         leaf(FrameKind::Bitmap);
-    } else if (dynamic_cast<const TextField*>(&o)) {
+    } else if (drawn == DisplayObject::Drawn::Text) {
         leaf(FrameKind::Text);
-    } else if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
-        if (dynamic_cast<const Sprite*>(c))
+    } else if (drawn == DisplayObject::Drawn::Container || drawn == DisplayObject::Drawn::Sprite) {
+        if (drawn == DisplayObject::Drawn::Sprite)
             leaf(FrameKind::OwnGraphics);
-        for (const auto& child : c->children()) {
+        for (const auto& child : static_cast<const DisplayObjectContainer&>(o).children()) {
             if ((!child->visible && !inMask) || child->isMask())
                 continue;
             ColorTransform own = child->colorTransform;
