@@ -35,7 +35,9 @@ fi
 wait "$pid"
 INNER
 for click in no yes; do
-    timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/click.sh" "$bin" "$tmp" "$click"
+    # Window checks run side by side; xvfb-run -a alone races them for the first free display, so
+    # each starts its search at a number of its own.
+    timeout 60 xvfb-run -a -n "$((100 + $$ % 30000))" -s "-screen 0 1280x1024x24" bash "$tmp/click.sh" "$bin" "$tmp" "$click"
     rc=$?
     [ "$rc" -eq 0 ] || { echo "FAIL: the windowed run ($click click) exited $rc: $(cat "$tmp/$click.err")"; exit 1; }
 done

@@ -32,7 +32,9 @@ done
 wait "$pid"
 INNER
 for how in windowclose windowkill; do
-    timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/close.sh" "$bin" "$tmp" "$how"
+    # Window checks run side by side; xvfb-run -a alone races them for the first free display, so
+    # each starts its search at a number of its own.
+    timeout 60 xvfb-run -a -n "$((100 + $$ % 30000))" -s "-screen 0 1280x1024x24" bash "$tmp/close.sh" "$bin" "$tmp" "$how"
     rc=$?
     [ "$rc" -eq 0 ] || { echo "FAIL: $how gave exit $rc: $(cat "$tmp/$how.err")"; exit 1; }
     if grep -q "X Error\|X connection\|X IO error" "$tmp/$how.err"; then

@@ -41,7 +41,9 @@ if [ -n "$wid" ] && waitFor TitleScene; then
 fi
 wait "$pid"
 INNER
-timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/run.sh" "$bin" "$tmp" run closeAd start wall closeWall
+# Window checks run side by side; xvfb-run -a alone races them for the first free display, so
+# each starts its search at a number of its own.
+timeout 90 xvfb-run -a -n "$((100 + $$ % 30000))" -s "-screen 0 1280x1024x24" bash "$tmp/run.sh" "$bin" "$tmp" run closeAd start wall closeWall
 rc=$?
 [ "$rc" -eq 0 ] || { echo "FAIL: the windowed run exited $rc: $(cat "$tmp/run.err")"; exit 1; }
 # The screenshots, in order, must pass through: the advert up, the advert gone, the wall up, the

@@ -10,7 +10,9 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 start=$(date +%s%N)
-timeout 60 xvfb-run -a "$bin" --frames 48 --data-dir "$tmp/data" --screenshot "$tmp/last.png" 2>"$tmp/err"
+# Window checks run side by side; xvfb-run -a alone races them for the first free display, so
+# each starts its search at a number of its own.
+timeout 60 xvfb-run -a -n "$((100 + $$ % 30000))" "$bin" --frames 48 --data-dir "$tmp/data" --screenshot "$tmp/last.png" 2>"$tmp/err"
 rc=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 cat "$tmp/err" >&2

@@ -38,7 +38,9 @@ wait "$pid"
 INNER
 for run in "settings" "transfer more"; do
     set -- $run
-    timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/run.sh" "$bin" "$tmp" "$@"
+    # Window checks run side by side; xvfb-run -a alone races them for the first free display, so
+    # each starts its search at a number of its own.
+    timeout 90 xvfb-run -a -n "$((100 + $$ % 30000))" -s "-screen 0 1280x1024x24" bash "$tmp/run.sh" "$bin" "$tmp" "$@"
     rc=$?
     [ "$rc" -eq 0 ] || { echo "FAIL: the windowed run ($1) exited $rc: $(cat "$tmp/$1.err")"; exit 1; }
     grep -q "GameScene" "$tmp/$1.out" || { echo "FAIL: the $1 run never reached the main game"; exit 1; }
