@@ -158,7 +158,6 @@ private:
     std::vector<FramePaint> framePaints_;
     std::vector<FrameDamage::Paint> damagePaints_;
     FrameDamage damage_;
-    std::vector<uint32_t> tileRect_, rectSeen_;
     std::vector<uint32_t> backdrop_;
     std::vector<FrameDamage::Paint> backdropPaints_;
     uint32_t backdropGround_ = 0;

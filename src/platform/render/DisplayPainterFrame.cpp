@@ -81,8 +81,8 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     }
     const std::vector<PixelRect>& rects = damage_.update(damagePaints_, target.width(), target.height(), whole);
 
-    size_t first = rects.empty() ? 0 : useBackdrop(target, background | 0xFF000000u);
     uint32_t bg = background | 0xFF000000u;
+    size_t first = rects.empty() ? 0 : useBackdrop(target, bg);
     uint32_t* px = target.pixels();
     for (const PixelRect& r : rects)
         for (int y = r.y0; y < r.y1; ++y) {
@@ -95,29 +95,10 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     // damagePaints_ now holds the frame before's paints; the boxes of this frame's are in
     // damage_, in the same order as framePaints_.
     const std::vector<FrameDamage::Paint>& boxes = damage_.paints();
-    // Each paint is drawn once, clipped to the rectangles it reaches: a tile's rectangle is found
-    // through the tile grid, as the rectangles lie on it.
-    int T = FrameDamage::TILE, cols = (target.width() + T - 1) / T, rows = (target.height() + T - 1) / T;
-    tileRect_.assign(size_t(cols) * size_t(rows), UINT32_MAX);
-    for (uint32_t k = 0; k < rects.size(); ++k)
-        for (int y = rects[k].y0 / T; y < (rects[k].y1 + T - 1) / T; ++y)
-            for (int x = rects[k].x0 / T; x < (rects[k].x1 + T - 1) / T; ++x)
-                tileRect_[size_t(y) * size_t(cols) + size_t(x)] = k;
-    rectSeen_.assign(rects.size(), UINT32_MAX);
+    // Each paint is drawn once, clipped to the rectangles it reaches.
     uint32_t layer = UINT32_MAX;
-    for (uint32_t i = uint32_t(first); i < framePaints_.size(); ++i) {
-        const PixelRect& b = boxes[i].box;
-        clipRects_.clear();
-        int x0 = std::max(0, b.x0) / T, y0 = std::max(0, b.y0) / T;
-        int x1 = std::min(cols, (b.x1 + T - 1) / T), y1 = std::min(rows, (b.y1 + T - 1) / T);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                uint32_t k = tileRect_[size_t(y) * size_t(cols) + size_t(x)];
-                if (k != UINT32_MAX && rectSeen_[k] != i) {
-                    rectSeen_[k] = i;
-                    clipRects_.push_back(rects[k]);
-                }
-            }
+    for (size_t i = first; i < framePaints_.size(); ++i) {
+        damage_.reaching(boxes[i].box, clipRects_);
         if (clipRects_.empty())
             continue;
         PixelRect u = clipRects_[0];
@@ -261,8 +242,8 @@ void DisplayPainter::listPaint(const DisplayObject& o, FrameKind kind, const Mat
             return;
         reach = m.applyBounds(local);
     }
-    if (reach.isEmpty() && kind != FrameKind::Layered)
-        return;
+    if (reach.isEmpty() && kind == FrameKind::Layered)
+        return; // as deviceRect finds it: nothing to paint
     double l = std::floor(reach.x - REACH), t = std::floor(reach.y - REACH);
     double r = std::ceil(reach.right() + REACH), b = std::ceil(reach.bottom() + REACH);
     if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(r) || !std::isfinite(b))
@@ -355,12 +336,12 @@ void DisplayPainter::signSubtree(const DisplayObject& o, const Matrix& m, const 
         if (drawn == DisplayObject::Drawn::Sprite)
             leaf(FrameKind::OwnGraphics);
         for (const auto& child : static_cast<const DisplayObjectContainer&>(o).children()) {
-            if ((!child->visible && !inMask) || child->isMask())
+            Matrix cm;
+            ColorTransform cct;
+            if (!placeUnder(*child, m, ct, cm, cct))
                 continue;
-            ColorTransform own = child->colorTransform;
-            own.alphaMultiplier *= child->alpha;
-            mix(h, uint64_t(child->visible) | uint64_t(child->blendMode) << 1);
-            signSubtree(*child, m.after(child->localMatrix()), ct.concat(own), inMask, h);
+            mix(h, uint64_t(child->blendMode));
+            signSubtree(*child, cm, cct, inMask, h);
         }
     }
     if (const DisplayObject* mask = o.mask(); mask && !inMask) {

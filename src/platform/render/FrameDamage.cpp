@@ -95,9 +95,33 @@ const std::vector<PixelRect>& FrameDamage::update(std::vector<Paint>& paints, in
     } else {
         gather();
     }
+    tileRect_.assign(tiles_.size(), UINT32_MAX);
+    for (uint32_t k = 0; k < rects_.size(); ++k)
+        for (int y = rects_[k].y0 / TILE; y < (rects_[k].y1 + TILE - 1) / TILE; ++y)
+            for (int x = rects_[k].x0 / TILE; x < (rects_[k].x1 + TILE - 1) / TILE; ++x)
+                tileRect_[size_t(y) * size_t(cols_) + size_t(x)] = k;
+    seen_.assign(rects_.size(), UINT32_MAX);
     last_.swap(paints);
     lastChanged_.swap(changed);
     return rects_;
+}
+
+void FrameDamage::reaching(const PixelRect& box, std::vector<PixelRect>& out)
+{
+    out.clear();
+    if (rects_.empty())
+        return;
+    uint32_t stamp = ++lookups_;
+    int c0 = std::max(0, box.x0) / TILE, r0 = std::max(0, box.y0) / TILE;
+    int c1 = std::min(cols_, (box.x1 + TILE - 1) / TILE), r1 = std::min(rows_, (box.y1 + TILE - 1) / TILE);
+    for (int y = r0; y < r1; ++y)
+        for (int x = c0; x < c1; ++x) {
+            uint32_t k = tileRect_[size_t(y) * size_t(cols_) + size_t(x)];
+            if (k != UINT32_MAX && seen_[k] != stamp) {
+                seen_[k] = stamp;
+                out.push_back(rects_[k]);
+            }
+        }
 }
 
 void FrameDamage::mark(const PixelRect& r)

@@ -44,6 +44,8 @@ public:
     }
     // Rectangles of the last update.
     const std::vector<PixelRect>& rects() const { return rects_; }
+    // The last update's rectangles that `box` reaches, into `out` (emptied first).
+    void reaching(const PixelRect& box, std::vector<PixelRect>& out);
     // The next update gives the whole target.
     void forget() { last_.clear(), lastChanged_.clear(), width_ = 0; }
 
@@ -68,6 +70,9 @@ private:
     std::unordered_map<Key, uint32_t, KeyHash> index_;
     std::vector<uint8_t> tiles_;
     std::vector<PixelRect> rects_;
+    // Each tile's rectangle (UINT32_MAX: none), and the last lookup that met each rectangle.
+    std::vector<uint32_t> tileRect_, seen_;
+    uint32_t lookups_ = 0;
     int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
     long long marked_ = 0;
 };

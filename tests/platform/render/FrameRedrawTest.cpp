@@ -136,6 +136,12 @@ TEST_F(Frames, EveryChangeIsPaintedAsAWholeFrameWouldBe)
         {"hide", [](Scene& s) { s.b->visible = false; }},
         {"remove", [](Scene& s) { s.group->removeChild(*s.a); }},
         {"add", [](Scene& s) { box(*s.group, 60, 5, 30, 30, 0x2020F0, 0.8); }},
+        {"add a hairline, whose bounds have no height", [](Scene& s) {
+             auto& line = s.root.addChild(std::make_unique<Shape>());
+             line.graphics.lineStyle(0, 0xFFFFFF);
+             line.graphics.moveTo(10, 70.5);
+             line.graphics.lineTo(190, 70.5);
+         }},
         {"raise below one over it", [](Scene& s) { s.group->setChildIndex(*s.a, 1); }},
         {"redraw a drawing", [](Scene& s) {
              s.b->graphics.clear();
