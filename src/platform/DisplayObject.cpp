@@ -18,7 +18,13 @@ DisplayObject::~DisplayObject()
         --m->maskUsers_;
 }
 
-Stage* DisplayObject::stage() const { return dynamic_cast<Stage*>(const_cast<DisplayObject*>(root())); }
+void DisplayObject::countTimelineDue(bool due)
+{
+    for (DisplayObject* o = this; o; o = o->parent_)
+        o->timelinesDue_ = due ? o->timelinesDue_ + 1 : o->timelinesDue_ - 1;
+}
+
+Stage* DisplayObject::stage() const { return const_cast<DisplayObject*>(root())->asStage(); }
 
 const DisplayObject* DisplayObject::root() const
 {

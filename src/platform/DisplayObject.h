@@ -105,12 +105,23 @@ public:
     virtual void runFrameScripts() {}
     // True for objects that override the two above.
     virtual bool hasTimeline() const { return false; }
+    // True while this object has something to do in the next timeline pass.
+    virtual bool timelineDue() const { return false; }
+    // How many clips in this subtree, this one included, have something to do in the next
+    // timeline pass (a playhead that moves, or frame scripts due): the pass leaves out the
+    // subtrees that have none.
+    uint32_t timelinesDue() const { return timelinesDue_; }
 
 protected:
     friend class DisplayObjectContainer;
+    // The stage overrides it, so finding an object's stage needs no cast.
+    virtual Stage* asStage() { return nullptr; }
+    // A timeline clip tells when it starts or stops having something to do in the timeline pass.
+    void countTimelineDue(bool due);
     DisplayObjectContainer* parent_ = nullptr;
 
 private:
+    uint32_t timelinesDue_ = 0;
     WeakRef<DisplayObject> mask_;
     int maskUsers_ = 0;
     std::vector<std::pair<std::string, std::function<void()>>> operations_;

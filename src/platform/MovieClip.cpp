@@ -116,6 +116,16 @@ void MovieClip::setTimeline(std::shared_ptr<const Timeline> timeline)
         visible = false;
     }
     scriptsDue_ = true;
+    noteTimelineDue();
+}
+
+void MovieClip::noteTimelineDue()
+{
+    bool due = scriptsDue_ || (playing_ && timeline_->totalFrames > 1);
+    if (due != counted_) {
+        counted_ = due;
+        countTimelineDue(due);
+    }
 }
 
 std::string MovieClip::currentLabel() const
@@ -135,8 +145,17 @@ std::string MovieClip::currentFrameLabel() const
     return {};
 }
 
-void MovieClip::play() { playing_ = timeline_->totalFrames > 1; }
-void MovieClip::stop() { playing_ = false; }
+void MovieClip::play()
+{
+    playing_ = timeline_->totalFrames > 1;
+    noteTimelineDue();
+}
+
+void MovieClip::stop()
+{
+    playing_ = false;
+    noteTimelineDue();
+}
 
 void MovieClip::gotoAndPlay(int frame) { gotoFrame(frame, true); }
 void MovieClip::gotoAndStop(int frame) { gotoFrame(frame, false); }
@@ -178,6 +197,7 @@ void MovieClip::gotoFrame(int frame, bool play)
             return;
     }
     playing_ = play && totalFrames() > 1;
+    noteTimelineDue();
     if (frame != currentFrame_)
         enterFrame(frame);
     if (scriptsDue_ && !inScripts_)
@@ -202,6 +222,7 @@ void MovieClip::enterFrame(int frame)
     if (t.end == TimelineEnd::Stop && frame == t.totalFrames)
         playing_ = false;
     scriptsDue_ = true;
+    noteTimelineDue();
 }
 
 void MovieClip::dropChild(Slot& slot)
@@ -374,6 +395,7 @@ void MovieClip::runDueScripts()
         }
     }
     inScripts_ = false;
+    noteTimelineDue();
 }
 
 DisplayObject* MovieClip::findPath(const std::string& path) const { return detail::findChildPath(*this, path); }

@@ -62,6 +62,7 @@ public:
     void enterFrameTimeline() override;
     void runFrameScripts() override;
     bool hasTimeline() const override { return true; }
+    bool timelineDue() const override { return counted_; }
 
     // Set by useTapAreaAsButton: the timeline leaves this clip's `tap_area` to the code.
     bool tapAreaIsButton = false;
@@ -74,6 +75,8 @@ private:
     };
 
     void gotoFrame(int frame, bool play);
+    // Keeps the stage's count of clips with work in the timeline pass in step with this one.
+    void noteTimelineDue();
     int resolveLabel(const std::string& label) const;
     void enterFrame(int frame);
     void applyContent(int frame);
@@ -91,6 +94,7 @@ private:
     bool playing_ = true;
     bool scriptsDue_ = false;
     bool inScripts_ = false;
+    bool counted_ = false;
     uint64_t moves_ = 0;
     std::vector<Slot> slots_;
     std::map<int, std::function<void()>> scripts_;

@@ -156,19 +156,20 @@ void Stage::runFrame()
 
 void Stage::runTimelines()
 {
-    // Only objects with a timeline take part; they are held weakly, as a frame script may free
-    // any of them.
+    // Only clips with something to do take part (one that is stopped with no scripts due would
+    // do nothing); they are held weakly, as a frame script may free any of them.
     std::vector<WeakRef<DisplayObject>> all;
     std::vector<const DisplayObject*> stack{this};
     while (!stack.empty()) {
         const DisplayObject* o = stack.back();
         stack.pop_back();
-        if (o->hasTimeline())
+        if (o->hasTimeline() && o->timelineDue())
             all.emplace_back(const_cast<DisplayObject*>(o));
         if (o->isContainer()) {
             const auto& kids = static_cast<const DisplayObjectContainer*>(o)->children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-                stack.push_back(it->get());
+                if ((*it)->timelinesDue() > 0)
+                    stack.push_back(it->get());
         }
     }
     for (auto& w : all)

@@ -71,6 +71,9 @@ public:
     // The visible area in stage units (wider or taller screens show more than 640 x 1120).
     Rectangle visibleArea;
 
+protected:
+    Stage* asStage() override { return this; }
+
 private:
     struct PointerMsg {
         PointerAction action;

@@ -356,22 +356,127 @@ void blitRuns(PixelView dst, const Rectangle& clip, ConstPixelView src, const Pi
     }
 }
 
+namespace {
+// Floor and ceiling of n / d for d > 0.
+inline int64_t floorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+inline int64_t ceilDiv(int64_t n, int64_t d) { return -floorDiv(-n, d); }
+
+// Narrows [k0, k1) to the steps k where lo <= start + k * step < hi.
+inline void keepInside(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& k0, int64_t& k1)
+{
+    if (step == 0) {
+        if (start < lo || start >= hi)
+            k1 = k0;
+        return;
+    }
+    if (step > 0) {
+        k0 = std::max(k0, ceilDiv(lo - start, step));
+        k1 = std::min(k1, floorDiv(hi - 1 - start, step) + 1);
+    } else {
+        k0 = std::max(k0, ceilDiv(start - (hi - 1), -step));
+        k1 = std::min(k1, floorDiv(start - lo, -step) + 1);
+    }
+}
+
+inline int64_t fixed(double v) { return int64_t(v >= 0 ? v + 0.5 : v - 0.5); }
+
+// Source pixels a smoothed blit reads at most, with a clear border around the picture.
+constexpr int64_t MAX_PADDED = 1 << 20;
+// Its sides at most, so that 16.16 positions inside it fit 32 bits.
+constexpr int64_t MAX_SIDE = 1 << 14;
+} // namespace
+
 void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const Matrix& m, double alpha, bool smooth)
 {
     if (src.width <= 0 || src.height <= 0 || alpha <= 0)
         return;
     Matrix inv = m.inverted();
-    Rectangle area = m.applyBounds({0, 0, double(src.width), double(src.height)}).intersection(clip);
-    if (area.isEmpty())
+    Rectangle whole = m.applyBounds({0, 0, double(src.width), double(src.height)});
+    Rectangle area = whole.intersection(clip);
+    if (area.isEmpty() || !(std::abs(inv.tx) < 1e9 && std::abs(inv.ty) < 1e9))
         return;
     int x0 = std::max(0, int(std::floor(area.x))), x1 = std::min(dst.width, int(std::ceil(area.right())));
     int y0 = std::max(0, int(std::floor(area.y))), y1 = std::min(dst.height, int(std::ceil(area.bottom())));
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    uint32_t a8 = uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    const double ONE = 65536.0;
+#if defined(__SSE2__)
+    // Smoothed: each target pixel takes the bilinear sample at its centre. A sample whose
+    // top-left pixel lies more than one pixel outside the picture is clear, so each row is
+    // narrowed to the samples that can show ink, exactly, in fixed point; those read a copy of
+    // the part of the picture they reach with a clear border, so every one takes the vector
+    // path without a bounds test. Positions are reckoned from the picture's own left edge, never
+    // from the clip, so a part painted again matches the whole painted at once.
+    Rectangle need = inv.applyBounds(area);
+    int64_t cx0 = std::max<int64_t>(-1, int64_t(std::floor(need.x)) - 2);
+    int64_t cy0 = std::max<int64_t>(-1, int64_t(std::floor(need.y)) - 2);
+    int64_t cx1 = std::min<int64_t>(src.width + 1, int64_t(std::ceil(need.right())) + 2);
+    int64_t cy1 = std::min<int64_t>(src.height + 1, int64_t(std::ceil(need.bottom())) + 2);
+    if (smooth && cx0 < cx1 - 1 && cy0 < cy1 - 1 && cx1 - cx0 <= MAX_SIDE && cy1 - cy0 <= MAX_SIDE &&
+        (cx1 - cx0) * (cy1 - cy0) <= MAX_PADDED) {
+        int bw = int(cx1 - cx0), bh = int(cy1 - cy0);
+        const uint32_t* base;
+        int stride;
+        thread_local std::vector<uint32_t> padded;
+        if (cx0 >= 0 && cy0 >= 0 && cx1 <= src.width && cy1 <= src.height) {
+            base = src.pixels + size_t(cy0) * size_t(src.stride) + size_t(cx0);
+            stride = src.stride;
+        } else {
+            padded.resize(size_t(bw) * size_t(bh));
+            int64_t ix0 = std::max<int64_t>(0, cx0), ix1 = std::min<int64_t>(src.width, cx1);
+            int64_t iy0 = std::max<int64_t>(0, cy0), iy1 = std::min<int64_t>(src.height, cy1);
+            for (int64_t y = cy0; y < cy1; ++y) {
+                uint32_t* to = padded.data() + size_t(y - cy0) * size_t(bw);
+                if (y < iy0 || y >= iy1 || ix0 >= ix1) {
+                    std::fill(to, to + bw, 0u);
+                    continue;
+                }
+                const uint32_t* from = src.pixels + size_t(y) * size_t(src.stride);
+                std::fill(to, to + (ix0 - cx0), 0u);
+                std::copy(from + ix0, from + ix1, to + (ix0 - cx0));
+                std::fill(to + (ix1 - cx0), to + bw, 0u);
+            }
+            base = padded.data();
+            stride = bw;
+        }
+        int64_t dU = fixed(inv.a * ONE), dV = fixed(inv.b * ONE);
+        // Sample positions as 16.16 source coordinates of the top-left pixel of each sample,
+        // relative to the copy; both it and its right and lower neighbours lie inside it.
+        int64_t uLo = (std::max<int64_t>(-1, cx0) - cx0) << 16, uHi = (cx1 - 1 - cx0) << 16;
+        int64_t vLo = (std::max<int64_t>(-1, cy0) - cy0) << 16, vHi = (cy1 - 1 - cy0) << 16;
+        int xa = int(std::floor(whole.x));
+        for (int y = y0; y < y1; ++y) {
+            double cy = y + 0.5, cx = xa + 0.5;
+            int64_t U = fixed((inv.a * cx + inv.c * cy + inv.tx - 0.5 - double(cx0)) * ONE);
+            int64_t V = fixed((inv.b * cx + inv.d * cy + inv.ty - 0.5 - double(cy0)) * ONE);
+            int64_t k0 = x0 - xa, k1 = x1 - xa;
+            keepInside(U, dU, uLo, uHi, k0, k1);
+            keepInside(V, dV, vLo, vHi, k0, k1);
+            if (k0 >= k1)
+                continue;
+            // Within the copy every coordinate fits 32 bits.
+            int32_t u = int32_t(U + k0 * dU), v = int32_t(V + k0 * dV), du = int32_t(dU), dv = int32_t(dV);
+            uint32_t* to = dst.pixels + size_t(y) * size_t(dst.width) + size_t(xa + k0);
+            int n = int(k1 - k0), i = 0;
+            for (; i + 1 < n; i += 2, u += 2 * du, v += 2 * dv) {
+                int32_t ub = u + du, vb = v + dv;
+                bilinearOverPairSse2(base + (v >> 16) * stride + (u >> 16), base + (vb >> 16) * stride + (ub >> 16),
+                                     stride, uint32_t(u >> 10) & 63, uint32_t(v >> 10) & 63, uint32_t(ub >> 10) & 63,
+                                     uint32_t(vb >> 10) & 63, a8, to + i);
+            }
+            if (i < n)
+                to[i] = bilinearOverSse2(base + (v >> 16) * stride + (u >> 16), stride, uint32_t(u >> 10) & 63,
+                                         uint32_t(v >> 10) & 63, a8, to[i]);
+        }
+        return;
+    }
+#endif
     // Bilinear samples reach half a pixel past the picture's edge, fading out.
     double margin = smooth ? 0.5 : 0;
     double ulo = -margin, uhi = src.width + margin, vlo = -margin, vhi = src.height + margin;
-    const double ONE = 65536.0;
     Sampler sampler{src, std::llround(inv.a * ONE), std::llround(inv.b * ONE), int64_t(src.width) << 16,
-                    int64_t(src.height) << 16, uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)), smooth};
+                    int64_t(src.height) << 16, a8, smooth};
 
     thread_local std::vector<Span> spans;
     spans.clear();

@@ -157,3 +157,63 @@ TEST_F(FrameCount, JumpBackOnTheFrameAfterTheLastShowsTheSameLoopAsLoopingToFram
     EXPECT_EQ(std::count(drawnA.begin(), drawnA.end(), 13), 0);
     EXPECT_EQ(drawnA[10], 2); // 3..12 on passes 1..10, then 2
 }
+
+TEST_F(FrameCount, ClipKeepsPlayingWhereverItIsMovedAmongPlainSprites)
+{
+    // The timeline pass skips subtrees without a clip that has work in it, so every move and
+    // every change of play state must keep the counts right.
+    load(R"({"symbols": {"Spin": {"kind": "clip", "frames": 50},
+                        "Once": {"kind": "clip", "frames": 3, "end": "stop"}}})");
+    auto& a = holder->addChild(std::make_unique<Sprite>());
+    auto& b = a.addChild(std::make_unique<Sprite>());
+    auto& c = holder->addChild(std::make_unique<Sprite>());
+    auto& clip = b.addChild(lib.create("Spin"));
+    auto& other = c.addChild(lib.create("Spin"));
+    EXPECT_EQ(holder->timelinesDue(), 2u);
+    passes(2);
+    EXPECT_EQ(clip.currentFrame(), 3);
+
+    c.reparent(clip);
+    EXPECT_EQ(a.timelinesDue(), 0u);
+    EXPECT_EQ(c.timelinesDue(), 2u);
+    passes(1);
+    EXPECT_EQ(clip.currentFrame(), 4);
+
+    // A subtree taken off and put back under a plain sprite brings its clips along.
+    auto off = holder->removeChild(c);
+    EXPECT_EQ(holder->timelinesDue(), 0u);
+    EXPECT_EQ(off->timelinesDue(), 2u);
+    passes(1);
+    EXPECT_EQ(clip.currentFrame(), 4);
+    b.addChild(std::move(off));
+    EXPECT_EQ(stage.timelinesDue(), 2u);
+    passes(1);
+    EXPECT_EQ(clip.currentFrame(), 5);
+    EXPECT_EQ(other.currentFrame(), 5);
+
+    // A stopped clip leaves the pass and comes back when it plays again.
+    clip.stop();
+    EXPECT_EQ(stage.timelinesDue(), 1u);
+    passes(2);
+    EXPECT_EQ(clip.currentFrame(), 5);
+    clip.play();
+    passes(1);
+    EXPECT_EQ(clip.currentFrame(), 6);
+    clip.gotoAndStop(20);
+    other.gotoAndStop(1);
+    EXPECT_EQ(stage.timelinesDue(), 0u);
+    other.gotoAndPlay(10);
+    passes(1);
+    EXPECT_EQ(other.currentFrame(), 11);
+
+    // One that stops at its end by itself leaves too, after its last frame's scripts.
+    auto& once = holder->addChild(lib.create("Once"));
+    passes(4);
+    EXPECT_EQ(once.currentFrame(), 3);
+    EXPECT_FALSE(once.timelineDue());
+    EXPECT_EQ(stage.timelinesDue(), 1u);
+
+    b.removeChildren();
+    holder->removeChild(once);
+    EXPECT_EQ(stage.timelinesDue(), 0u);
+}

@@ -1,0 +1,132 @@
+#include "platform/render/AffineBlit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace rt;
+using namespace rt::render;
+
+namespace {
+
+// A premultiplied picture with ink up to its edges: an opaque body, a see-through band and a
+// few clear pixels, so that every kind of sample meets the picture's border.
+std::vector<uint32_t> testPicture(int w, int h)
+{
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = 0xFF000000u | uint32_t((x * 37) & 0xff) << 16 | uint32_t((y * 53) & 0xff) << 8 | 0x40u;
+            if ((x + y) % 7 == 0)
+                p = 0x80402010u; // half see-through, premultiplied
+            if (x == w / 2 && y == h / 2)
+                p = 0;
+            px[size_t(y) * size_t(w) + size_t(x)] = p;
+        }
+    return px;
+}
+
+// The same drawing done the slow, plain way: each target pixel centre mapped back into the
+// picture, a bilinear sample of it with clear pixels all around, then source over.
+void referenceBlit(std::vector<uint32_t>& dst, int dw, int dh, const std::vector<uint32_t>& src, int sw, int sh,
+                   const Matrix& m, double alpha)
+{
+    Matrix inv = m.inverted();
+    auto at = [&](int x, int y, int shift) -> double {
+        if (x < 0 || y < 0 || x >= sw || y >= sh)
+            return 0;
+        return double((src[size_t(y) * size_t(sw) + size_t(x)] >> shift) & 0xff);
+    };
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            Point p = inv.apply({x + 0.5, y + 0.5});
+            double u = p.x - 0.5, v = p.y - 0.5;
+            int ix = int(std::floor(u)), iy = int(std::floor(v));
+            double fx = u - ix, fy = v - iy;
+            double s[4];
+            for (int c = 0; c < 4; ++c) {
+                int shift = c * 8;
+                double top = at(ix, iy, shift) * (1 - fx) + at(ix + 1, iy, shift) * fx;
+                double bottom = at(ix, iy + 1, shift) * (1 - fx) + at(ix + 1, iy + 1, shift) * fx;
+                s[c] = (top * (1 - fy) + bottom * fy) * alpha;
+            }
+            uint32_t& d = dst[size_t(y) * size_t(dw) + size_t(x)];
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                double dc = double((d >> (c * 8)) & 0xff);
+                out |= uint32_t(std::clamp(std::lround(s[c] + dc * (1 - s[3] / 255)), 0L, 255L)) << (c * 8);
+            }
+            d = out;
+        }
+}
+
+int worstGap(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
+    return worst;
+}
+
+Matrix turned(double degrees, double scale, double tx, double ty)
+{
+    double r = degrees * M_PI / 180, c = std::cos(r) * scale, s = std::sin(r) * scale;
+    return {c, s, -s, c, tx, ty};
+}
+
+struct BlitCase {
+    std::string name;
+    int w, h;
+    Matrix m;
+    double alpha;
+};
+
+} // namespace
+
+// Smoothed blits of every shape a moving piece takes (a grain, a thin slat, a picture grown or
+// shrunk, faded, half off the target) agree with a plain bilinear drawing to within the
+// sampler's 64th-of-a-pixel weights, right up to the picture's edges.
+TEST(AffineBlit, SmoothedBlitsMatchAPlainBilinearDrawing)
+{
+    const std::vector<BlitCase> cases = {
+        {"grain", 20, 16, turned(33, 1, 40.3, 12.7), 1},
+        {"thin slat", 96, 8, turned(101, 1, 70.6, 8.2), 1},
+        {"upright at a fraction", 30, 20, turned(0, 1, 10.25, 20.5), 1},
+        {"grown and turned", 40, 30, turned(-47, 1.7, 30.5, 60.1), 1},
+        {"shrunk", 64, 64, turned(12, 0.6, 20.9, 20.4), 1},
+        {"faded", 24, 24, turned(71, 1, 50.5, 40.5), 0.5},
+        {"half off the target", 50, 40, turned(20, 1, -25.3, -10.6), 1},
+        {"past the far corner", 50, 40, turned(-15, 1.2, 100.4, 90.2), 1},
+    };
+    const int dw = 128, dh = 112;
+    for (const BlitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> src = testPicture(c.w, c.h);
+        std::vector<uint32_t> got(size_t(dw) * size_t(dh), 0xFF203040u), want = got;
+        blitAffine({got.data(), dw, dh}, {0, 0, double(dw), double(dh)}, {src.data(), c.w, c.h, c.w}, c.m, c.alpha,
+                   true);
+        referenceBlit(want, dw, dh, src, c.w, c.h, c.m, c.alpha);
+        EXPECT_LE(worstGap(got, want), 6);
+    }
+}
+
+// A frame painted again only where it changed relies on this: the part of a blit inside any
+// clip is exactly the same part of the blit done whole.
+TEST(AffineBlit, ClippedPartsAreExactlyTheWholeBlitsPixels)
+{
+    const int dw = 96, dh = 96;
+    std::vector<uint32_t> src = testPicture(60, 44);
+    for (Matrix m : {turned(29, 1, 48.3, 10.7), turned(-80, 1.4, 20.1, 70.9), turned(0, 0.8, 5.5, 5.25)}) {
+        std::vector<uint32_t> whole(size_t(dw) * size_t(dh), 0xFF102030u), parts = whole;
+        blitAffine({whole.data(), dw, dh}, {0, 0, double(dw), double(dh)}, {src.data(), 60, 44, 60}, m, 1, true);
+        for (Rectangle clip : {Rectangle{0, 0, 37, 51}, Rectangle{37, 0, 59, 51}, Rectangle{0, 51, 16, 45},
+                               Rectangle{16, 51, 80, 45}})
+            blitAffine({parts.data(), dw, dh}, clip, {src.data(), 60, 44, 60}, m, 1, true);
+        EXPECT_EQ(worstGap(whole, parts), 0);
+    }
+}
