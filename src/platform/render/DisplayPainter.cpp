@@ -368,6 +368,78 @@ void DisplayPainter::drawBitmap(const Bitmap& b, const Matrix& m, const ColorTra
 
 void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct)
 {
+    // Texts are placed to the nearest half pixel, whether drawn directly or from their picture,
+    // so that one looks the same either way. One placed at no number is not drawn.
+    if (!std::isfinite(m.tx) || !std::isfinite(m.ty))
+        return;
+    double bx, by;
+    int qx, qy;
+    halfPixelPlace(m, bx, by, qx, qy);
+    Matrix placed{m.a, m.b, m.c, m.d, bx + qx * 0.5, by + qy * 0.5};
+    if (!drawCachedText(tf, placed, ct))
+        drawTextDirect(tf, placed, ct);
+}
+
+bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const ColorTransform& ct)
+{
+    // Fields that show a caret, scroll, or paint a box of their own are drawn as they are.
+    if (maskMode_ || tf.type == TextFieldType::Input || tf.background || tf.border || tf.scrollY() > 0)
+        return false;
+    auto* layout = dynamic_cast<const PangoTextLayout*>(tf.layout());
+    if (!layout)
+        return false;
+    DrawingCache::Entry& e = drawings_.entryFor(tf);
+    bool same = e.lastVersion == tf.version() && sameTransform(e.lastCt, ct) && e.la == m.a && e.lb == m.b &&
+                e.lc == m.c && e.ld == m.d;
+    e.lastVersion = tf.version();
+    e.lastCt = ct;
+    e.la = m.a;
+    e.lb = m.b;
+    e.lc = m.c;
+    e.ld = m.d;
+    if (!same)
+        return false;
+    if (e.version != tf.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, ct)) {
+        e.dropPictures();
+        e.version = tf.version();
+        e.a = m.a;
+        e.b = m.b;
+        e.c = m.c;
+        e.d = m.d;
+        e.ct = ct;
+    }
+    double bx, by;
+    int qx, qy;
+    halfPixelPlace(m, bx, by, qx, qy);
+    int k = qy * 2 + qx;
+    if (!e.phase[k]) {
+        Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
+        Rectangle box = layout->box();
+        Rectangle b = local.applyBounds({box.x - 8, box.y - 8, box.width + 16, box.height + 16});
+        double l = std::floor(b.x), t = std::floor(b.y);
+        double w = std::ceil(b.right()) - l, h = std::ceil(b.bottom()) - t;
+        if (!(w > 0 && h > 0 && w * h <= TURN_PICTURE_AREA))
+            return false;
+        cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+        cairo_t* outer = cr_;
+        Rectangle outerClip = clip_;
+        cr_ = cairo_create(pic);
+        clip_ = {0, 0, w, h};
+        drawTextDirect(tf, {m.a, m.b, m.c, m.d, local.tx - l, local.ty - t}, ct);
+        cairo_destroy(cr_);
+        cr_ = outer;
+        clip_ = outerClip;
+        cairo_surface_flush(pic);
+        e.phase[k] = pic;
+        e.ox[k] = int(l);
+        e.oy[k] = int(t);
+    }
+    showPicture(e.phase[k], bx + e.ox[k], by + e.oy[k], 1);
+    return true;
+}
+
+void DisplayPainter::drawTextDirect(const TextField& tf, const Matrix& m, const ColorTransform& ct)
+{
     auto* layout = dynamic_cast<const PangoTextLayout*>(tf.layout());
     // Glyphs may overhang their box a little.
     Rectangle reach = layout ? layout->box() : Rectangle{};

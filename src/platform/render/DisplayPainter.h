@@ -109,6 +109,11 @@ private:
     bool blitDirect(cairo_surface_t* src, const Matrix& m, double alpha, bool smooth);
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
+    void drawTextDirect(const TextField& tf, const Matrix& m, const ColorTransform& ct);
+    // A text that keeps its content, scale, turn and colour from one frame to the next (still or
+    // only moving) is drawn into a picture per half-pixel phase and blitted from then on; false
+    // when it is not drawn so.
+    bool drawCachedText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
     void drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,
                           const Rectangle& reach);
 

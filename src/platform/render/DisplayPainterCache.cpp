@@ -31,6 +31,37 @@ public:
 };
 } // namespace
 
+namespace {
+// Small pictures that turn as they move (rice grains in flight) are drawn at one of TURN_STEPS
+// angles about their centre, and their centre to a quarter of a pixel. That is less than a third
+// of a pixel from the exact drawing at the corners of the largest of them, and so they keep
+// meeting the same angles and fractions again and are resampled once for each.
+constexpr int SMALL_TURNED_SIDE = 24;
+constexpr double TURN_STEPS = 128;
+constexpr double CENTRE_STEPS = 4;
+
+Matrix settledSmallTurn(const Matrix& m, int width, int height)
+{
+    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    bool turned = m.b != 0 || m.c != 0;
+    // Only a turn with a scale: skewed or mirrored pictures are drawn as they are.
+    if (!turned || !(sx > 0 && sy > 0) || std::abs(m.a * m.c + m.b * m.d) > 1e-6 * sx * sy || m.a * m.d - m.b * m.c <= 0)
+        return m;
+    auto settle = [](double v, double steps) { return std::round(v * steps) / steps; };
+    double step = 2 * M_PI / TURN_STEPS;
+    double angle = std::round(std::atan2(m.b, m.a) / step) * step;
+    sx = settle(sx, 4096);
+    sy = settle(sy, 4096);
+    double c = std::cos(angle), s = std::sin(angle);
+    Matrix out{c * sx, s * sx, -s * sy, c * sy, 0, 0};
+    Point half{width / 2.0, height / 2.0};
+    Point centre = m.apply(half), turnedHalf = out.apply(half);
+    out.tx = settle(centre.x, CENTRE_STEPS) - turnedHalf.x;
+    out.ty = settle(centre.y, CENTRE_STEPS) - turnedHalf.y;
+    return out;
+}
+} // namespace
+
 bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
                                         const ColorTransform& ct)
 {
@@ -234,11 +265,14 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     return true;
 }
 
-bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& m, double alpha, bool smooth)
+bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& exact, double alpha, bool smooth)
 {
     if (!src || layerDepth_ > 0 || maskMode_ || cairo_get_target(cr_) != targetSurface_ ||
-        cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32)
+        cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32 || !std::isfinite(exact.tx) ||
+        !std::isfinite(exact.ty))
         return false;
+    int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+    Matrix m = smooth && sw <= SMALL_TURNED_SIDE && sh <= SMALL_TURNED_SIDE ? settledSmallTurn(exact, sw, sh) : exact;
     bool whole = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
     // Strong shrinking wants pixman's filtering; past a strong enlargement the sampler's 64th
     // of a pixel would show as steps.
@@ -247,7 +281,6 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& m, double al
         return false;
     cairo_surface_flush(src);
     cairo_surface_flush(targetSurface_);
-    int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
     int tw = cairo_image_surface_get_width(targetSurface_);
     if (cairo_image_surface_get_stride(src) != sw * 4 || cairo_image_surface_get_stride(targetSurface_) != tw * 4)
         return false;

@@ -4,6 +4,7 @@
 #include "platform/Renderer.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
+#include "platform/TextField.h"
 
 #include "platform/render/PixelProbe.h"
 
@@ -441,6 +442,120 @@ TEST(RendererFastPaths, DrawingsThatGrowTheSameWayAgainLookTheSameFromTheirFilm)
             Renderer once;
             once.render(root, fresh);
             EXPECT_LE(worstChannelGap(shown, fresh), 2) << round << " " << scale;
+        }
+    }
+}
+
+// A text that keeps its content, size and colour is drawn from a picture of it once it has held
+// so for a frame, also while it moves (a number riding the lane): it looks as drawn directly, and
+// a new text, colour or fade is drawn anew at once.
+TEST(RendererFastPaths, TextsKeptAsPicturesLookAsDrawnAndFollowTheirChanges)
+{
+    Sprite root;
+    auto& text = root.addChild(std::make_unique<TextField>());
+    TextFormat f;
+    f.size = 20;
+    f.color = 0x202020;
+    text.setDefaultTextFormat(f);
+    text.setFieldSize(120, 32);
+    text.setText("8,888");
+    text.x = 10.3;
+    text.y = 20.6;
+    Renderer cached;
+    auto drawnDirectly = [&] {
+        // A renderer of its own meets the text for the first time, and so draws it directly.
+        BitmapData out(160, 80, true, 0xFFFFFFFF);
+        Renderer fresh;
+        fresh.render(root, out);
+        return out;
+    };
+    auto drawnCached = [&] {
+        BitmapData out(160, 80, true, 0xFFFFFFFF);
+        cached.render(root, out);
+        return out;
+    };
+    for (double x : {10.3, 10.3, 14.8, 21.0, 27.45}) {
+        text.x = x;
+        BitmapData want = drawnDirectly(), got = drawnCached();
+        EXPECT_LE(meanChannelGap(got, want), 6.0) << x;
+        EXPECT_NEAR(countPixels(got, 0, 0, 160, 80, [](uint32_t p) { return redOf(p) < 128; }),
+                    countPixels(want, 0, 0, 160, 80, [](uint32_t p) { return redOf(p) < 128; }), 12)
+            << x;
+    }
+    drawnCached();
+    text.setText("1");
+    BitmapData one = drawnCached();
+    EXPECT_EQ(countPixels(one, 45, 0, 160, 80, [](uint32_t p) { return redOf(p) < 128; }), 0);
+    drawnCached();
+    f.color = 0xFF0000;
+    text.setDefaultTextFormat(f);
+    text.setText("1");
+    drawnCached();
+    BitmapData red = drawnCached();
+    EXPECT_GT(countPixels(red, 0, 0, 160, 80, [](uint32_t p) { return redOf(p) > 200 && greenOf(p) < 60; }), 10);
+    text.alpha = 0.3;
+    BitmapData faded = drawnCached();
+    EXPECT_EQ(countPixels(faded, 0, 0, 160, 80, [](uint32_t p) { return redOf(p) > 200 && greenOf(p) < 60; }), 0);
+}
+
+// A small picture that turns as it moves (a rice grain in flight) is drawn at one of a fixed set
+// of angles about its centre: through a whole turn it stays within a third of a pixel of cairo's
+// exact drawing, and a mirrored or skewed one is drawn exactly.
+TEST(RendererFastPaths, SmallTurningPicturesStayCloseToTheirExactDrawing)
+{
+    auto grain = std::make_shared<BitmapData>(20, 16, true, 0);
+    grain->fillRect({2, 3, 16, 10}, 0xFFF5F0E0);
+    grain->fillRect({3, 4, 4, 4}, 0xFF2010C0);
+    struct Ink {
+        double x = 0, y = 0, spot = 0, total = 0;
+    };
+    auto ink = [](const BitmapData& b) {
+        Ink k;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                uint32_t p = b.getPixel32(x, y);
+                // The purple spot off the grain's centre shows where it is and which way it
+                // points; red shows the whole grain.
+                double w = std::max(0, blueOf(p) - redOf(p));
+                k.x += w * x;
+                k.y += w * y;
+                k.spot += w;
+                k.total += redOf(p);
+            }
+        k.x /= k.spot;
+        k.y /= k.spot;
+        return k;
+    };
+    Renderer steady;
+    for (int step = 0; step < 24; ++step) {
+        for (bool mirrored : {false, true}) {
+            SCOPED_TRACE(testing::Message() << step << (mirrored ? " mirrored" : ""));
+            BitmapData direct(60, 60, true, 0xFF000000), layered(60, 60, true, 0xFF000000);
+            for (bool viaLayer : {false, true}) {
+                Sprite root;
+                auto& holder = root.addChild(std::make_unique<Sprite>());
+                auto& bm = holder.addChild(std::make_unique<Bitmap>(grain, true));
+                bm.x = 30.37 + step * 0.61;
+                bm.y = 28.91 - step * 0.27;
+                bm.rotation = step * 15.7 + 3.3;
+                if (mirrored)
+                    bm.scaleX = -1;
+                if (viaLayer) {
+                    auto& all = root.addChild(std::make_unique<Shape>());
+                    all.graphics.beginFill(0);
+                    all.graphics.drawRect(0, 0, 60, 60);
+                    holder.setMask(&all);
+                    Renderer exact;
+                    exact.render(root, layered);
+                } else {
+                    steady.render(root, direct);
+                }
+            }
+            Ink a = ink(direct), b = ink(layered);
+            double tol = mirrored ? 0.05 : 0.35;
+            EXPECT_NEAR(a.x, b.x, tol);
+            EXPECT_NEAR(a.y, b.y, tol);
+            EXPECT_NEAR(a.total / b.total, 1.0, 0.03);
         }
     }
 }
