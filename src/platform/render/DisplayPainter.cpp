@@ -391,23 +391,10 @@ bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const 
     DrawingCache::Entry& e = drawings_.entryFor(tf);
     bool same = e.lastVersion == tf.version() && sameTransform(e.lastCt, ct) && e.la == m.a && e.lb == m.b &&
                 e.lc == m.c && e.ld == m.d;
-    e.lastVersion = tf.version();
-    e.lastCt = ct;
-    e.la = m.a;
-    e.lb = m.b;
-    e.lc = m.c;
-    e.ld = m.d;
+    e.noteLast(tf.version(), m, ct);
     if (!same)
         return false;
-    if (e.version != tf.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, ct)) {
-        e.dropPictures();
-        e.version = tf.version();
-        e.a = m.a;
-        e.b = m.b;
-        e.c = m.c;
-        e.d = m.d;
-        e.ct = ct;
-    }
+    e.pictureFor(tf.version(), m, ct);
     double bx, by;
     int qx, qy;
     halfPixelPlace(m, bx, by, qx, qy);

@@ -86,26 +86,13 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     auto [lsx, lsy] = scales(e.la, e.lb, e.lc, e.ld);
     bool turnedOnly = sameDrawing && !still && std::abs(sx - lsx) <= 1e-9 * sx && std::abs(sy - lsy) <= 1e-9 * sy &&
                       std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * sx * sy && m.a * m.d - m.b * m.c > 0;
-    e.lastVersion = g.version();
-    e.lastCt = key;
-    e.la = m.a;
-    e.lb = m.b;
-    e.lc = m.c;
-    e.ld = m.d;
+    e.noteLast(g.version(), m, key);
     // Alpha reaches each fill and outline on its own (an outline lets the fill below show
     // through), so a see-through drawing of several parts paints one picture per part.
     bool perPart = alpha < 1 && e.parts > 1;
     if (!still)
         return !perPart && (drawTurning(e, g, m, key, alpha, turnedOnly) || drawFromFilm(e, g, m, key, alpha));
-    if (e.version != g.version() || e.a != m.a || e.b != m.b || e.c != m.c || e.d != m.d || !sameTransform(e.ct, key)) {
-        e.dropPictures();
-        e.version = g.version();
-        e.a = m.a;
-        e.b = m.b;
-        e.c = m.c;
-        e.d = m.d;
-        e.ct = key;
-    }
+    e.pictureFor(g.version(), m, key);
     double bx, by;
     int qx, qy;
     halfPixelPlace(m, bx, by, qx, qy);

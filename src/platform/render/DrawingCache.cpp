@@ -15,6 +15,19 @@ namespace {
 constexpr uint64_t KEEP_FRAMES = 120;
 }
 
+void DrawingCache::Entry::pictureFor(uint64_t v, const Matrix& m, const ColorTransform& colour)
+{
+    if (version == v && a == m.a && b == m.b && c == m.c && d == m.d && sameTransform(ct, colour))
+        return;
+    dropPictures();
+    version = v;
+    a = m.a;
+    b = m.b;
+    c = m.c;
+    d = m.d;
+    ct = colour;
+}
+
 void DrawingCache::Entry::dropPictures()
 {
     for (auto*& s : phase) {

@@ -61,6 +61,19 @@ public:
         uint64_t content = 0;
         uint64_t lastUse = 0;
         void dropPictures();
+        // Keeps the pictures when they show `version` through the linear part of `m` with colour
+        // `ct`; else drops them, for new ones of that.
+        void pictureFor(uint64_t version, const Matrix& m, const ColorTransform& ct);
+        // Notes how the drawing looked this frame, for the next frame's holding-still test.
+        void noteLast(uint64_t version, const Matrix& m, const ColorTransform& ct)
+        {
+            lastVersion = version;
+            lastCt = ct;
+            la = m.a;
+            lb = m.b;
+            lc = m.c;
+            ld = m.d;
+        }
     };
 
     DrawingCache() = default;

@@ -60,6 +60,16 @@ std::shared_ptr<BitmapData> artPicture()
     return bd;
 }
 
+// Masks `holder` with a shape over the whole target, so its subtree is drawn through cairo's own
+// path (inside a masked layer) instead of the painter's direct blits.
+void throughCairo(Sprite& root, Sprite& holder, double w, double h)
+{
+    auto& all = root.addChild(std::make_unique<Shape>());
+    all.graphics.beginFill(0);
+    all.graphics.drawRect(0, 0, w, h);
+    holder.setMask(&all);
+}
+
 void drawStar(Graphics& g, uint32_t color)
 {
     g.clear();
@@ -112,12 +122,8 @@ TEST(RendererFastPaths, TurnedPicturesMatchCairosDrawing)
                 bm.colorTransform.blueMultiplier = 0.5;
                 bm.colorTransform.redOffset = 40;
             }
-            if (viaLayer) {
-                auto& all = root.addChild(std::make_unique<Shape>());
-                all.graphics.beginFill(0);
-                all.graphics.drawRect(0, 0, 160, 160);
-                holder.setMask(&all);
-            }
+            if (viaLayer)
+                throughCairo(root, holder, 160, 160);
             Renderer r;
             r.render(root, viaLayer ? layered : direct);
         }
@@ -541,10 +547,7 @@ TEST(RendererFastPaths, SmallTurningPicturesStayCloseToTheirExactDrawing)
                 if (mirrored)
                     bm.scaleX = -1;
                 if (viaLayer) {
-                    auto& all = root.addChild(std::make_unique<Shape>());
-                    all.graphics.beginFill(0);
-                    all.graphics.drawRect(0, 0, 60, 60);
-                    holder.setMask(&all);
+                    throughCairo(root, holder, 60, 60);
                     Renderer exact;
                     exact.render(root, layered);
                 } else {
