@@ -18,10 +18,12 @@ DisplayObject::~DisplayObject()
         --m->maskUsers_;
 }
 
-void DisplayObject::countTimelineDue(bool due)
+void DisplayObject::countTimelinesDue(uint32_t n, bool added)
 {
+    if (n == 0)
+        return;
     for (DisplayObject* o = this; o; o = o->parent_)
-        o->timelinesDue_ = due ? o->timelinesDue_ + 1 : o->timelinesDue_ - 1;
+        o->timelinesDue_ = added ? o->timelinesDue_ + n : o->timelinesDue_ - n;
 }
 
 Stage* DisplayObject::stage() const { return const_cast<DisplayObject*>(root())->asStage(); }

@@ -103,9 +103,8 @@ public:
     // the frame scripts that became due (timeline clips override both).
     virtual void enterFrameTimeline() {}
     virtual void runFrameScripts() {}
-    // True for objects that override the two above.
-    virtual bool hasTimeline() const { return false; }
-    // True while this object has something to do in the next timeline pass.
+    // True while this object has something to do in the next timeline pass (timeline clips
+    // override it and the two above).
     virtual bool timelineDue() const { return false; }
     // How many clips in this subtree, this one included, have something to do in the next
     // timeline pass (a playhead that moves, or frame scripts due): the pass leaves out the
@@ -116,8 +115,9 @@ protected:
     friend class DisplayObjectContainer;
     // The stage overrides it, so finding an object's stage needs no cast.
     virtual Stage* asStage() { return nullptr; }
-    // A timeline clip tells when it starts or stops having something to do in the timeline pass.
-    void countTimelineDue(bool due);
+    // Adds `n` clips with work in the timeline pass to this subtree's count and those above it
+    // (`added`), or takes them away.
+    void countTimelinesDue(uint32_t n, bool added);
     DisplayObjectContainer* parent_ = nullptr;
 
 private:

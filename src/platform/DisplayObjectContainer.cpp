@@ -20,15 +20,6 @@ void DisplayObjectContainer::destroyChildren()
     kids.clear();
 }
 
-void DisplayObjectContainer::countTimelines(const DisplayObject& child, bool added)
-{
-    uint32_t n = child.timelinesDue_;
-    if (n == 0)
-        return;
-    for (DisplayObject* p = this; p; p = p->parent_)
-        p->timelinesDue_ = added ? p->timelinesDue_ + n : p->timelinesDue_ - n;
-}
-
 void DisplayObjectContainer::insertChild(std::unique_ptr<DisplayObject> child, int index)
 {
     if (!child)
@@ -44,7 +35,7 @@ void DisplayObjectContainer::insertChild(std::unique_ptr<DisplayObject> child, i
         children_.push_back(std::move(child));
     else
         children_.insert(children_.begin() + index, std::move(child));
-    countTimelines(*raw, true);
+    countTimelinesDue(raw->timelinesDue(), true);
     childrenChanged();
     bool onStage = stage() != nullptr;
     if (onStage && !wasOnStage)
@@ -63,7 +54,7 @@ DisplayObject& DisplayObjectContainer::reparent(DisplayObject& child, int index)
         auto it = std::find_if(p->children_.begin(), p->children_.end(), [&](auto& c) { return c.get() == &child; });
         owned = std::move(*it);
         p->children_.erase(it);
-        p->countTimelines(child, false);
+        p->countTimelinesDue(child.timelinesDue(), false);
         p->childrenChanged();
     } else {
         throw std::logic_error("reparent: object '" + child.name + "' has no owner");
@@ -73,7 +64,7 @@ DisplayObject& DisplayObjectContainer::reparent(DisplayObject& child, int index)
         children_.push_back(std::move(owned));
     else
         children_.insert(children_.begin() + index, std::move(owned));
-    countTimelines(child, true);
+    countTimelinesDue(child.timelinesDue(), true);
     childrenChanged();
     bool onStage = stage() != nullptr;
     if (onStage != wasOnStage)
@@ -97,7 +88,7 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index)
     auto owned = std::move(children_[index]);
     children_.erase(children_.begin() + index);
     owned->parent_ = nullptr;
-    countTimelines(*owned, false);
+    countTimelinesDue(owned->timelinesDue(), false);
     childrenChanged();
     if (onStage)
         owned->onStageChanged(false);

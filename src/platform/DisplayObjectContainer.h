@@ -63,9 +63,6 @@ protected:
     void destroyChildren();
 
 private:
-    // Keeps the timeline counts of this container and those above it in step with a child
-    // subtree that came (+) or went (-).
-    void countTimelines(const DisplayObject& child, bool added);
     void insertChild(std::unique_ptr<DisplayObject> child, int index);
     std::vector<std::unique_ptr<DisplayObject>> children_;
 };

@@ -124,7 +124,7 @@ void MovieClip::noteTimelineDue()
     bool due = scriptsDue_ || (playing_ && timeline_->totalFrames > 1);
     if (due != counted_) {
         counted_ = due;
-        countTimelineDue(due);
+        countTimelinesDue(1, due);
     }
 }
 

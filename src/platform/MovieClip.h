@@ -61,7 +61,6 @@ public:
 
     void enterFrameTimeline() override;
     void runFrameScripts() override;
-    bool hasTimeline() const override { return true; }
     bool timelineDue() const override { return counted_; }
 
     // Set by useTapAreaAsButton: the timeline leaves this clip's `tap_area` to the code.

@@ -163,7 +163,7 @@ void Stage::runTimelines()
     while (!stack.empty()) {
         const DisplayObject* o = stack.back();
         stack.pop_back();
-        if (o->hasTimeline() && o->timelineDue())
+        if (o->timelineDue())
             all.emplace_back(const_cast<DisplayObject*>(o));
         if (o->isContainer()) {
             const auto& kids = static_cast<const DisplayObjectContainer*>(o)->children();

@@ -399,7 +399,7 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
     int y0 = std::max(0, int(std::floor(area.y))), y1 = std::min(dst.height, int(std::ceil(area.bottom())));
     if (x0 >= x1 || y0 >= y1)
         return;
-    uint32_t a8 = uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    uint32_t a8 = alpha8(alpha);
     const double ONE = 65536.0;
 #if defined(__SSE2__)
     // Smoothed: each target pixel takes the bilinear sample at its centre. A sample whose
@@ -445,7 +445,7 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
         // relative to the copy; both it and its right and lower neighbours lie inside it.
         int64_t uLo = (std::max<int64_t>(-1, cx0) - cx0) << 16, uHi = (cx1 - 1 - cx0) << 16;
         int64_t vLo = (std::max<int64_t>(-1, cy0) - cy0) << 16, vHi = (cy1 - 1 - cy0) << 16;
-        int xa = int(std::floor(whole.x));
+        int64_t xa = int64_t(std::floor(whole.x));
         for (int y = y0; y < y1; ++y) {
             double cy = y + 0.5, cx = xa + 0.5;
             int64_t U = fixed((inv.a * cx + inv.c * cy + inv.tx - 0.5 - double(cx0)) * ONE);

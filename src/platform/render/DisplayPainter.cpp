@@ -376,11 +376,12 @@ void DisplayPainter::drawText(const TextField& tf, const Matrix& m, const ColorT
     int qx, qy;
     halfPixelPlace(m, bx, by, qx, qy);
     Matrix placed{m.a, m.b, m.c, m.d, bx + qx * 0.5, by + qy * 0.5};
-    if (!drawCachedText(tf, placed, ct))
+    if (!drawCachedText(tf, placed, ct, bx, by, qx, qy))
         drawTextDirect(tf, placed, ct);
 }
 
-bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const ColorTransform& ct)
+bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const ColorTransform& ct, double bx,
+                                    double by, int qx, int qy)
 {
     // Fields that show a caret, scroll, or paint a box of their own are drawn as they are.
     if (maskMode_ || tf.type == TextFieldType::Input || tf.background || tf.border || tf.scrollY() > 0)
@@ -389,37 +390,21 @@ bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const 
     if (!layout)
         return false;
     DrawingCache::Entry& e = drawings_.entryFor(tf);
-    bool same = e.lastVersion == tf.version() && sameTransform(e.lastCt, ct) && e.la == m.a && e.lb == m.b &&
-                e.lc == m.c && e.ld == m.d;
+    bool same = e.drawnLastAs(tf.version(), m, ct);
     e.noteLast(tf.version(), m, ct);
     if (!same)
         return false;
     e.pictureFor(tf.version(), m, ct);
-    double bx, by;
-    int qx, qy;
-    halfPixelPlace(m, bx, by, qx, qy);
     int k = qy * 2 + qx;
     if (!e.phase[k]) {
         Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
         Rectangle box = layout->box();
-        Rectangle b = local.applyBounds({box.x - 8, box.y - 8, box.width + 16, box.height + 16});
-        double l = std::floor(b.x), t = std::floor(b.y);
-        double w = std::ceil(b.right()) - l, h = std::ceil(b.bottom()) - t;
-        if (!(w > 0 && h > 0 && w * h <= TURN_PICTURE_AREA))
+        // Glyphs may overhang their box a little, as drawTextDirect allows for.
+        Rectangle reach = local.applyBounds({box.x - 8, box.y - 8, box.width + 16, box.height + 16});
+        if (!(reach.width * reach.height <= TURN_PICTURE_AREA))
             return false;
-        cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
-        cairo_t* outer = cr_;
-        Rectangle outerClip = clip_;
-        cr_ = cairo_create(pic);
-        clip_ = {0, 0, w, h};
-        drawTextDirect(tf, {m.a, m.b, m.c, m.d, local.tx - l, local.ty - t}, ct);
-        cairo_destroy(cr_);
-        cr_ = outer;
-        clip_ = outerClip;
-        cairo_surface_flush(pic);
-        e.phase[k] = pic;
-        e.ox[k] = int(l);
-        e.oy[k] = int(t);
+        e.phase[k] = newPicture(reach, e.ox[k], e.oy[k],
+                                [&](const Matrix& to) { drawTextDirect(tf, to.after(local), ct); });
     }
     showPicture(e.phase[k], bx + e.ox[k], by + e.oy[k], 1);
     return true;

@@ -8,6 +8,7 @@
 #include "platform/render/SurfaceCache.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace rt {
@@ -95,6 +96,9 @@ private:
     static double pictureArea(const Graphics& g, const Matrix& m);
     // A picture of `g` (or of one part) drawn through `m` into a new surface whose origin sits
     // at (ox, oy) of m's space; null when it would cover more than `maxArea` pixels.
+    // A new picture covering `reach` (target pixels) with its origin at (ox, oy); `draw` paints
+    // into it through cr_, given the translation from the target to the picture.
+    cairo_surface_t* newPicture(const Rectangle& reach, int& ox, int& oy, const std::function<void(const Matrix&)>& draw);
     cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy,
                                int part, double maxArea);
     // A turned picture is resampled over its whole box on every frame: past this area painting
@@ -113,7 +117,8 @@ private:
     // A text that keeps its content, scale, turn and colour from one frame to the next (still or
     // only moving) is drawn into a picture per half-pixel phase and blitted from then on; false
     // when it is not drawn so.
-    bool drawCachedText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
+    bool drawCachedText(const TextField& tf, const Matrix& m, const ColorTransform& ct, double bx, double by, int qx,
+                        int qy);
     void drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,
                           const Rectangle& reach);
 

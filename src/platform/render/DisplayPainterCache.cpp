@@ -79,7 +79,7 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     key.alphaMultiplier = 1;
     double alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
     bool sameDrawing = e.lastVersion == g.version() && sameTransform(e.lastCt, key);
-    bool still = sameDrawing && e.la == m.a && e.lb == m.b && e.lc == m.c && e.ld == m.d;
+    bool still = e.drawnLastAs(g.version(), m, key);
     // Turned only: the same scale both ways as last frame, no skew and no mirror.
     auto scales = [](double a, double b, double c, double d) { return std::pair{std::hypot(a, b), std::hypot(c, d)}; };
     auto [sx, sy] = scales(m.a, m.b, m.c, m.d);
@@ -194,14 +194,24 @@ cairo_surface_t* DisplayPainter::pictureOf(const Graphics& g, const Matrix& m, c
     if (!(area > 0 && area <= maxArea))
         return nullptr;
     Rectangle b = m.applyBounds(g.bounds());
-    double l = std::floor(b.x) - 2, t = std::floor(b.y) - 2;
-    double w = std::ceil(b.right()) + 2 - l, h = std::ceil(b.bottom()) + 2 - t;
+    return newPicture({b.x - 2, b.y - 2, b.width + 4, b.height + 4}, ox, oy,
+                      [&](const Matrix& to) { replayGraphics(g, to.after(m), ct, part); });
+}
+
+cairo_surface_t* DisplayPainter::newPicture(const Rectangle& reach, int& ox, int& oy,
+                                            const std::function<void(const Matrix&)>& draw)
+{
+    double l = std::floor(reach.x), t = std::floor(reach.y);
+    double w = std::ceil(reach.right()) - l, h = std::ceil(reach.bottom()) - t;
     cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
     cairo_t* outer = cr_;
+    Rectangle outerClip = clip_;
     cr_ = cairo_create(pic);
-    replayGraphics(g, {m.a, m.b, m.c, m.d, m.tx - l, m.ty - t}, ct, part);
+    clip_ = {0, 0, w, h};
+    draw(Matrix::translation(-l, -t));
     cairo_destroy(cr_);
     cr_ = outer;
+    clip_ = outerClip;
     cairo_surface_flush(pic);
     ox = int(l);
     oy = int(t);

@@ -28,6 +28,11 @@ void DrawingCache::Entry::pictureFor(uint64_t v, const Matrix& m, const ColorTra
     ct = colour;
 }
 
+bool DrawingCache::Entry::drawnLastAs(uint64_t v, const Matrix& m, const ColorTransform& colour) const
+{
+    return lastVersion == v && sameTransform(lastCt, colour) && la == m.a && lb == m.b && lc == m.c && ld == m.d;
+}
+
 void DrawingCache::Entry::dropPictures()
 {
     for (auto*& s : phase) {

@@ -64,6 +64,9 @@ public:
         // Keeps the pictures when they show `version` through the linear part of `m` with colour
         // `ct`; else drops them, for new ones of that.
         void pictureFor(uint64_t version, const Matrix& m, const ColorTransform& ct);
+        // Whether the drawing was drawn last frame as `version` through the linear part of `m`
+        // with colour `ct`.
+        bool drawnLastAs(uint64_t version, const Matrix& m, const ColorTransform& colour) const;
         // Notes how the drawing looked this frame, for the next frame's holding-still test.
         void noteLast(uint64_t version, const Matrix& m, const ColorTransform& ct)
         {
