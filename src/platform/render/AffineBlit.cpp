@@ -1,5 +1,8 @@
 #include "platform/render/AffineBlit.h"
 
+#include "platform/render/PixelMath.h"
+#include "platform/render/RowBlend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -11,25 +14,6 @@
 namespace rt::render {
 
 namespace {
-constexpr uint32_t RB = 0x00ff00ff;
-
-// Exact x * a / 255 on the two 8-bit lanes of `x & RB`.
-inline uint32_t mulLanes(uint32_t lanes, uint32_t a)
-{
-    uint32_t t = lanes * a + 0x00800080u;
-    return ((t + ((t >> 8) & RB)) >> 8) & RB;
-}
-
-inline uint32_t scale(uint32_t p, uint32_t a) { return mulLanes(p & RB, a) | (mulLanes((p >> 8) & RB, a) << 8); }
-
-inline uint32_t over(uint32_t s, uint32_t d)
-{
-    uint32_t sa = s >> 24;
-    if (sa == 255)
-        return s;
-    return s + scale(d, 255 - sa);
-}
-
 // Weighted mix of two pixels, w in 0..256 towards `b`.
 inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w)
 {
@@ -65,12 +49,6 @@ struct WeightTable {
     }
 };
 const WeightTable WEIGHTS;
-
-inline __m128i div255(__m128i t)
-{
-    t = _mm_add_epi16(t, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
 
 // Source-over of a bilinear sample whose four pixels lie inside the picture: r0 points at the
 // top-left one, `stride` pixels above the bottom row; fx and fy are 0..63.
@@ -228,40 +206,6 @@ struct Sampler {
 } // namespace
 
 namespace {
-// Source over of n pixels of a row, the source faded by a8 (255: not at all).
-void blendRow(const uint32_t* from, uint32_t* to, int n, uint32_t a8)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xff000000u));
-    for (; i + 4 <= n; i += 4) {
-        __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, zero)) == 0xffff)
-            continue;
-        if (a8 == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, alphaMask), alphaMask)) == 0xffff) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), s4);
-            continue;
-        }
-        __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        auto half = [&](__m128i s, __m128i d) {
-            if (a8 < 255)
-                s = div255(_mm_mullo_epi16(s, _mm_set1_epi16(short(a8))));
-            __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
-            return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, ia)));
-        };
-        __m128i lo = half(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
-        __m128i hi = half(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) {
-        uint32_t p = from[i];
-        if (p == 0)
-            continue;
-        to[i] = over(a8 < 255 ? scale(p, a8) : p, to[i]);
-    }
-}
-
 // The target rows and columns a picture placed at (x, y) covers inside `clip`; false when none.
 bool placedArea(PixelView dst, const Rectangle& clip, int width, int height, int x, int y, int& x0, int& y0,
                 int& x1, int& y1)
@@ -275,8 +219,9 @@ bool placedArea(PixelView dst, const Rectangle& clip, int width, int height, int
 
 uint32_t alpha8(double alpha) { return uint32_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
-// Runs shorter than this are blended with their neighbours rather than copied on their own.
-constexpr int MIN_OPAQUE_RUN = 8;
+// Opaque runs shorter than this are blended with their neighbours (the blend stores opaque
+// pixels as they are) rather than copied on their own: a call per run costs more than the test.
+constexpr int MIN_OPAQUE_RUN = 128;
 } // namespace
 
 void blitPlaced(PixelView dst, const Rectangle& clip, ConstPixelView src, int x, int y, double alpha)

@@ -21,6 +21,13 @@ inline Rgba transformColor(uint32_t rgb, double alpha, const ColorTransform& ct)
             clampByte(std::clamp(alpha, 0.0, 1.0) * 255.0 * ct.alphaMultiplier + ct.alphaOffset) / 255.0};
 }
 
+// A straight colour as one premultiplied ARGB pixel.
+inline uint32_t premultipliedPixel(const Rgba& c)
+{
+    auto byte = [](double v) { return uint32_t(clampByte(v * 255.0) + 0.5); };
+    return byte(c.a) << 24 | byte(c.r * c.a) << 16 | byte(c.g * c.a) << 8 | byte(c.b * c.a);
+}
+
 inline bool rgbIdentity(const ColorTransform& ct)
 {
     return ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 && ct.redOffset == 0 &&

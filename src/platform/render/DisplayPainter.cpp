@@ -277,7 +277,7 @@ void DisplayPainter::drawGraphics(const DisplayObject& owner, const Graphics& g,
 {
     if (g.empty() || !invertible(m) || offTarget(g.bounds(), m))
         return;
-    if (!drawCachedGraphics(owner, g, m, ct))
+    if (!drawStraightStroke(g, m, ct) && !drawCachedGraphics(owner, g, m, ct))
         replayGraphics(g, m, ct);
 }
 

@@ -83,6 +83,9 @@ private:
     // `part` >= 0 paints only that fill or outline (counted in painting order).
     void replayGraphics(const Graphics& g, const Matrix& m, const ColorTransform& ct, int part = -1);
     bool drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, const ColorTransform& ct);
+    // A drawing that is one straight outline, painted straight onto the target; false when it
+    // is not one or cannot be painted so.
+    bool drawStraightStroke(const Graphics& g, const Matrix& m, const ColorTransform& ct);
     bool drawTurning(DrawingCache::Entry& e, const Graphics& g, const Matrix& m, const ColorTransform& key,
                      double alpha, bool turnedOnly);
     // A drawing whose scale changes as it changed before, from its film.
@@ -111,6 +114,21 @@ private:
     // Draws the picture straight onto the target through `m` (from its pixels to the target's),
     // unless a layer is open or the matrix wants pixman's filtering; false when it did not.
     bool blitDirect(cairo_surface_t* src, const Matrix& m, double alpha, bool smooth);
+    // True when our own loops may paint onto the target now: no layer, mask or picture drawn
+    // for a cache is open.
+    bool paintsTargetDirectly() const;
+    // Calls `paint` with the clip, or with each of its rectangles while a frame paints again
+    // only what changed.
+    template <class F>
+    void inClip(F&& paint) const
+    {
+        if (clipRects_.empty()) {
+            paint(clip_);
+            return;
+        }
+        for (const PixelRect& r : clipRects_)
+            paint(Rectangle{double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
+    }
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
     void drawTextDirect(const TextField& tf, const Matrix& m, const ColorTransform& ct);

@@ -4,6 +4,7 @@
 #include "platform/render/AffineBlit.h"
 #include "platform/render/CairoUtil.h"
 #include "platform/render/ColorMath.h"
+#include "platform/render/StraightStroke.h"
 
 #include <cairo.h>
 
@@ -262,11 +263,42 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     return true;
 }
 
+bool DisplayPainter::paintsTargetDirectly() const
+{
+    return layerDepth_ == 0 && !maskMode_ && cairo_get_target(cr_) == targetSurface_;
+}
+
+bool DisplayPainter::drawStraightStroke(const Graphics& g, const Matrix& m, const ColorTransform& ct)
+{
+    StraightStroke s;
+    if (!paintsTargetDirectly() || !straightStrokeOf(g, s))
+        return false;
+    // Only where the outline keeps a round section: the same scale both ways and no skew.
+    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    if (!(sx > 0) || !std::isfinite(sx) || std::abs(sx - sy) > 1e-9 * sx ||
+        std::abs(m.a * m.c + m.b * m.d) > 1e-9 * sx * sy)
+        return false;
+    Point a = m.apply({s.x0, s.y0}), b = m.apply({s.x1, s.y1});
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return false;
+    // A hairline stays one pixel wide at any scale.
+    double radius = s.thickness > 0 ? s.thickness * sx / 2 : 0.5;
+    uint32_t argb = premultipliedPixel(transformColor(s.color, s.alpha, ct));
+    cairo_surface_flush(targetSurface_);
+    int tw = cairo_image_surface_get_width(targetSurface_);
+    if (cairo_image_surface_get_stride(targetSurface_) != tw * 4)
+        return false;
+    PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)), tw,
+                  cairo_image_surface_get_height(targetSurface_)};
+    inClip([&](const Rectangle& clip) { paintStraightStroke(dst, clip, a.x, a.y, b.x, b.y, radius, argb); });
+    cairo_surface_mark_dirty(targetSurface_);
+    return true;
+}
+
 bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& exact, double alpha, bool smooth)
 {
-    if (!src || layerDepth_ > 0 || maskMode_ || cairo_get_target(cr_) != targetSurface_ ||
-        cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32 || !std::isfinite(exact.tx) ||
-        !std::isfinite(exact.ty))
+    if (!src || !paintsTargetDirectly() || cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32 ||
+        !std::isfinite(exact.tx) || !std::isfinite(exact.ty))
         return false;
     int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
     Matrix m = smooth && sw <= SMALL_TURNED_SIDE && sh <= SMALL_TURNED_SIDE ? settledSmallTurn(exact, sw, sh) : exact;
@@ -285,15 +317,6 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& exact, doubl
                   cairo_image_surface_get_height(targetSurface_)};
     auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
     SurfaceInfo& info = surfaceInfo(src, pixels, sw, sh);
-    // Inside the clip, or each of its rectangles while a frame paints only what changed.
-    auto inClip = [this](auto&& blit) {
-        if (clipRects_.empty()) {
-            blit(clip_);
-            return;
-        }
-        for (const PixelRect& r : clipRects_)
-            blit(Rectangle{double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
-    };
     if (whole && (info.placed >= 2 || ++info.placed >= 2)) {
         // Placed on whole pixels again: through the runs of its pixels from now on.
         ConstPixelView all{pixels, sw, sh, sw};

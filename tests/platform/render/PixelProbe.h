@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/BitmapData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -45,6 +46,37 @@ int countPixels(const BitmapData& bd, int x0, int y0, int x1, int y1, Pred pred,
 inline int inkPixels(const BitmapData& bd)
 {
     return countPixels(bd, 0, 0, bd.width(), bd.height(), [](uint32_t) { return true; });
+}
+
+// The widest gap on any channel of any pixel between two pictures of one size.
+inline int worstChannelGap(const BitmapData& a, const BitmapData& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            uint32_t p = a.pixels()[y * a.width() + x], q = b.pixels()[y * b.width() + x];
+            for (int s = 0; s < 32; s += 8)
+                worst = std::max(worst, std::abs(int((p >> s) & 0xff) - int((q >> s) & 0xff)));
+        }
+    return worst;
+}
+
+// The mean gap per channel over the pixels where either picture shows something of its own.
+inline double meanChannelGap(const BitmapData& a, const BitmapData& b)
+{
+    uint32_t ground = a.getPixel32(0, 0);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            if (p == ground && q == ground)
+                continue;
+            ++n;
+            for (int s = 0; s < 32; s += 8)
+                sum += std::abs(int((p >> s) & 0xff) - int((q >> s) & 0xff));
+        }
+    return n ? sum / (4.0 * n) : 0;
 }
 
 } // namespace rt::test
