@@ -107,6 +107,58 @@ inline void bilinearOverPairSse2(const uint32_t* a, const uint32_t* b, int strid
     h = _mm_add_epi16(h, div255(_mm_mullo_epi16(d, ia)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(h, h));
 }
+
+// One row of a picture only scaled (neither turned nor mirrored), the same samples as the pair
+// above gives: every sample of the row reads the same two source rows at the same height, so
+// they are mixed down once per source pixel into `mixed` (four 16-bit lanes a pixel) and each
+// sample only mixes across. u and du are 16.16 positions of each sample's left pixel.
+inline void scaledRowSse2(const uint32_t* top, int stride, uint32_t fy, int32_t u, int32_t du, int n, uint32_t a8,
+                          uint32_t* dst, std::vector<uint64_t>& mixed)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int first = u >> 16, last = (u + (n - 1) * du) >> 16;
+    int span = last - first + 2;
+    mixed.resize(size_t(span) + 1);
+    const uint32_t* t = top + first;
+    int j = 0;
+    for (; j + 1 < span; j += 2) {
+        __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + j)), zero);
+        __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + j + stride)), zero);
+        __m128i v = _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), WEIGHTS.w[fy]), 6));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + j), v);
+    }
+    if (j < span) {
+        __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t[j])), zero);
+        __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t[j + stride])), zero);
+        __m128i v = _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), WEIGHTS.w[fy]), 6));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(mixed.data() + j), v);
+    }
+    const uint64_t* m = mixed.data() - first;
+    auto across = [&](__m128i left, __m128i right, __m128i wx, __m128i d) {
+        __m128i h = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), wx), 6));
+        if (a8 < 255)
+            h = div255(_mm_mullo_epi16(h, _mm_set1_epi16(short(a8))));
+        __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(h, 0xFF), 0xFF));
+        return _mm_packus_epi16(_mm_add_epi16(h, div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia))), zero);
+    };
+    int i = 0;
+    for (; i + 1 < n; i += 2, u += 2 * du) {
+        int32_t ub = u + du;
+        __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + (u >> 16)));
+        __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + (ub >> 16)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(pa, pb), zero)) == 0xffff)
+            continue; // clear: the target stays as it is
+        __m128i wx = _mm_unpacklo_epi64(WEIGHTS.w[uint32_t(u >> 10) & 63], WEIGHTS.w[uint32_t(ub >> 10) & 63]);
+        __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i),
+                         across(_mm_unpacklo_epi64(pa, pb), _mm_unpackhi_epi64(pa, pb), wx, d));
+    }
+    if (i < n) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + (u >> 16)));
+        __m128i d = _mm_cvtsi32_si128(int(dst[i]));
+        dst[i] = uint32_t(_mm_cvtsi128_si32(across(p, _mm_srli_si128(p, 8), WEIGHTS.w[uint32_t(u >> 10) & 63], d)));
+    }
+}
 #endif
 } // namespace
 
@@ -391,6 +443,9 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
         int64_t uLo = (std::max<int64_t>(-1, cx0) - cx0) << 16, uHi = (cx1 - 1 - cx0) << 16;
         int64_t vLo = (std::max<int64_t>(-1, cy0) - cy0) << 16, vHi = (cy1 - 1 - cy0) << 16;
         int64_t xa = int64_t(std::floor(whole.x));
+        // Neither turned nor mirrored: a row's samples all lie at one height of the picture.
+        bool scaledOnly = dV == 0 && dU > 0;
+        thread_local std::vector<uint64_t> mixed;
         for (int y = y0; y < y1; ++y) {
             double cy = y + 0.5, cx = xa + 0.5;
             int64_t U = fixed((inv.a * cx + inv.c * cy + inv.tx - 0.5 - double(cx0)) * ONE);
@@ -404,6 +459,10 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
             int32_t u = int32_t(U + k0 * dU), v = int32_t(V + k0 * dV), du = int32_t(dU), dv = int32_t(dV);
             uint32_t* to = dst.pixels + size_t(y) * size_t(dst.width) + size_t(xa + k0);
             int n = int(k1 - k0), i = 0;
+            if (scaledOnly) {
+                scaledRowSse2(base + (v >> 16) * stride, stride, uint32_t(v >> 10) & 63, u, du, n, a8, to, mixed);
+                continue;
+            }
             for (; i + 1 < n; i += 2, u += 2 * du, v += 2 * dv) {
                 int32_t ub = u + du, vb = v + dv;
                 bilinearOverPairSse2(base + (v >> 16) * stride + (u >> 16), base + (vb >> 16) * stride + (ub >> 16),

@@ -102,6 +102,11 @@ TEST(AffineBlit, SmoothedBlitsMatchAPlainBilinearDrawing)
         {"faded", 24, 24, turned(71, 1, 50.5, 40.5), 0.5},
         {"half off the target", 50, 40, turned(20, 1, -25.3, -10.6), 1},
         {"past the far corner", 50, 40, turned(-15, 1.2, 100.4, 90.2), 1},
+        // Scaled only, which reads each row's two source rows once for all its samples.
+        {"only grown, fading", 41, 29, turned(0, 1.37, 20.3, 30.6), 0.7},
+        {"only shrunk", 63, 64, turned(0, 0.55, 30.8, 12.1), 1},
+        {"stretched one way", 33, 21, Matrix{1.6, 0, 0, 0.9, 3.4, 70.2}, 1},
+        {"only grown, half off", 50, 40, turned(0, 1.5, -30.6, 80.3), 1},
     };
     const int dw = 128, dh = 112;
     for (const BlitCase& c : cases) {
@@ -121,7 +126,8 @@ TEST(AffineBlit, ClippedPartsAreExactlyTheWholeBlitsPixels)
 {
     const int dw = 96, dh = 96;
     std::vector<uint32_t> src = testPicture(60, 44);
-    for (Matrix m : {turned(29, 1, 48.3, 10.7), turned(-80, 1.4, 20.1, 70.9), turned(0, 0.8, 5.5, 5.25)}) {
+    for (Matrix m : {turned(29, 1, 48.3, 10.7), turned(-80, 1.4, 20.1, 70.9), turned(0, 0.8, 5.5, 5.25),
+                     turned(0, 1.3, -7.6, 3.35)}) {
         std::vector<uint32_t> whole(size_t(dw) * size_t(dh), 0xFF102030u), parts = whole;
         blitAffine({whole.data(), dw, dh}, {0, 0, double(dw), double(dh)}, {src.data(), 60, 44, 60}, m, 1, true);
         for (Rectangle clip : {Rectangle{0, 0, 37, 51}, Rectangle{37, 0, 59, 51}, Rectangle{0, 51, 16, 45},
