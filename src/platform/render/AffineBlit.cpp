@@ -291,7 +291,13 @@ void blitPlaced(PixelView dst, const Rectangle& clip, ConstPixelView src, int x,
 PixelRuns findRuns(ConstPixelView src)
 {
     PixelRuns r;
+    r.width = src.width;
+    r.height = src.height;
     r.rowStart.reserve(size_t(src.height) + 1);
+    auto keep = [&r](const uint32_t* row, int x0, int x1, bool opaque) {
+        r.runs.push_back({x0, x1, opaque, uint32_t(r.inked.size())});
+        r.inked.insert(r.inked.end(), row + x0, row + x1);
+    };
     for (int y = 0; y < src.height; ++y) {
         r.rowStart.push_back(uint32_t(r.runs.size()));
         const uint32_t* row = src.pixels + size_t(y) * size_t(src.stride);
@@ -314,41 +320,41 @@ PixelRuns findRuns(ConstPixelView src)
                     ++j;
                 if (j - i >= MIN_OPAQUE_RUN) {
                     if (i > from)
-                        r.runs.push_back({from, i, false});
-                    r.runs.push_back({i, j, true});
+                        keep(row, from, i, false);
+                    keep(row, i, j, true);
                     from = j;
                 }
                 i = j;
             }
             if (x > from)
-                r.runs.push_back({from, x, false});
+                keep(row, from, x, false);
         }
     }
     r.rowStart.push_back(uint32_t(r.runs.size()));
     return r;
 }
 
-void blitRuns(PixelView dst, const Rectangle& clip, ConstPixelView src, const PixelRuns& runs, int x, int y,
-              double alpha)
+void blitRuns(PixelView dst, const Rectangle& clip, const PixelRuns& runs, int x, int y, double alpha)
 {
     int x0, y0, x1, y1;
-    if (alpha <= 0 || runs.rowStart.size() != size_t(src.height) + 1 ||
-        !placedArea(dst, clip, src.width, src.height, x, y, x0, y0, x1, y1))
+    if (alpha <= 0 || runs.rowStart.size() != size_t(runs.height) + 1 ||
+        !placedArea(dst, clip, runs.width, runs.height, x, y, x0, y0, x1, y1))
         return;
     uint32_t a8 = alpha8(alpha);
     for (int ty = y0; ty < y1; ++ty) {
         int sy = ty - y;
-        const uint32_t* from = src.pixels + size_t(sy) * size_t(src.stride);
         uint32_t* to = dst.pixels + size_t(ty) * size_t(dst.width);
         for (uint32_t k = runs.rowStart[size_t(sy)]; k < runs.rowStart[size_t(sy) + 1]; ++k) {
             const PixelRuns::Run& run = runs.runs[k];
             int a = std::max(run.x0 + x, x0), b = std::min(run.x1 + x, x1);
             if (a >= b)
                 continue;
+            // The run's pixels from target column a on.
+            const uint32_t* from = runs.inked.data() + run.at + (a - x - run.x0);
             if (run.opaque && a8 == 255)
-                std::copy(from + (a - x), from + (b - x), to + a);
+                std::copy(from, from + (b - a), to + a);
             else
-                blendRow(from + (a - x), to + a, b - a, a8);
+                blendRow(from, to + a, b - a, a8);
         }
     }
 }

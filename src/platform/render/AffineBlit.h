@@ -34,17 +34,21 @@ void blitPlaced(PixelView dst, const Rectangle& clip, ConstPixelView src, int x,
 
 // Each row of a picture as runs of pixels that are not clear, the long opaque ones apart: a
 // picture placed on whole pixels again and again skips what is clear and copies what is opaque.
+// The runs keep their pixels one after another, so that a sparse picture (a ring, a frame) is
+// read as one stream rather than a few pixels from each of its rows.
 struct PixelRuns {
     struct Run {
         int x0, x1;
         bool opaque;
+        uint32_t at; // where the run's first pixel lies in `inked`
     };
+    int width = 0, height = 0; // the picture's
     std::vector<uint32_t> rowStart; // row y's runs are runs[rowStart[y]] up to runs[rowStart[y + 1]]
     std::vector<Run> runs;
+    std::vector<uint32_t> inked;
 };
 PixelRuns findRuns(ConstPixelView src);
-// blitPlaced through the runs `findRuns` found in `src`.
-void blitRuns(PixelView dst, const Rectangle& clip, ConstPixelView src, const PixelRuns& runs, int x, int y,
-              double alpha);
+// blitPlaced of the picture whose runs (and pixels) `findRuns` found.
+void blitRuns(PixelView dst, const Rectangle& clip, const PixelRuns& runs, int x, int y, double alpha);
 
 } // namespace rt::render

@@ -322,7 +322,7 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& exact, doubl
         ConstPixelView all{pixels, sw, sh, sw};
         if (!info.runs)
             info.runs = std::make_unique<PixelRuns>(findRuns(all));
-        inClip([&](const Rectangle& clip) { blitRuns(dst, clip, all, *info.runs, int(m.tx), int(m.ty), alpha); });
+        inClip([&](const Rectangle& clip) { blitRuns(dst, clip, *info.runs, int(m.tx), int(m.ty), alpha); });
         cairo_surface_mark_dirty(targetSurface_);
         return true;
     }
@@ -341,8 +341,8 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& exact, doubl
             inClip([&](const Rectangle& clip) { blitPlaced(dst, clip, from, int(through.tx), int(through.ty), alpha); });
         } else if (const PlacedCache::Copy* c = placed_.find(info.serial, from, through, smooth)) {
             inClip([&](const Rectangle& clip) {
-                blitRuns(dst, clip, {c->pixels.data(), c->width, c->height, c->width}, c->runs,
-                         int(std::floor(through.tx)) + c->ox, int(std::floor(through.ty)) + c->oy, alpha);
+                blitRuns(dst, clip, c->runs, int(std::floor(through.tx)) + c->ox, int(std::floor(through.ty)) + c->oy,
+                         alpha);
             });
         } else {
             inClip([&](const Rectangle& clip) { blitAffine(dst, clip, from, through, alpha, smooth); });

@@ -56,15 +56,14 @@ const PlacedCache::Copy* PlacedCache::find(uint64_t serial, ConstPixelView src, 
     if (!(w > 0 && h > 0 && w * h <= MAX_COPY_PIXELS) || pixelsHeld_ + size_t(w * h) > MAX_PIXELS_HELD)
         return nullptr;
     Copy& c = e.copy;
-    c.width = int(w);
-    c.height = int(h);
     c.ox = int(l);
     c.oy = int(t);
-    c.pixels.assign(size_t(c.width) * size_t(c.height), 0);
-    blitAffine({c.pixels.data(), c.width, c.height}, {0, 0, w, h}, src, {m.a, m.b, m.c, m.d, fx - l, fy - t}, 1,
-               smooth);
-    c.runs = findRuns({c.pixels.data(), c.width, c.height, c.width});
-    pixelsHeld_ += c.pixels.size();
+    int cw = int(w), ch = int(h);
+    thread_local std::vector<uint32_t> drawn;
+    drawn.assign(size_t(cw) * size_t(ch), 0);
+    blitAffine({drawn.data(), cw, ch}, {0, 0, w, h}, src, {m.a, m.b, m.c, m.d, fx - l, fy - t}, 1, smooth);
+    c.runs = findRuns({drawn.data(), cw, ch, cw});
+    pixelsHeld_ += c.runs.inked.size();
     e.made = true;
     return &c;
 }
@@ -78,7 +77,7 @@ void PlacedCache::endFrame()
         // A drawing seen once and not again by the next sweep was only passing through.
         bool stale = it->second.made ? frame_ - it->second.lastUse > KEEP_FRAMES : it->second.lastUse + 1 < frame_;
         if (stale) {
-            pixelsHeld_ -= it->second.copy.pixels.size();
+            pixelsHeld_ -= it->second.copy.runs.inked.size();
             it = entries_.erase(it);
         } else {
             ++it;

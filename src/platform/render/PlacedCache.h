@@ -15,10 +15,9 @@ namespace rt::render {
 class PlacedCache {
 public:
     struct Copy {
-        std::vector<uint32_t> pixels;
-        int width = 0, height = 0;
         // The copy's top-left pixel, from the whole-pixel part of the matrix's translation.
         int ox = 0, oy = 0;
+        // Its pixels, as the runs of those not clear.
         PixelRuns runs;
     };
 

@@ -136,3 +136,47 @@ TEST(AffineBlit, ClippedPartsAreExactlyTheWholeBlitsPixels)
         EXPECT_EQ(worstGap(whole, parts), 0);
     }
 }
+
+// Pictures placed on whole pixels again and again are drawn through their runs, which carry
+// their own copy of the inked pixels: exactly what blending every pixel gives, for a sparse ring
+// and a dense picture, clipped, half off the target and faded.
+TEST(AffineBlit, RunsDrawExactlyWhatBlendingEveryPixelDraws)
+{
+    auto ring = [](int w, int h) {
+        std::vector<uint32_t> px(size_t(w) * size_t(h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double d = std::hypot(x - w / 2.0, y - h / 2.0);
+                if (d > w * 0.3 && d < w * 0.45)
+                    px[size_t(y) * size_t(w) + size_t(x)] = d < w * 0.32 ? 0x60301008u : 0xFF8B5A2Bu;
+            }
+        return px;
+    };
+    struct RunsCase {
+        const char* name;
+        std::vector<uint32_t> src;
+        int w, h, x, y;
+        Rectangle clip;
+        double alpha;
+    };
+    const int dw = 140, dh = 120;
+    const std::vector<RunsCase> cases = {
+        {"ring", ring(300, 200), 300, 200, -80, -40, {0, 0, dw, dh}, 1},
+        {"ring, clipped and faded", ring(300, 200), 300, 200, -20, -30, {13, 7, 61, 50}, 0.6},
+        {"dense, half off", testPicture(90, 70), 90, 70, 80, 70, {0, 0, dw, dh}, 1},
+        {"dense, clipped", testPicture(90, 70), 90, 70, 10, 20, {30, 0, 40, 200}, 1},
+    };
+    for (const RunsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> runsDrawn(size_t(dw) * size_t(dh), 0xFF203040u), plain = runsDrawn;
+        ConstPixelView src{c.src.data(), c.w, c.h, c.w};
+        // The runs stand on their own: the picture they came from may be gone.
+        std::vector<uint32_t> passing = c.src;
+        PixelRuns runs = findRuns({passing.data(), c.w, c.h, c.w});
+        std::fill(passing.begin(), passing.end(), 0xFFFFFFFFu);
+        blitRuns({runsDrawn.data(), dw, dh}, c.clip, runs, c.x, c.y, c.alpha);
+        blitPlaced({plain.data(), dw, dh}, c.clip, src, c.x, c.y, c.alpha);
+        EXPECT_EQ(worstGap(runsDrawn, plain), 0);
+        EXPECT_NE(runsDrawn, std::vector<uint32_t>(runsDrawn.size(), 0xFF203040u));
+    }
+}
