@@ -51,7 +51,8 @@ void paintStraightStroke(PixelView dst, const Rectangle& clip, double x0, double
     int cx1 = std::min(dst.width, int(std::floor(clip.right())));
     int cy1 = std::min(dst.height, int(std::floor(clip.bottom())));
     double top = std::min(y0, y1) - reach, bottom = std::max(y0, y1) + reach;
-    int ya = std::max(cy0, int(std::floor(top))), yb = std::min(cy1, int(std::ceil(bottom)));
+    // Bounded in floating point first: ends far past the target must not overflow an int.
+    int ya = int(std::max(double(cy0), std::floor(top))), yb = int(std::min(double(cy1), std::ceil(bottom)));
     // Along the segment and across it, in pixels, both changing by a fixed step per pixel.
     double len = std::hypot(x1 - x0, y1 - y0);
     double ux = len > 0 ? (x1 - x0) / len : 1, uy = len > 0 ? (y1 - y0) / len : 0;
@@ -80,8 +81,8 @@ void paintStraightStroke(PixelView dst, const Rectangle& clip, double x0, double
                 d = std::abs(across);
             }
             double cover = reach - d;
-            if (cover <= 0)
-                continue;
+            if (!(cover > 0))
+                continue; // outside, or a stroke so long its distances are no numbers
             if (cover >= 1) {
                 row[x] = opaque ? argb : over(argb, row[x]);
                 continue;

@@ -122,6 +122,9 @@ TEST(StraightStrokes, StayInsideTheClipAndTheTarget)
     std::vector<uint32_t> px(40 * 30, 0);
     render::PixelView dst{px.data(), 40, 30};
     render::paintStraightStroke(dst, Rectangle{10, 5, 20, 10}, -500, 10, 500, 10, 200, 0xFF112233);
+    // Ends past any sensible number paint what they can and nothing outside the clip.
+    render::paintStraightStroke(dst, Rectangle{10, 5, 20, 10}, -1e300, 10, 1e300, 10, 200, 0xFF112233);
+    render::paintStraightStroke(dst, Rectangle{10, 5, 20, 10}, 3, -1e308, 30, 1e308, 1e300, 0xFF112233);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
             bool inside = x >= 10 && x < 30 && y >= 5 && y < 15;
