@@ -50,6 +50,24 @@ struct WeightTable {
 };
 const WeightTable WEIGHTS;
 
+// a + (b - a) * w / 64 on each 16-bit lane: the sampler's mix of two neighbours.
+inline __m128i mixToward(__m128i a, __m128i b, __m128i w)
+{
+    return _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), w), 6));
+}
+
+// Two samples (16-bit lanes) faded by a8 and laid over the two target pixels in the low half
+// of d8; the pixels come out in the low half.
+inline __m128i overPair(__m128i h, uint32_t a8, __m128i d8)
+{
+    if (a8 < 255)
+        h = div255(_mm_mullo_epi16(h, _mm_set1_epi16(short(a8))));
+    __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(h, 0xFF), 0xFF));
+    __m128i d = _mm_unpacklo_epi8(d8, _mm_setzero_si128());
+    h = _mm_add_epi16(h, div255(_mm_mullo_epi16(d, ia)));
+    return _mm_packus_epi16(h, h);
+}
+
 // Source-over of a bilinear sample whose four pixels lie inside the picture: r0 points at the
 // top-left one, `stride` pixels above the bottom row; fx and fy are 0..63.
 inline uint32_t bilinearOverSse2(const uint32_t* r0, int stride, uint32_t fx, uint32_t fy, uint32_t a8, uint32_t d)
@@ -62,9 +80,8 @@ inline uint32_t bilinearOverSse2(const uint32_t* r0, int stride, uint32_t fx, ui
     __m128i top = _mm_unpacklo_epi8(t8, zero);
     __m128i bot = _mm_unpacklo_epi8(b8, zero);
     // top + (bottom - top) * fy, then the same across.
-    __m128i v = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bot, top), WEIGHTS.w[fy]), 6));
-    __m128i right = _mm_srli_si128(v, 8);
-    __m128i h = _mm_add_epi16(v, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, v), WEIGHTS.w[fx]), 6));
+    __m128i v = mixToward(top, bot, WEIGHTS.w[fy]);
+    __m128i h = mixToward(v, _mm_srli_si128(v, 8), WEIGHTS.w[fx]);
     if (a8 < 255)
         h = div255(_mm_mullo_epi16(h, _mm_set1_epi16(short(a8))));
     // The alpha is spread across the lanes without a trip through a general register, which
@@ -93,19 +110,13 @@ inline void bilinearOverPairSse2(const uint32_t* a, const uint32_t* b, int strid
     if (_mm_cvtsi128_si64(_mm_or_si128(_mm_or_si128(ta, ba), _mm_or_si128(tb, bb))) == 0)
         return;
     auto down = [&](__m128i t8, __m128i b8, uint32_t fy) {
-        __m128i t = _mm_unpacklo_epi8(t8, zero), bo = _mm_unpacklo_epi8(b8, zero);
-        return _mm_add_epi16(t, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bo, t), WEIGHTS.w[fy]), 6));
+        return mixToward(_mm_unpacklo_epi8(t8, zero), _mm_unpacklo_epi8(b8, zero), WEIGHTS.w[fy]);
     };
     __m128i va = down(ta, ba, fya), vb = down(tb, bb, fyb);
-    __m128i left = _mm_unpacklo_epi64(va, vb), right = _mm_unpackhi_epi64(va, vb);
     __m128i wx = _mm_unpacklo_epi64(WEIGHTS.w[fxa], WEIGHTS.w[fxb]);
-    __m128i h = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), wx), 6));
-    if (a8 < 255)
-        h = div255(_mm_mullo_epi16(h, _mm_set1_epi16(short(a8))));
-    __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(h, 0xFF), 0xFF));
-    __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), zero);
-    h = _mm_add_epi16(h, div255(_mm_mullo_epi16(d, ia)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(h, h));
+    __m128i h = mixToward(_mm_unpacklo_epi64(va, vb), _mm_unpackhi_epi64(va, vb), wx);
+    __m128i d8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), overPair(h, a8, d8));
 }
 
 // One row of a picture only scaled (neither turned nor mirrored), the same samples as the pair
@@ -124,23 +135,14 @@ inline void scaledRowSse2(const uint32_t* top, int stride, uint32_t fy, int32_t 
     for (; j + 1 < span; j += 2) {
         __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + j)), zero);
         __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + j + stride)), zero);
-        __m128i v = _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), WEIGHTS.w[fy]), 6));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + j), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + j), mixToward(a, b, WEIGHTS.w[fy]));
     }
     if (j < span) {
         __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t[j])), zero);
         __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(t[j + stride])), zero);
-        __m128i v = _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), WEIGHTS.w[fy]), 6));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(mixed.data() + j), v);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(mixed.data() + j), mixToward(a, b, WEIGHTS.w[fy]));
     }
     const uint64_t* m = mixed.data() - first;
-    auto across = [&](__m128i left, __m128i right, __m128i wx, __m128i d) {
-        __m128i h = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), wx), 6));
-        if (a8 < 255)
-            h = div255(_mm_mullo_epi16(h, _mm_set1_epi16(short(a8))));
-        __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(h, 0xFF), 0xFF));
-        return _mm_packus_epi16(_mm_add_epi16(h, div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia))), zero);
-    };
     int i = 0;
     for (; i + 1 < n; i += 2, u += 2 * du) {
         int32_t ub = u + du;
@@ -150,13 +152,14 @@ inline void scaledRowSse2(const uint32_t* top, int stride, uint32_t fy, int32_t 
             continue; // clear: the target stays as it is
         __m128i wx = _mm_unpacklo_epi64(WEIGHTS.w[uint32_t(u >> 10) & 63], WEIGHTS.w[uint32_t(ub >> 10) & 63]);
         __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i),
-                         across(_mm_unpacklo_epi64(pa, pb), _mm_unpackhi_epi64(pa, pb), wx, d));
+        __m128i h = mixToward(_mm_unpacklo_epi64(pa, pb), _mm_unpackhi_epi64(pa, pb), wx);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), overPair(h, a8, d));
     }
     if (i < n) {
         __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + (u >> 16)));
         __m128i d = _mm_cvtsi32_si128(int(dst[i]));
-        dst[i] = uint32_t(_mm_cvtsi128_si32(across(p, _mm_srli_si128(p, 8), WEIGHTS.w[uint32_t(u >> 10) & 63], d)));
+        __m128i h = mixToward(p, _mm_srli_si128(p, 8), WEIGHTS.w[uint32_t(u >> 10) & 63]);
+        dst[i] = uint32_t(_mm_cvtsi128_si32(overPair(h, a8, d)));
     }
 }
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Geom.h"
+#include "platform/render/AffineBlit.h"
 #include "platform/render/CairoTypes.h"
 #include "platform/render/DrawingCache.h"
 #include "platform/render/FrameDamage.h"
@@ -97,11 +98,11 @@ private:
     void showPicture(cairo_surface_t* pic, double x, double y, double alpha);
     // The pixels pictureOf's picture of `g` through `m` would cover.
     static double pictureArea(const Graphics& g, const Matrix& m);
-    // A picture of `g` (or of one part) drawn through `m` into a new surface whose origin sits
-    // at (ox, oy) of m's space; null when it would cover more than `maxArea` pixels.
     // A new picture covering `reach` (target pixels) with its origin at (ox, oy); `draw` paints
     // into it through cr_, given the translation from the target to the picture.
     cairo_surface_t* newPicture(const Rectangle& reach, int& ox, int& oy, const std::function<void(const Matrix&)>& draw);
+    // A picture of `g` (or of one part) drawn through `m` into a new surface whose origin sits
+    // at (ox, oy) of m's space; null when it would cover more than `maxArea` pixels.
     cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy,
                                int part, double maxArea);
     // A turned picture is resampled over its whole box on every frame: past this area painting
@@ -117,6 +118,9 @@ private:
     // True when our own loops may paint onto the target now: no layer, mask or picture drawn
     // for a cache is open.
     bool paintsTargetDirectly() const;
+    // The target's pixels with cairo's drawing flushed into them, for our own loops; false when
+    // its rows are not packed as they expect.
+    bool targetPixels(PixelView& dst);
     // Calls `paint` with the clip, or with each of its rectangles while a frame paints again
     // only what changed.
     template <class F>

@@ -268,6 +268,17 @@ bool DisplayPainter::paintsTargetDirectly() const
     return layerDepth_ == 0 && !maskMode_ && cairo_get_target(cr_) == targetSurface_;
 }
 
+bool DisplayPainter::targetPixels(PixelView& dst)
+{
+    cairo_surface_flush(targetSurface_);
+    int tw = cairo_image_surface_get_width(targetSurface_);
+    if (cairo_image_surface_get_stride(targetSurface_) != tw * 4)
+        return false;
+    dst = {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)), tw,
+           cairo_image_surface_get_height(targetSurface_)};
+    return true;
+}
+
 bool DisplayPainter::drawStraightStroke(const Graphics& g, const Matrix& m, const ColorTransform& ct)
 {
     StraightStroke s;
@@ -284,12 +295,9 @@ bool DisplayPainter::drawStraightStroke(const Graphics& g, const Matrix& m, cons
     // A hairline stays one pixel wide at any scale.
     double radius = s.thickness > 0 ? s.thickness * sx / 2 : 0.5;
     uint32_t argb = premultipliedPixel(transformColor(s.color, s.alpha, ct));
-    cairo_surface_flush(targetSurface_);
-    int tw = cairo_image_surface_get_width(targetSurface_);
-    if (cairo_image_surface_get_stride(targetSurface_) != tw * 4)
+    PixelView dst;
+    if (!targetPixels(dst))
         return false;
-    PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)), tw,
-                  cairo_image_surface_get_height(targetSurface_)};
     inClip([&](const Rectangle& clip) { paintStraightStroke(dst, clip, a.x, a.y, b.x, b.y, radius, argb); });
     cairo_surface_mark_dirty(targetSurface_);
     return true;
@@ -309,12 +317,9 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& exact, doubl
     if (!whole && smooth && (det < SHRINK_FILTERED || det > ENLARGED_SAMPLED * ENLARGED_SAMPLED))
         return false;
     cairo_surface_flush(src);
-    cairo_surface_flush(targetSurface_);
-    int tw = cairo_image_surface_get_width(targetSurface_);
-    if (cairo_image_surface_get_stride(src) != sw * 4 || cairo_image_surface_get_stride(targetSurface_) != tw * 4)
+    PixelView dst;
+    if (cairo_image_surface_get_stride(src) != sw * 4 || !targetPixels(dst))
         return false;
-    PixelView dst{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(targetSurface_)), tw,
-                  cairo_image_surface_get_height(targetSurface_)};
     auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
     SurfaceInfo& info = surfaceInfo(src, pixels, sw, sh);
     if (whole && (info.placed >= 2 || ++info.placed >= 2)) {

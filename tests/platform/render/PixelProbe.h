@@ -1,9 +1,12 @@
 #pragma once
 #include "platform/BitmapData.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace rt::test {
@@ -77,6 +80,16 @@ inline double meanChannelGap(const BitmapData& a, const BitmapData& b)
                 sum += std::abs(int((p >> s) & 0xff) - int((q >> s) & 0xff));
         }
     return n ? sum / (4.0 * n) : 0;
+}
+
+// Masks `holder` with a shape over the whole target, so its subtree is drawn through cairo's own
+// path (inside a masked layer) instead of the painter's direct blits.
+inline void throughCairo(Sprite& root, Sprite& holder, double w, double h)
+{
+    auto& all = root.addChild(std::make_unique<Shape>());
+    all.graphics.beginFill(0);
+    all.graphics.drawRect(0, 0, w, h);
+    holder.setMask(&all);
 }
 
 } // namespace rt::test

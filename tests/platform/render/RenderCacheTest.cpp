@@ -30,16 +30,6 @@ std::shared_ptr<BitmapData> artPicture()
     return bd;
 }
 
-// Masks `holder` with a shape over the whole target, so its subtree is drawn through cairo's own
-// path (inside a masked layer) instead of the painter's direct blits.
-void throughCairo(Sprite& root, Sprite& holder, double w, double h)
-{
-    auto& all = root.addChild(std::make_unique<Shape>());
-    all.graphics.beginFill(0);
-    all.graphics.drawRect(0, 0, w, h);
-    holder.setMask(&all);
-}
-
 void drawStar(Graphics& g, uint32_t color)
 {
     g.clear();

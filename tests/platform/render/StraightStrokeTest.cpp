@@ -33,12 +33,8 @@ BitmapData drawn(const StrokeCase& c, bool byCairo)
     line.y = 60.7;
     line.rotation = c.rotation;
     line.scaleX = line.scaleY = c.scale;
-    if (byCairo) {
-        auto& all = root.addChild(std::make_unique<Shape>());
-        all.graphics.beginFill(0);
-        all.graphics.drawRect(0, 0, 120, 120);
-        holder.setMask(&all);
-    }
+    if (byCairo)
+        throughCairo(root, holder, 120, 120);
     BitmapData out(120, 120, false, 0xFFF0E0C0);
     Renderer r;
     r.render(root, out);
