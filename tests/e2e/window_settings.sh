@@ -15,13 +15,15 @@ trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/run.sh" <<'INNER'
 #!/usr/bin/env bash
 bin="$1"; tmp="$2"; name="$3"; shift 3
-"$bin" --frames 300 --trace-scenes --data-dir "$tmp/data-$name" --screenshot "$tmp/$name.png" \
+"$bin" --frames 480 --trace-scenes --data-dir "$tmp/data-$name" --screenshot "$tmp/$name.png" \
     >"$tmp/$name.out" 2>"$tmp/$name.err" &
 pid=$!
 source "$NL_WINDOW_LIB"
 findWindow
 # Tap to start is clicked until the main game starts (a slow machine or a sanitized build opens the
-# window well before the title takes clicks); the settings button once the game has settled.
+# window well before the title takes clicks); the settings button once the game has settled. The
+# 480 frames (20 s) leave the clicks about 10 s to spare: on a loaded machine a missed tap to start
+# costs nearly 2 s a try.
 if [ -n "$wid" ]; then
     for _ in $(seq 20); do
         grep -q GameScene "$tmp/$name.out" && break
