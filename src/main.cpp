@@ -1,4 +1,5 @@
 #include "app/AppStartup.h"
+#include "platform/LargePageHeap.h"
 #include "platform/OpenUrl.h"
 #include "platform/Stage.h"
 #include "platform/audio/AudioDevice.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    rt::useLargePageHeap(argv);
     rt::Runner runner;
     rt::AudioDevice::addOptions(runner.options());
     rt::MaxStandIn::addOptions(runner.options());

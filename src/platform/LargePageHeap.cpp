@@ -1,0 +1,49 @@
+#include "platform/LargePageHeap.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace rt {
+
+namespace {
+constexpr const char* TUNABLES = "GLIBC_TUNABLES";
+constexpr const char* HEAP_ON_LARGE_PAGES = "glibc.malloc.hugetlb=1";
+// Set in the program started again, so that a failed setting never starts it a third time.
+constexpr const char* TRIED = "NL_LARGE_PAGE_HEAP_TRIED";
+
+// Large pages are given to memory that asks for them ("madvise"); with "always" every program
+// has them already, with "never" none.
+bool pagesOnRequest()
+{
+    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    return std::getline(in, line) && line.find("[madvise]") != std::string::npos;
+}
+} // namespace
+
+void useLargePageHeap(char** argv)
+{
+#if defined(__GLIBC__) && defined(__linux__)
+    const char* tunables = std::getenv(TUNABLES);
+    if (std::getenv(TRIED) || (tunables && std::strstr(tunables, "glibc.malloc.hugetlb")) || !argv || !argv[0] ||
+        !pagesOnRequest())
+        return;
+    std::string value = tunables && *tunables ? std::string(tunables) + ":" + HEAP_ON_LARGE_PAGES : HEAP_ON_LARGE_PAGES;
+    if (setenv(TUNABLES, value.c_str(), 1) != 0 || setenv(TRIED, "1", 1) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // Not started again: on as before, without the setting.
+    if (tunables)
+        setenv(TUNABLES, tunables, 1);
+    else
+        unsetenv(TUNABLES);
+#else
+    (void)argv;
+#endif
+}
+
+} // namespace rt
