@@ -29,8 +29,10 @@ void useLargePageHeap(char** argv)
 {
 #if defined(__GLIBC__) && defined(__linux__)
     const char* tunables = std::getenv(TUNABLES);
-    if (std::getenv(TRIED) || (tunables && std::strstr(tunables, "glibc.malloc.hugetlb")) || !argv || !argv[0] ||
-        !pagesOnRequest())
+    // Under valgrind the program started again would run outside it.
+    const char* preload = std::getenv("LD_PRELOAD");
+    if (std::getenv(TRIED) || (tunables && std::strstr(tunables, "glibc.malloc.hugetlb")) ||
+        (preload && std::strstr(preload, "vgpreload")) || !argv || !argv[0] || !pagesOnRequest())
         return;
     std::string value = tunables && *tunables ? std::string(tunables) + ":" + HEAP_ON_LARGE_PAGES : HEAP_ON_LARGE_PAGES;
     if (setenv(TUNABLES, value.c_str(), 1) != 0 || setenv(TRIED, "1", 1) != 0)
