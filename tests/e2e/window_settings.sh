@@ -10,20 +10,35 @@ command -v xvfb-run >/dev/null || { echo "FAIL: xvfb-run is not installed (packa
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed (package xdotool)"; exit 1; }
 tmp="$(mktemp -d)"
 export NL_WINDOW_LIB="$(cd "$(dirname "$0")" && pwd)/window.bash"
+export NL_PNG_STATS="$stats"
 trap 'rm -rf "$tmp"' EXIT
 
 cat >"$tmp/run.sh" <<'INNER'
 #!/usr/bin/env bash
 bin="$1"; tmp="$2"; name="$3"; shift 3
-"$bin" --frames 480 --trace-scenes --data-dir "$tmp/data-$name" --screenshot "$tmp/$name.png" \
+shots="$tmp/shots-$name"
+mkdir -p "$shots"
+"$bin" --frames 1200 --trace-scenes --data-dir "$tmp/data-$name" --screenshots "$shots" --every 12 \
     >"$tmp/$name.out" 2>"$tmp/$name.err" &
 pid=$!
 source "$NL_WINDOW_LIB"
+# The colour at stage (212, 262) in the newest screenshot.
+shown() { local last; last="$(ls "$shots"/frame_*.png 2>/dev/null | tail -1)"; [ -n "$last" ] && "$NL_PNG_STATS" "$last" 212 262; }
+# clickFor X Y COLOUR: clicks the stage point until the screen shows COLOUR there (a slow machine
+# or a sanitized build may still be busy when the first click comes), 3 s for each try.
+clickFor() {
+    for _ in $(seq 5); do
+        click "$1" "$2"
+        for _ in $(seq 12); do
+            sleep 0.25
+            [ "$(shown)" = "$3" ] && return 0
+        done
+    done
+    return 1
+}
 findWindow
 # Tap to start is clicked until the main game starts (a slow machine or a sanitized build opens the
-# window well before the title takes clicks); the settings button once the game has settled. The
-# 480 frames (20 s) leave the clicks about 10 s to spare: on a loaded machine a missed tap to start
-# costs nearly 2 s a try.
+# window well before the title takes clicks); the settings button once the game has settled.
 if [ -n "$wid" ]; then
     for _ in $(seq 20); do
         grep -q GameScene "$tmp/$name.out" && break
@@ -31,10 +46,14 @@ if [ -n "$wid" ]; then
         grep -q TitleScene "$tmp/$name.out" && { sleep 0.5; click 450 860; sleep 0.3; click 320 790; }
         sleep 1
     done
-    sleep 3; click 598 52      # the settings button of the main game
-    if [ "$#" -gt 0 ]; then
-        sleep 2; click 320 950 # the data-transfer button of the settings
+    sleep 2
+    # The settings button of the main game, then the data-transfer button of the settings.
+    if clickFor 598 52 5DBB63 && [ "$#" -gt 0 ]; then
+        clickFor 320 950 FFF8EC
     fi
+    # Closing the window ends the run.
+    sleep 0.5
+    xdotool windowclose "$wid"
 fi
 wait "$pid"
 INNER
@@ -47,8 +66,9 @@ for run in "settings" "transfer more"; do
     [ "$rc" -eq 0 ] || { echo "FAIL: the windowed run ($1) exited $rc: $(cat "$tmp/$1.err")"; exit 1; }
     grep -q "GameScene" "$tmp/$1.out" || { echo "FAIL: the $1 run never reached the main game"; exit 1; }
 done
-at_settings="$("$stats" "$tmp/settings.png" 212 262)"
-at_transfer="$("$stats" "$tmp/transfer.png" 212 262)"
+last() { ls "$tmp/shots-$1"/frame_*.png 2>/dev/null | tail -1; }
+at_settings="$("$stats" "$(last settings)" 212 262)"
+at_transfer="$("$stats" "$(last transfer)" 212 262)"
 [ "$at_settings" = "5DBB63" ] || { echo "FAIL: the settings did not open from their button ($at_settings)"; exit 1; }
 [ "$at_transfer" = "FFF8EC" ] || { echo "FAIL: the settings did not lead to the save transfer ($at_transfer)"; exit 1; }
 echo "ok: the settings open in the window and lead to the save transfer"
