@@ -22,8 +22,9 @@ mkdir -p "$shots"
     >"$tmp/$name.out" 2>"$tmp/$name.err" &
 pid=$!
 source "$NL_WINDOW_LIB"
-# The colour at stage (212, 262) in the newest screenshot.
-shown() { local last; last="$(ls "$shots"/frame_*.png 2>/dev/null | tail -1)"; [ -n "$last" ] && "$NL_PNG_STATS" "$last" 212 262; }
+# The colour at stage (212, 262) in the newest screenshot the game has finished writing: the one
+# before the newest, which may still be half written.
+shown() { local done; done="$(ls "$shots"/frame_*.png 2>/dev/null | tail -2 | head -n -1)"; [ -n "$done" ] && "$NL_PNG_STATS" "$done" 212 262; }
 # clickFor X Y COLOUR: clicks the stage point until the screen shows COLOUR there (a slow machine
 # or a sanitized build may still be busy when the first click comes), 3 s for each try.
 clickFor() {
