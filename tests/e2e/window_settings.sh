@@ -22,32 +22,53 @@ mkdir -p "$shots"
     >"$tmp/$name.out" 2>"$tmp/$name.err" &
 pid=$!
 source "$NL_WINDOW_LIB"
-# The colour at stage (212, 262) in the newest screenshot the game has finished writing: the one
-# before the newest, which may still be half written.
-shown() { local done; done="$(ls "$shots"/frame_*.png 2>/dev/null | tail -2 | head -n -1)"; [ -n "$done" ] && "$NL_PNG_STATS" "$done" 212 262; }
-# clickFor X Y COLOUR: clicks the stage point until the screen shows COLOUR there (a slow machine
-# or a sanitized build may still be busy when the first click comes), 3 s for each try.
+# The newest screenshot the game has finished writing (the one before the newest, which may still
+# be half written), and the game frame a screenshot was taken at. The game's own frames, not the
+# wall clock, say how far it has got: a sanitized build on a loaded machine runs far slower.
+finished() { ls "$shots"/frame_*.png 2>/dev/null | tail -2 | head -n -1; }
+frameOf() { local f="${1##*frame_}"; f="${f%.png}"; echo $((10#$f)); }
+# The frame of the newest finished screenshot, 0 before the first.
+lastFrame() { local done; done="$(finished)"; if [ -n "$done" ]; then frameOf "$done"; else echo 0; fi; }
+# waitFrame N: waits until a finished screenshot was taken at frame N or later (up to 40 s).
+waitFrame() {
+    for _ in $(seq 160); do
+        [ "$(lastFrame)" -ge "$1" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+# clickFor X Y COLOUR: clicks the stage point, and looks at (212, 262) in the first finished
+# screenshot taken 36 frames (1.5 s of the game's time) after it; clicks again while that does not
+# show COLOUR, four tries in all.
 clickFor() {
-    for _ in $(seq 5); do
+    for _ in $(seq 4); do
+        local from
+        from="$(lastFrame)"
         click "$1" "$2"
-        for _ in $(seq 12); do
-            sleep 0.25
-            [ "$(shown)" = "$3" ] && return 0
-        done
+        waitFrame $((from + 36)) || return 1
+        [ "$("$NL_PNG_STATS" "$(finished)" 212 262)" = "$3" ] && return 0
     done
     return 1
 }
 findWindow
 # Tap to start is clicked until the main game starts (a slow machine or a sanitized build opens the
-# window well before the title takes clicks); the settings button once the game has settled.
+# window well before the title takes clicks).
 if [ -n "$wid" ]; then
     for _ in $(seq 20); do
         grep -q GameScene "$tmp/$name.out" && break
-        # A fresh install first asks for consent: agree, then tap to start on the title.
-        grep -q TitleScene "$tmp/$name.out" && { sleep 0.5; click 450 860; sleep 0.3; click 320 790; }
-        sleep 1
+        if grep -q TitleScene "$tmp/$name.out"; then
+            # A fresh install first asks for consent: agree, then tap to start on the title.
+            sleep 0.5; click 450 860; sleep 0.3; click 320 790
+            # A tap that was taken starts the game within three seconds of its own time; a second
+            # one sooner would land in the main game (on the shop's button).
+            waitFrame $(($(lastFrame) + 72))
+        else
+            sleep 1
+        fi
     done
-    sleep 2
+    # Two seconds of the main game's own time, for it to settle, before its settings button.
+    started="$(sed -n 's/^scene \([0-9]*\) GameScene$/\1/p' "$tmp/$name.out" | head -1)"
+    waitFrame $((${started:-0} + 48))
     # The settings button of the main game, then the data-transfer button of the settings.
     if clickFor 598 52 5DBB63 && [ "$#" -gt 0 ]; then
         clickFor 320 950 FFF8EC
