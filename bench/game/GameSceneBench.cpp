@@ -238,27 +238,78 @@ BENCHMARK(BM_GameSceneFrame_Busy)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The same frame drawn into a 640 x 1120 picture as the window draws it, painting again only
-// what changed since the frame before, to set beside BM_BusyStageFrame (which draws its whole
-// screen every frame). `painted_share` is the part of the picture painted again.
+// The drawn frames below are timed after the renderer has drawn WARM_FRAMES frames of the busy
+// game (five seconds of play), as BM_BusyStageFrame is timed after it has drawn its stage: a
+// renderer that has drawn nothing yet spends its first hundred frames or so making the copies
+// and pictures it then keeps (a plate in each place of the turning lane, each text). That start
+// is timed on its own, in BM_GameSceneFrameDrawnCold_Busy.
+constexpr int WARM_FRAMES = 120;
+
+// The drawing of the frames as the window draws them, into a 640 x 1120 picture, painting again
+// only what changed since the frame before. `painted_share` is the part of the picture painted
+// again.
+class DrawnGame {
+public:
+    DrawnGame(BusyGame& game, int warmFrames) : game_(game)
+    {
+        game.stage->presenter = [this](rt::Stage& s) {
+            renderer_.renderFrame({{&s, {}}}, screen, 0xFF000000);
+            for (const rt::Rectangle& r : renderer_.frameDamage())
+                painted_ += r.width * r.height;
+        };
+        for (int i = 0; i < warmFrames; ++i)
+            game.frame();
+        painted_ = 0;
+    }
+    ~DrawnGame() { game_.stage->presenter = nullptr; }
+    DrawnGame(const DrawnGame&) = delete;
+    DrawnGame& operator=(const DrawnGame&) = delete;
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["painted_share"] = painted_ / double(std::max<int64_t>(1, state.iterations())) / (640.0 * 1120.0);
+    }
+
+    rt::BitmapData screen{640, 1120, false, 0xFF000000};
+
+private:
+    BusyGame& game_;
+    rt::Renderer renderer_;
+    double painted_ = 0;
+};
+
+// The same frame drawn, to set beside BM_BusyStageFrame (which draws its whole screen every
+// frame).
 void BM_GameSceneFrameDrawn_Busy(benchmark::State& state)
 {
     BusyGame game;
-    rt::BitmapData screen(640, 1120, false, 0xFF000000);
-    rt::Renderer renderer;
-    double painted = 0;
-    game.stage->presenter = [&](rt::Stage& s) {
-        renderer.renderFrame({{&s, {}}}, screen, 0xFF000000);
-        for (const rt::Rectangle& r : renderer.frameDamage())
-            painted += r.width * r.height;
-    };
+    DrawnGame drawn(game, WARM_FRAMES);
     timeFrames(state, game, [&] {
         game.stage->runFrame();
-        benchmark::DoNotOptimize(screen.pixels()[0]);
+        benchmark::DoNotOptimize(drawn.screen.pixels()[0]);
     });
-    state.counters["painted_share"] = painted / double(std::max<int64_t>(1, state.iterations())) / (640.0 * 1120.0);
+    drawn.report(state);
 }
 BENCHMARK(BM_GameSceneFrameDrawn_Busy)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same, from a renderer that has drawn nothing before: the first 300 frames of the busy game
+// in a new window.
+void BM_GameSceneFrameDrawnCold_Busy(benchmark::State& state)
+{
+    BusyGame game;
+    DrawnGame drawn(game, 0);
+    timeFrames(state, game, [&] {
+        game.stage->runFrame();
+        benchmark::DoNotOptimize(drawn.screen.pixels()[0]);
+    });
+    drawn.report(state);
+}
+BENCHMARK(BM_GameSceneFrameDrawnCold_Busy)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
@@ -272,6 +323,8 @@ void BM_GameSceneFrameDrawnWhole_Busy(benchmark::State& state)
     rt::BitmapData screen(640, 1120, false, 0xFF000000);
     rt::Renderer renderer;
     game.stage->presenter = [&](rt::Stage& s) { renderer.render(s, screen); };
+    for (int i = 0; i < WARM_FRAMES; ++i)
+        game.frame();
     timeFrames(state, game, [&] {
         game.stage->runFrame();
         benchmark::DoNotOptimize(screen.pixels()[0]);
