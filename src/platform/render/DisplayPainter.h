@@ -105,9 +105,14 @@ private:
     // at (ox, oy) of m's space; null when it would cover more than `maxArea` pixels.
     cairo_surface_t* pictureOf(const Graphics& g, const Matrix& m, const ColorTransform& ct, int& ox, int& oy,
                                int part, double maxArea);
-    // A turned picture is resampled over its whole box on every frame: past this area painting
-    // the drawing itself costs less.
+    // Pictures of one way among many that a drawing is drawn (a frame of the film, a text): past
+    // this area they crowd each other out of the room they share, and painting the drawing
+    // itself costs less.
     static constexpr double TURN_PICTURE_AREA = 384.0 * 384.0;
+    // A drawing that keeps turning at one scale has one picture for all its frames, and our own
+    // sampler reads only the rows and runs it covers: up to the size of a screen that costs less
+    // than painting the drawing again (a ring of 640 pixels: about a third).
+    static constexpr double TURNING_PICTURE_AREA = 1024.0 * 1024.0;
     // Below this area scale a smoothed picture is drawn from a copy filtered down to its scale.
     static constexpr double SHRINK_FILTERED = 0.5;
     // Up to this scale (both ways) a smoothed picture is enlarged by our own sampler.

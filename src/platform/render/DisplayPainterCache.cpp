@@ -233,7 +233,7 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
             cairo_pattern_destroy(e.turn);
         e.turn = nullptr;
         int ox = 0, oy = 0;
-        cairo_surface_t* pic = pictureOf(g, Matrix::scaling(sx, sy), key, ox, oy, -1, TURN_PICTURE_AREA);
+        cairo_surface_t* pic = pictureOf(g, Matrix::scaling(sx, sy), key, ox, oy, -1, TURNING_PICTURE_AREA);
         if (!pic)
             return false;
         e.turn = cairo_pattern_create_for_surface(pic);

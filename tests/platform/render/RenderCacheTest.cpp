@@ -170,6 +170,20 @@ TEST(RendererFastPaths, AReplacementObjectNeverShowsItsPredecessorsPicture)
     }
 }
 
+// A ring as wide as the screen (the lane's fever belt), see-through, with a notch that shows
+// which way it is turned.
+void drawRing(Graphics& g)
+{
+    g.clear();
+    g.beginFill(0xFFD54F, 0.55);
+    g.drawCircle(0, 0, 318);
+    g.drawCircle(0, 0, 188);
+    g.endFill();
+    g.beginFill(0xE53935);
+    g.drawRect(200, -20, 110, 40);
+    g.endFill();
+}
+
 TEST(RendererFastPaths, TurningDrawingsStayWhereTheirDirectDrawingIs)
 {
     // Ink-weighted centre and amount of ink: a turned picture that sat a pixel off, was drawn at
@@ -191,24 +205,41 @@ TEST(RendererFastPaths, TurningDrawingsStayWhereTheirDirectDrawingIs)
         k.y /= k.total;
         return k;
     };
-    Sprite root;
-    auto& star = root.addChild(std::make_unique<Sprite>());
-    drawStar(star.graphics, 0xFFD54F);
-    star.x = 50.4;
-    star.y = 47.7;
-    star.scaleX = star.scaleY = 1.5;
-    Renderer steady;
-    for (int frame = 0; frame < 6; ++frame) {
-        star.rotation = frame * 17.0;
-        BitmapData kept(100, 100, true, 0), fresh(100, 100, true, 0);
-        steady.render(root, kept);
-        Renderer once; // first sight: drawn directly
-        once.render(root, fresh);
-        Ink a = ink(kept), b = ink(fresh);
-        EXPECT_NEAR(a.x, b.x, 0.15) << frame;
-        EXPECT_NEAR(a.y, b.y, 0.15) << frame;
-        EXPECT_NEAR(a.total / b.total, 1.0, 0.02) << frame;
-        EXPECT_TRUE(near(kept.getPixel32(50, 48), fresh.getPixel32(50, 48), 4)) << frame;
+    struct Case {
+        const char* what;
+        void (*draw)(Graphics&);
+        int side;
+        double x, y, scale, step;
+    };
+    const Case cases[] = {
+        {"a star", [](Graphics& g) { drawStar(g, 0xFFD54F); }, 100, 50.4, 47.7, 1.5, 17.0},
+        {"a screen-wide ring", drawRing, 720, 360.4, 359.7, 1.05, 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite root;
+        auto& shape = root.addChild(std::make_unique<Sprite>());
+        c.draw(shape.graphics);
+        shape.x = c.x;
+        shape.y = c.y;
+        shape.scaleX = shape.scaleY = c.scale;
+        Renderer steady;
+        for (int frame = 0; frame < 6; ++frame) {
+            shape.rotation = frame * c.step;
+            BitmapData kept(c.side, c.side, true, 0), fresh(c.side, c.side, true, 0);
+            steady.render(root, kept);
+            Renderer once; // first sight: drawn directly
+            once.render(root, fresh);
+            Ink a = ink(kept), b = ink(fresh);
+            EXPECT_NEAR(a.x, b.x, 0.15) << frame;
+            EXPECT_NEAR(a.y, b.y, 0.15) << frame;
+            EXPECT_NEAR(a.total / b.total, 1.0, 0.02) << frame;
+            int mid = c.side / 2;
+            EXPECT_TRUE(near(kept.getPixel32(mid, mid - 2), fresh.getPixel32(mid, mid - 2), 4)) << frame;
+            // Inside the ring's band, and inside the notch on the first frame.
+            int band = int(253 * c.scale);
+            EXPECT_TRUE(near(kept.getPixel32(mid, mid + band), fresh.getPixel32(mid, mid + band), 6)) << frame;
+        }
     }
 }
 
