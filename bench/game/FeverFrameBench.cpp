@@ -2,6 +2,7 @@
 // five board merges run and their grain swarms fly) against a fever frame at over-rev with a
 // capture of the screen due. The fever frame may cost at most 1.5 ms more.
 #include "app/AppStartup.h"
+#include "game/BenchConsent.h"
 #include "game/GameScene.h"
 #include "lane/Base.h"
 #include "lane/Lane.h"
@@ -77,6 +78,10 @@ struct App {
         AppStartup::registerAll(*main);
         main->start();
         run(60);
+        bench::agreeToConsent(*stage, *main, [this](auto done) {
+            for (int i = 0; i < 600 && !done(); ++i)
+                frame();
+        });
         States& st = main->stm->states();
         st.tutoCount(GameScene::TUTO_COMPLETE);
         st.rank(60);

@@ -1,5 +1,5 @@
 #include "BenchSaveFolder.h"
-#include "ads/ConsentPop.h"
+#include "game/BenchConsent.h"
 #include "app/AppStartup.h"
 #include "game/GameScene.h"
 #include "game/effects/MoneyEffLayer.h"
@@ -48,7 +48,7 @@ public:
         AppStartup::registerAll(*main_);
         main_->start();
         runUntil([this] { return main_->sceneController->isStarted(); });
-        agreeToConsent();
+        bench::agreeToConsent(*stage, *main_, [this](auto done) { runUntil(done); });
 
         States& st = main_->stm->states();
         st.tutoCount(GameScene::TUTO_COMPLETE);
@@ -94,29 +94,6 @@ public:
         rt::Scheduler::instance().clearAll();
         rt::setClock(nullptr);
         rt::setRandom(nullptr);
-    }
-
-    // A returning player agreed to the consent popup on their first start: agree to it the same
-    // way, so the game is not drawn under it.
-    void agreeToConsent()
-    {
-        for (int i = 0; i < main_->numChildren(); ++i) {
-            auto* pop = dynamic_cast<ConsentPop*>(main_->getChildAt(i));
-            if (!pop)
-                continue;
-            rt::Rectangle r = pop->agreeButton->getBounds(stage.get());
-            stage->queuePointer(rt::Stage::PointerAction::Down, r.x + r.width / 2, r.y + r.height / 2);
-            stage->queuePointer(rt::Stage::PointerAction::Up, r.x + r.width / 2, r.y + r.height / 2);
-            runUntil([this] { return !hasConsentPop(); });
-            return;
-        }
-    }
-    bool hasConsentPop() const
-    {
-        for (int i = 0; i < main_->numChildren(); ++i)
-            if (dynamic_cast<ConsentPop*>(main_->getChildAt(i)))
-                return true;
-        return false;
     }
 
     // Keeps everything busy, outside the measured frame.
