@@ -255,18 +255,21 @@ private:
     double painted_ = 0;
 };
 
-// The same frame drawn, to set beside BM_BusyStageFrame (which draws its whole screen every
-// frame).
-void BM_GameSceneFrameDrawn_Busy(benchmark::State& state)
+// Times the busy game's frames drawn after `warmFrames` drawn frames.
+void timeDrawnFrames(benchmark::State& state, int warmFrames)
 {
     BusyGame game;
-    DrawnGame drawn(game, WARM_FRAMES);
+    DrawnGame drawn(game, warmFrames);
     timeFrames(state, game, [&] {
         game.stage->runFrame();
         benchmark::DoNotOptimize(drawn.screen.pixels()[0]);
     });
     drawn.report(state);
 }
+
+// The same frame drawn, to set beside BM_BusyStageFrame (which draws its whole screen every
+// frame).
+void BM_GameSceneFrameDrawn_Busy(benchmark::State& state) { timeDrawnFrames(state, WARM_FRAMES); }
 BENCHMARK(BM_GameSceneFrameDrawn_Busy)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -276,16 +279,7 @@ BENCHMARK(BM_GameSceneFrameDrawn_Busy)
 
 // The same, from a renderer that has drawn nothing before: the first 300 frames of the busy game
 // in a new window.
-void BM_GameSceneFrameDrawnCold_Busy(benchmark::State& state)
-{
-    BusyGame game;
-    DrawnGame drawn(game, 0);
-    timeFrames(state, game, [&] {
-        game.stage->runFrame();
-        benchmark::DoNotOptimize(drawn.screen.pixels()[0]);
-    });
-    drawn.report(state);
-}
+void BM_GameSceneFrameDrawnCold_Busy(benchmark::State& state) { timeDrawnFrames(state, 0); }
 BENCHMARK(BM_GameSceneFrameDrawnCold_Busy)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
