@@ -386,6 +386,22 @@ inline void keepInside(int64_t start, int64_t step, int64_t lo, int64_t hi, int6
 
 inline int64_t fixed(double v) { return int64_t(v >= 0 ? v + 0.5 : v - 0.5); }
 
+// Whether the picture's outermost rows and columns are all clear.
+bool clearFrame(ConstPixelView src)
+{
+    const uint32_t* top = src.pixels;
+    const uint32_t* bottom = src.pixels + size_t(src.height - 1) * size_t(src.stride);
+    for (int x = 0; x < src.width; ++x)
+        if (top[x] != 0 || bottom[x] != 0)
+            return false;
+    for (int y = 1; y + 1 < src.height; ++y) {
+        const uint32_t* row = src.pixels + size_t(y) * size_t(src.stride);
+        if (row[0] != 0 || row[src.width - 1] != 0)
+            return false;
+    }
+    return true;
+}
+
 // Source pixels a smoothed blit reads at most, with a clear border around the picture.
 constexpr int64_t MAX_PADDED = 1 << 20;
 // Its sides at most, so that 16.16 positions inside it fit 32 bits.
@@ -421,6 +437,15 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
     int64_t cy1 = std::min<int64_t>(src.height + 1, int64_t(std::ceil(need.bottom())) + 2);
     if (smooth && cx0 < cx1 - 1 && cy0 < cy1 - 1 && cx1 - cx0 <= MAX_SIDE && cy1 - cy0 <= MAX_SIDE &&
         (cx1 - cx0) * (cy1 - cy0) <= MAX_PADDED) {
+        // A picture framed by clear pixels (a picture of a drawing, or the ink of one with a
+        // pixel around it) needs no copy: a sample reaching past its edge reads only the frame
+        // and the clear outside, so leaving it out leaves the target as it is.
+        if ((cx0 < 0 || cy0 < 0 || cx1 > src.width || cy1 > src.height) && clearFrame(src)) {
+            cx0 = std::max<int64_t>(0, cx0);
+            cy0 = std::max<int64_t>(0, cy0);
+            cx1 = std::min<int64_t>(src.width, cx1);
+            cy1 = std::min<int64_t>(src.height, cy1);
+        }
         int bw = int(cx1 - cx0), bh = int(cy1 - cy0);
         const uint32_t* base;
         int stride;

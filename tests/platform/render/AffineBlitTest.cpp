@@ -64,6 +64,17 @@ void referenceBlit(std::vector<uint32_t>& dst, int dw, int dh, const std::vector
         }
 }
 
+// The same with its outermost rows and columns clear, as pictures of drawings are made.
+std::vector<uint32_t> framedPicture(int w, int h)
+{
+    std::vector<uint32_t> px = testPicture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                px[size_t(y) * size_t(w) + size_t(x)] = 0;
+    return px;
+}
+
 int worstGap(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 {
     int worst = 0;
@@ -84,6 +95,7 @@ struct BlitCase {
     int w, h;
     Matrix m;
     double alpha;
+    bool framed = false;
 };
 
 } // namespace
@@ -107,11 +119,16 @@ TEST(AffineBlit, SmoothedBlitsMatchAPlainBilinearDrawing)
         {"only shrunk", 63, 64, turned(0, 0.55, 30.8, 12.1), 1},
         {"stretched one way", 33, 21, Matrix{1.6, 0, 0, 0.9, 3.4, 70.2}, 1},
         {"only grown, half off", 50, 40, turned(0, 1.5, -30.6, 80.3), 1},
+        // Framed by clear pixels, read in place rather than copied.
+        {"framed, turned", 60, 44, turned(38, 1, 60.3, 10.4), 1, true},
+        {"framed, turned past the corner", 60, 44, turned(-62, 1.1, 110.6, 100.2), 0.8, true},
+        {"framed, only grown", 41, 29, turned(0, 1.37, 20.3, 30.6), 1, true},
+        {"framed, a thin slat", 96, 4, turned(101, 1, 70.6, 8.2), 1, true},
     };
     const int dw = 128, dh = 112;
     for (const BlitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<uint32_t> src = testPicture(c.w, c.h);
+        std::vector<uint32_t> src = c.framed ? framedPicture(c.w, c.h) : testPicture(c.w, c.h);
         std::vector<uint32_t> got(size_t(dw) * size_t(dh), 0xFF203040u), want = got;
         blitAffine({got.data(), dw, dh}, {0, 0, double(dw), double(dh)}, {src.data(), c.w, c.h, c.w}, c.m, c.alpha,
                    true);
@@ -125,15 +142,16 @@ TEST(AffineBlit, SmoothedBlitsMatchAPlainBilinearDrawing)
 TEST(AffineBlit, ClippedPartsAreExactlyTheWholeBlitsPixels)
 {
     const int dw = 96, dh = 96;
-    std::vector<uint32_t> src = testPicture(60, 44);
-    for (Matrix m : {turned(29, 1, 48.3, 10.7), turned(-80, 1.4, 20.1, 70.9), turned(0, 0.8, 5.5, 5.25),
-                     turned(0, 1.3, -7.6, 3.35)}) {
-        std::vector<uint32_t> whole(size_t(dw) * size_t(dh), 0xFF102030u), parts = whole;
-        blitAffine({whole.data(), dw, dh}, {0, 0, double(dw), double(dh)}, {src.data(), 60, 44, 60}, m, 1, true);
-        for (Rectangle clip : {Rectangle{0, 0, 37, 51}, Rectangle{37, 0, 59, 51}, Rectangle{0, 51, 16, 45},
-                               Rectangle{16, 51, 80, 45}})
-            blitAffine({parts.data(), dw, dh}, clip, {src.data(), 60, 44, 60}, m, 1, true);
-        EXPECT_EQ(worstGap(whole, parts), 0);
+    for (const std::vector<uint32_t>& src : {testPicture(60, 44), framedPicture(60, 44)}) {
+        for (Matrix m : {turned(29, 1, 48.3, 10.7), turned(-80, 1.4, 20.1, 70.9), turned(0, 0.8, 5.5, 5.25),
+                         turned(0, 1.3, -7.6, 3.35)}) {
+            std::vector<uint32_t> whole(size_t(dw) * size_t(dh), 0xFF102030u), parts = whole;
+            blitAffine({whole.data(), dw, dh}, {0, 0, double(dw), double(dh)}, {src.data(), 60, 44, 60}, m, 1, true);
+            for (Rectangle clip : {Rectangle{0, 0, 37, 51}, Rectangle{37, 0, 59, 51}, Rectangle{0, 51, 16, 45},
+                                   Rectangle{16, 51, 80, 45}})
+                blitAffine({parts.data(), dw, dh}, clip, {src.data(), 60, 44, 60}, m, 1, true);
+            EXPECT_EQ(worstGap(whole, parts), 0);
+        }
     }
 }
 
