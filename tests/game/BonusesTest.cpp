@@ -318,8 +318,9 @@ TEST_F(Bonuses, TheFestivalIsOfferedServes32TapsAndComesBackFiveHoursLater)
     for (int i = 0; i < 32; ++i) {
         st().tairyouNokoriCnt(st().tairyouNokoriCnt() - 1);
         s.base->dispatchEvent(Base::EVENT_SHARI_TAP);
-        if (i < 31)
+        if (i < 31) {
             EXPECT_TRUE(s.tairyousaiFlg()) << i;
+        }
     }
     EXPECT_FALSE(s.tairyousaiFlg());
     EXPECT_DOUBLE_EQ(st().lastTairyousaiEndTime(), main->getGameTime());

@@ -169,8 +169,9 @@ TEST_F(ActionSounds, EachActionIsHeardOnceThroughTheSoundDoor)
         sounds().reset();
         c.act();
         EXPECT_EQ(sounds().played, c.heard) << c.action;
-        if (c.shineAfter)
+        if (c.shineAfter) {
             EXPECT_EQ(sounds().sounding(EFFECT_SHINE), *c.shineAfter) << c.action;
+        }
     }
 }
 

@@ -183,8 +183,9 @@ TEST_F(DatabaseTrustTest, DatabaseHeldByAnotherProgramIsWaitedForAndNeverRestore
         sqlite3_close(other);
         EXPECT_EQ(screenShown, !c.waited);
         EXPECT_EQ(money, c.waited ? "200" : "");
-        if (!c.waited)
+        if (!c.waited) {
             EXPECT_EQ(screen()->buttonLabel(), StorageMessages::RESTORE_BUTTON);
+        }
         EXPECT_EQ(rows(dbFile())[0], "money=200:P");
         EXPECT_TRUE(sameBytes(readAll(backupFile()), backup));
     }

@@ -92,8 +92,9 @@ TEST_F(AppLife, FifteenMinutesAwayStopEverySoundAndRebootToTheTitle)
         EXPECT_EQ(nowBGM(), c.reboots ? "" : std::to_string(SOUND_ID::BGM_MAIN)) << c.awayMs;
         runUntil([this] { return !main->sceneController->switching(); });
         EXPECT_EQ(main->sceneController->currentClass(), c.reboots ? &TitleScene::sceneClass() : &GameScene::sceneClass());
-        if (c.reboots)
+        if (c.reboots) {
             EXPECT_EQ(nowBGM(), std::to_string(SOUND_ID::BGM_TITLE)) << "the title's own music";
+        }
     }
 }
 
