@@ -152,27 +152,37 @@ double threadCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// Times `step` once per iteration (the game kept busy between them) and reports the median and
-// the 95th percentile frame: the once-a-second save and a cash-in's save land in a few frames,
-// the median frame is the figure the target is set for.
+// Times `step` once a frame (the game kept busy between frames), `batch` frames to an iteration,
+// and reports the median and the 95th percentile frame and their mean: a merge's or a cash-in's
+// save lands in a frame now and then and waits for the disk. An iteration of one frame takes
+// that frame's time; one of several takes their median, for a figure set on the median frame.
 template <class Step>
-void timeFrames(benchmark::State& state, BusyGame& game, Step step)
+void timeFrames(benchmark::State& state, BusyGame& game, Step step, int batch = 1)
 {
-    std::vector<double> times, cpuTimes;
-    times.reserve(static_cast<size_t>(state.max_iterations));
-    cpuTimes.reserve(static_cast<size_t>(state.max_iterations));
+    std::vector<double> times, cpuTimes, batchTimes;
+    times.reserve(static_cast<size_t>(state.max_iterations) * size_t(batch));
+    cpuTimes.reserve(times.capacity());
     for (auto _ : state) {
-        game.keepBusy();
-        game.clock_.advance(1000.0 / 24);
-        double c0 = threadCpuSeconds();
-        auto t0 = std::chrono::steady_clock::now();
-        step();
-        auto t1 = std::chrono::steady_clock::now();
-        double dt = std::chrono::duration<double>(t1 - t0).count();
-        times.push_back(dt);
-        cpuTimes.push_back(threadCpuSeconds() - c0);
-        state.SetIterationTime(dt);
+        batchTimes.clear();
+        for (int i = 0; i < batch; ++i) {
+            game.keepBusy();
+            game.clock_.advance(1000.0 / 24);
+            double c0 = threadCpuSeconds();
+            auto t0 = std::chrono::steady_clock::now();
+            step();
+            auto t1 = std::chrono::steady_clock::now();
+            double dt = std::chrono::duration<double>(t1 - t0).count();
+            times.push_back(dt);
+            cpuTimes.push_back(threadCpuSeconds() - c0);
+            batchTimes.push_back(dt);
+        }
+        std::nth_element(batchTimes.begin(), batchTimes.begin() + batch / 2, batchTimes.end());
+        state.SetIterationTime(batch == 1 ? batchTimes[0] : batchTimes[size_t(batch / 2)]);
     }
+    double total = 0;
+    for (double t : times)
+        total += t;
+    state.counters["frame_mean_us"] = times.empty() ? 0 : total / double(times.size()) * 1e6;
     auto median = [](std::vector<double>& v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0 : v[v.size() / 2] * 1e6;
@@ -180,15 +190,17 @@ void timeFrames(benchmark::State& state, BusyGame& game, Step step)
     state.counters["frame_median_us"] = median(times);
     state.counters["frame_p95_us"] = times.empty() ? 0 : times[times.size() * 95 / 100] * 1e6;
     // The same frame in this thread's processor time, which leaves out the time spent waiting for
-    // a core on a shared machine.
+    // a core on a shared machine or for the disk.
     state.counters["frame_cpu_median_us"] = median(cpuTimes);
 }
 
-// The scene's frame loop alone, as the stage runs it once a frame.
+// The scene's frame loop alone, as the stage runs it once a frame. Its target is set on the
+// median frame, so each iteration reports the median of 100 frames; `frame_mean_us` is the mean,
+// with the saves' waits for the disk.
 void BM_GameScenePlayLoop_Busy(benchmark::State& state)
 {
     BusyGame game(state.range(0) != 0);
-    timeFrames(state, game, [&] { game.scene->play_loop(); });
+    timeFrames(state, game, [&] { game.scene->play_loop(); }, 100);
     state.counters["dragging"] = game.scene->dragMode() == GameScene::DRAG_MODE_BASE ? 1 : 0;
 }
 BENCHMARK(BM_GameScenePlayLoop_Busy)
@@ -197,7 +209,7 @@ BENCHMARK(BM_GameScenePlayLoop_Busy)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(2000)
+    ->Iterations(20)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
