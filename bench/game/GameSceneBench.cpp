@@ -177,7 +177,7 @@ void timeFrames(benchmark::State& state, BusyGame& game, Step step, int batch = 
             batchTimes.push_back(dt);
         }
         std::nth_element(batchTimes.begin(), batchTimes.begin() + batch / 2, batchTimes.end());
-        state.SetIterationTime(batch == 1 ? batchTimes[0] : batchTimes[size_t(batch / 2)]);
+        state.SetIterationTime(batchTimes[size_t(batch / 2)]);
     }
     double total = 0;
     for (double t : times)

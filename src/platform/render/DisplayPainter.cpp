@@ -401,7 +401,7 @@ bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const 
         Rectangle box = layout->box();
         // Glyphs may overhang their box a little, as drawTextDirect allows for.
         Rectangle reach = local.applyBounds({box.x - 8, box.y - 8, box.width + 16, box.height + 16});
-        if (!(reach.width * reach.height <= TURN_PICTURE_AREA))
+        if (!(reach.width * reach.height <= FILM_PICTURE_AREA))
             return false;
         e.phase[k] = newPicture(reach, e.ox[k], e.oy[k],
                                 [&](const Matrix& to) { drawTextDirect(tf, to.after(local), ct); });

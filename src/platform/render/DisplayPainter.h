@@ -108,7 +108,7 @@ private:
     // Pictures of one way among many that a drawing is drawn (a frame of the film, a text): past
     // this area they crowd each other out of the room they share, and painting the drawing
     // itself costs less.
-    static constexpr double TURN_PICTURE_AREA = 384.0 * 384.0;
+    static constexpr double FILM_PICTURE_AREA = 384.0 * 384.0;
     // A drawing that keeps turning at one scale has one picture for all its frames, and our own
     // sampler reads only the rows and runs it covers: up to the size of a screen that costs less
     // than painting the drawing again (a ring of 640 pixels: about a third).

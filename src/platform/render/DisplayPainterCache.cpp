@@ -101,7 +101,7 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
     // A drawing that holds still is worth a picture up to the size of the whole target: its
     // blit costs a fraction of painting it again.
-    double keepArea = std::max(TURN_PICTURE_AREA, keepArea_);
+    double keepArea = std::max(FILM_PICTURE_AREA, keepArea_);
     if (!perPart && !e.phase[k])
         e.phase[k] = pictureOf(g, local, key, e.ox[k], e.oy[k], -1, keepArea);
     if (perPart && e.partPhase[k].empty()) {
@@ -169,9 +169,9 @@ bool DisplayPainter::drawFromFilm(DrawingCache::Entry& e, const Graphics& g, con
         return false; // drawn so for the first time lately: painted directly
     if (!f.picture) {
         Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
-        if (!(pictureArea(g, local) <= TURN_PICTURE_AREA) || !drawings_.hasRoom(pictureArea(g, local)))
+        if (!(pictureArea(g, local) <= FILM_PICTURE_AREA) || !drawings_.hasRoom(pictureArea(g, local)))
             return false;
-        cairo_surface_t* pic = pictureOf(g, local, key, f.ox, f.oy, -1, TURN_PICTURE_AREA);
+        cairo_surface_t* pic = pictureOf(g, local, key, f.ox, f.oy, -1, FILM_PICTURE_AREA);
         if (!pic)
             return false;
         drawings_.keep(f, pic);
