@@ -21,6 +21,7 @@
 #include "shell/MainShori.h"
 #include "shell/OSInfo.h"
 #include "shell/SceneController.h"
+#include "support/EndTest.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ struct AppFixture : ::testing::Test {
             stage->runFrame();
         }
     }
-    void waitForScene(const SceneClass* cls, int limit = 600)
+    void waitForScene(const SceneClass* cls, int limit = 600, std::source_location where = std::source_location::current())
     {
         for (int i = 0; i < limit; ++i) {
             SceneController* sc = main->sceneController;
@@ -117,7 +118,7 @@ struct AppFixture : ::testing::Test {
                 return;
             frames(1);
         }
-        FAIL() << "the scene did not start";
+        nltest::endTest(cls->name + " did not start in " + std::to_string(limit) + " frames", where);
     }
     // A press and a release on an object's centre, as the finger gives them.
     void tap(const rt::DisplayObject& o)

@@ -11,6 +11,7 @@
 #include "sound/MySoundManager.h"
 #include "sound/SoundMaster.h"
 #include "state/StatesManager.h"
+#include "support/EndTest.h"
 
 #include "platform/services/TempFolder.h"
 
@@ -65,7 +66,7 @@ struct Pacing : ::testing::Test {
         }
     }
     // Runs frames until the scene has started (videos and interstitials on the way included).
-    void waitFor(const SceneClass* cls, int limit = 2000)
+    void waitFor(const SceneClass* cls, int limit = 2000, std::source_location where = std::source_location::current())
     {
         for (int i = 0; i < limit; ++i) {
             if (main->sceneController->currentClass() == cls && main->sceneController->isStarted() &&

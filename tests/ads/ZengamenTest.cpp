@@ -1,4 +1,5 @@
 #include "ads/OwnAdFixture.h"
+#include "support/EndTest.h"
 
 using adstest::OwnAdFixture;
 
@@ -7,9 +8,7 @@ struct ZengamenTest : OwnAdFixture {
     Zengamen& start()
     {
         ads->_start_jishaZengamen();
-        Zengamen* z = zengamen();
-        EXPECT_NE(z, nullptr);
-        return *z;
+        return nltest::need(zengamen(), "own full-screen ad");
     }
     bool shown(const Zengamen& z) const
     {

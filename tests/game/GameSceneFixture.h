@@ -22,6 +22,7 @@
 #include "sound/MySoundManager.h"
 #include "sound/SoundMaster.h"
 #include "state/StatesManager.h"
+#include "support/EndTest.h"
 
 #include <gtest/gtest.h>
 
@@ -112,14 +113,16 @@ protected:
     {
         runUntil([this] { return !main->sceneController->loading().isShown(); });
     }
-    GameScene& scene()
+    GameScene& scene(std::source_location where = std::source_location::current())
     {
-        auto* s = dynamic_cast<GameScene*>(main->sceneController->currentSceneObject());
-        EXPECT_NE(s, nullptr);
-        return *s;
+        return nltest::need(dynamic_cast<GameScene*>(main->sceneController->currentSceneObject()),
+                            "main game scene running", where);
     }
     States& st() { return main->stm->states(); }
-    PopUpManager& popups() { return *scene().popupManager; }
+    PopUpManager& popups(std::source_location where = std::source_location::current())
+    {
+        return *scene(where).popupManager;
+    }
 
     void frame()
     {
@@ -144,7 +147,8 @@ protected:
     {
         for (int i = 0; i < maxFrames && !done(); ++i)
             frame();
-        ASSERT_TRUE(done()) << "not reached in " << maxFrames << " frames, waiting at line " << where.line();
+        if (!done())
+            nltest::endTest("not reached in " + std::to_string(maxFrames) + " frames", where);
     }
 
     // The finger: down, moves, up, in stage units; each takes a frame.
@@ -192,18 +196,17 @@ protected:
     template <class T>
     T& waitOpen(int maxFrames = 400, std::source_location where = std::source_location::current())
     {
-        runUntil([this] {
-            T* p = popups().getPopUp<T>();
+        runUntil([this, where] {
+            T* p = popups(where).getPopUp<T>();
             return p && p->stat == PopUp::STAT_OPENED;
         }, maxFrames, where);
-        return *popups().getPopUp<T>();
+        return *popups(where).getPopUp<T>();
     }
     // Waits until the popup's own close button shows and taps it; the popup has started closing
     // when this returns (a scene reload its closing asks for may end it during the fade).
     void closeWithButton(GamePop& p)
     {
-        rt::DisplayObject* b = p.findPart("close_btn");
-        ASSERT_NE(b, nullptr);
+        rt::DisplayObject* b = &nltest::need(p.findPart("close_btn"), "close_btn");
         runUntil([&] { return b->visible && p.stat == PopUp::STAT_OPENED; });
         rt::Rectangle r = b->getBounds(stage.get());
         rt::WeakRef<GamePop> w(&p);

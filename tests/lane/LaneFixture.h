@@ -16,6 +16,7 @@
 #include "shell/BitmapDataMaster.h"
 #include "shell/MCFactory.h"
 #include "state/GameStateFixture.h"
+#include "support/EndTest.h"
 
 #include <map>
 #include <memory>
@@ -225,14 +226,14 @@ protected:
         }
     }
     // Runs frames until the merge sequence is over.
-    void settle(int maxFrames = 2000)
+    void settle(int maxFrames = 2000, std::source_location where = std::source_location::current())
     {
         for (int i = 0; i < maxFrames; ++i) {
             frames(1);
             if (!lane->mergeData() && !lane->isMerging() && i > 2)
                 return;
         }
-        FAIL() << "the merge sequence never ended";
+        nltest::endTest("the merge sequence never ended", where);
     }
     Ring ring() const
     {

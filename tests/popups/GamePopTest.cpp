@@ -34,14 +34,10 @@ struct PopupPattern : PopupFixture {
     {
         popups().openPopUp<ProbePop>();
         frame(12);
-        ASSERT_EQ(probe->stat, PopUp::STAT_OPENED);
+        if (probe->stat != PopUp::STAT_OPENED)
+            nltest::endTest("the probe is not open after 12 steps");
     }
-    rt::DisplayObject& btn(GamePop& p, const std::string& path)
-    {
-        rt::DisplayObject* o = p.findPart(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
+    rt::DisplayObject& btn(GamePop& p, const std::string& path) { return nltest::need(p.findPart(path), path); }
 };
 } // namespace
 

@@ -53,10 +53,11 @@ struct Notices : PopupFixture {
     template <class T>
     T& open()
     {
-        T* p = popups().openPopUp<T>();
+        T& p = nltest::need(popups().openPopUp<T>(), "popup opened");
         frame(12);
-        EXPECT_EQ(p->stat, PopUp::STAT_OPENED);
-        return *p;
+        if (p.stat != PopUp::STAT_OPENED)
+            nltest::endTest("the popup is not open after 12 steps");
+        return p;
     }
     void press(GamePop& p, const std::string& path)
     {

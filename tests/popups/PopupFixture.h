@@ -20,6 +20,7 @@
 #include "shell/ShareService.h"
 #include "sound/SoundMaster_capsule.h"
 #include "state/GameStateFixture.h"
+#include "support/EndTest.h"
 
 #include <functional>
 #include <memory>
@@ -61,7 +62,8 @@ struct ScriptedAds final : PopupAds {
     // Answers the oldest video still waiting.
     void answer(const std::string& word)
     {
-        ASSERT_FALSE(waiting.empty());
+        if (waiting.empty())
+            nltest::endTest("no video is waiting for an answer");
         auto cb = std::move(waiting.front());
         waiting.erase(waiting.begin());
         cb(word);
@@ -240,7 +242,8 @@ protected:
         sceneController->toScene(PopTestScene::cls());
         for (int i = 0; i < 60 && !(scene() && scene()->started); ++i)
             frame();
-        EXPECT_TRUE(scene() && scene()->started);
+        if (!(scene() && scene()->started))
+            nltest::endTest("the scene did not start in 60 frames");
         return *scene();
     }
     PopTestScene* scene() const { return dynamic_cast<PopTestScene*>(sceneController->currentSceneObject()); }

@@ -55,7 +55,8 @@ protected:
     {
         popups().openPopUp<NetaShopPop>();
         frame(12);
-        ASSERT_EQ(shop->stat, PopUp::STAT_OPENED);
+        if (shop->stat != PopUp::STAT_OPENED)
+            nltest::endTest("the shop is not open after 12 steps");
     }
     void press(GamePop& p, const std::string& path)
     {
@@ -68,7 +69,8 @@ protected:
     {
         press(*shop, "footer.shiire_btn");
         frame(12);
-        ASSERT_EQ(shop->shiireKakuninPop.stat, PopUp::STAT_OPENED);
+        if (shop->shiireKakuninPop.stat != PopUp::STAT_OPENED)
+            nltest::endTest("the purchase confirmation is not open after 12 steps");
         press(shop->shiireKakuninPop, "_in.money_mc");
         frame(8);
     }

@@ -21,6 +21,7 @@
 #include "shell/SceneController.h"
 #include "support/ShareRecorder.h"
 #include "state/StatesManager.h"
+#include "support/EndTest.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -88,22 +89,26 @@ struct QuizFixture : ::testing::Test {
         return waitForScene<Scene>(c);
     }
     template <class Scene>
-    Scene& waitForScene(const SceneClass& c)
+    Scene& waitForScene(const SceneClass& c, std::source_location where = std::source_location::current())
     {
-        for (int i = 0; i < 200; ++i) {
+        auto arrived = [&] {
+            return main->sceneController->currentClass() == &c && main->sceneController->isStarted() &&
+                   !main->sceneController->switching() && !curtain().visible;
+        };
+        bool there = false;
+        for (int i = 0; i < 200 && !there; ++i) {
             frames(1);
-            if (main->sceneController->currentClass() == &c && main->sceneController->isStarted() &&
-                !main->sceneController->switching() && !curtain().visible)
-                break;
+            there = arrived();
         }
-        auto* s = dynamic_cast<Scene*>(main->sceneController->currentSceneObject());
-        EXPECT_NE(s, nullptr);
+        if (!there)
+            nltest::endTest(c.name + " not started in 200 frames", where);
+        auto& s = nltest::need(dynamic_cast<Scene*>(main->sceneController->currentSceneObject()), c.name, where);
         frames(1);
-        return *s;
+        return s;
     }
     rt::DisplayObject& curtain() { return main->sceneController->loading(); }
     QuizScene& toQuiz() { return switchTo<QuizScene>(QuizScene::sceneClass()); }
-    QuizScene& quiz() { return *dynamic_cast<QuizScene*>(main->sceneController->currentSceneObject()); }
+    QuizScene& quiz() { return nltest::need(dynamic_cast<QuizScene*>(main->sceneController->currentSceneObject()), "quiz scene running"); }
     // A quiz screen for question n of a course, with the given right answers so far.
     QuizScene& quizAt(uint32_t course, int32_t n, int32_t right, int32_t newest = 252)
     {

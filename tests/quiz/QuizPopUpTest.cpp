@@ -13,9 +13,10 @@ struct QuizPopUpTest : QuizFixture {
     {
         tap(part(s, "setting_btn"));
         frames(14); // 0.5 s of opening
-        auto* pop = s.popupManager().getPopUp<QuizSettingPop>();
-        EXPECT_EQ(pop->stat, PopUp::STAT_OPENED);
-        return *pop;
+        auto& pop = nltest::need(s.popupManager().getPopUp<QuizSettingPop>(), "setting popup");
+        if (pop.stat != PopUp::STAT_OPENED)
+            nltest::endTest("the setting popup is not open after 0.5 s");
+        return pop;
     }
     void closeAndSettle(QuizPopUp& pop)
     {

@@ -21,9 +21,7 @@ struct StartPop : TitleFixture {
     KiwamiStartPop& openFromTitle(TitleScene& t)
     {
         tap(onStage(*t.kiwamiStart_btn));
-        auto* p = t.popupManager().getPopUp<KiwamiStartPop>();
-        EXPECT_NE(p, nullptr);
-        return *p;
+        return nltest::need(t.popupManager().getPopUp<KiwamiStartPop>(), "final-mode offer");
     }
 };
 

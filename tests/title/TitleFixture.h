@@ -3,6 +3,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Random.h"
 #include "state/GameStateFixture.h"
+#include "support/EndTest.h"
 #include "support/ShareRecorder.h"
 #include "sound/SoundMaster_capsule.h"
 #include "title/KiwamiScene.h"
@@ -67,9 +68,7 @@ protected:
                    !main->sceneController->switching();
         });
         waitCurtain();
-        auto* s = dynamic_cast<Scene*>(main->sceneController->currentSceneObject());
-        EXPECT_NE(s, nullptr);
-        return *s;
+        return nltest::need(dynamic_cast<Scene*>(main->sceneController->currentSceneObject()), c.name + " running");
     }
     TitleScene& enterTitle(const std::function<void(States&)>& prepare = {})
     {

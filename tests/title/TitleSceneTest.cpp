@@ -59,7 +59,7 @@ struct TitleScreen : TitleFixture {
                    !main->sceneController->switching();
         });
         waitCurtain();
-        return *dynamic_cast<TitleScene*>(main->sceneController->currentSceneObject());
+        return nltest::need(dynamic_cast<TitleScene*>(main->sceneController->currentSceneObject()), "title rebuilt");
     }
     void tapOn(const rt::DisplayObject& o)
     {

@@ -4,6 +4,7 @@
 #include "popups/GamePop.h"
 #include "popups/PopupAds.h"
 #include "state/GameStateFixture.h"
+#include "support/EndTest.h"
 
 #include <functional>
 #include <string>
@@ -74,8 +75,7 @@ protected:
     // until the popup has left its opened state.
     void accept(GamePop& p, const std::string& part = "_in.ok_btn")
     {
-        rt::DisplayObject* b = p.findPart(part);
-        ASSERT_NE(b, nullptr) << part;
+        rt::DisplayObject* b = &nltest::need(p.findPart(part), part);
         runUntil([&] { return b->visible && p.stat == PopUp::STAT_OPENED; });
         rt::WeakRef<PopUp> w(&p);
         tap(middleOf(*b));
@@ -97,15 +97,15 @@ protected:
     // Presses the scene child's button (press and release on it).
     void press(rt::DisplayObject& button) { tap(middleOf(button)); }
     // Runs until `cond` holds and gives the number of frames that took.
-    int framesUntil(const std::function<bool()>& cond, int maxFrames = 600)
+    int framesUntil(const std::function<bool()>& cond, int maxFrames = 600,
+                    std::source_location where = std::source_location::current())
     {
         for (int n = 0; n < maxFrames; ++n) {
             if (cond())
                 return n;
             frame();
         }
-        ADD_FAILURE() << "not reached in " << maxFrames << " frames";
-        return -1;
+        nltest::endTest("not reached in " + std::to_string(maxFrames) + " frames", where);
     }
 
     ScriptedAds ads;
