@@ -287,13 +287,18 @@ TEST_F(Progress, ResumingPaysTheAbsenceOrOpensTheIdleEarnings)
 {
     calmGame([](States& st) { spacedLane(st, 3); });
     frames(30);
-    double money = st().money();
     uint64_t coin = seSeq(SOUND_ID::SYSTEM_GETCOIN);
     rt::Application::instance().notifyDeactivate();
+    // Last seen half a second before leaving (the once-a-second save), then 40 s away: 40 whole
+    // seconds, 4/3 laps of three level-3 sushi at 40 a lap.
+    st().lastLaneDeactiveTime(clock.epochMs() - 500);
     clock.advance(40 * 1000);
+    const double owed = main->stm->getHouchiMoney();
+    EXPECT_DOUBLE_EQ(owed, 160);
+    double money = st().money();
     rt::Application::instance().notifyActivate();
+    EXPECT_DOUBLE_EQ(st().money() - money, owed) << "paid once, exactly what was owed";
     frame();
-    EXPECT_GT(st().money(), money);
     EXPECT_NE(seSeq(SOUND_ID::SYSTEM_GETCOIN), coin);
     EXPECT_FALSE(popups().isActive_Pop<HouchiGetMoneyPop>());
 
