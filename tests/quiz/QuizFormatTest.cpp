@@ -55,6 +55,12 @@ struct QuizFormatTest : QuizFixture {
         f.displayResult();
         frames(1);
     }
+    // Takes a finished panel off the stage, so the next one is tapped alone.
+    void discard(QuizFormat& f)
+    {
+        f._remove();
+        stage->removeChild(f);
+    }
 };
 
 TEST_F(QuizFormatTest, GuessTheSushiShowsTheNamesShuffledAndTakesTheFirstTap)
@@ -94,6 +100,34 @@ TEST_F(QuizFormatTest, GuessTheSushiShowsTheNamesShuffledAndTakesTheFirstTap)
     EXPECT_TRUE(right.isCorrect());
     finish(right);
     EXPECT_EQ(label(right, "result_mark2"), "FRAME_CORRECT");
+}
+
+TEST_F(QuizFormatTest, GuessTheSushiIsRightOnlyForTheNameOfTheAnswerWhereverItLies)
+{
+    struct Case {
+        int32_t no, answer, otori1, otori2;
+        std::array<int32_t, 3> shown;
+        int32_t answerAt;
+    };
+    const Case cases[] = {
+        {2, 2, 5, 9, {2, 5, 9}, 0},
+        {2, 6, 9, 13, {13, 6, 9}, 1},
+        {2, 5, 3, 9, {3, 9, 5}, 2},
+    };
+    for (const Case& c : cases)
+        for (int32_t tapped = 0; tapped < 3; ++tapped) {
+            SCOPED_TRACE("answer " + std::to_string(c.answer) + ", name " + std::to_string(tapped) + " tapped");
+            auto& f = panel<QuizFormatSilhouette>();
+            f._reload(SilhouetteQuiz(c.no, c.answer, c.otori1, c.otori2));
+            ASSERT_EQ(f.selectSushiNos(), c.shown);
+            tap(part(f, "select" + std::to_string(tapped)));
+            ASSERT_TRUE(f.isAnswered());
+            EXPECT_EQ(f.isCorrect(), tapped == c.answerAt);
+            finish(f);
+            EXPECT_EQ(label(f, "result_mark" + std::to_string(tapped)),
+                      tapped == c.answerAt ? "FRAME_CORRECT" : "FRAME_INCORRECT");
+            discard(f);
+        }
 }
 
 TEST_F(QuizFormatTest, APanelIgnoresARecordOfAnotherKind)
@@ -147,6 +181,35 @@ TEST_F(QuizFormatTest, SushiMathPicksCanChangeUntilOk)
     tap(part(low, "select0"));
     tap(part(low, "ok_btn"));
     EXPECT_TRUE(low.isCorrect());
+}
+
+TEST_F(QuizFormatTest, SushiMathIsRightOnlyForTheChoiceHoldingTheAnswerWhereverItLies)
+{
+    struct Case {
+        int32_t no, answer, otori1, otori2, otori3;
+        std::array<int32_t, 4> shown;
+        int32_t answerAt; // 0 is "A"
+    };
+    const Case cases[] = {
+        {2, 12, 4, 30, 7, {12, 30, 4, 7}, 0},
+        {2, 10, 13, 17, 21, {21, 10, 17, 13}, 1},
+        {2, 6, 9, 13, 17, {13, 17, 6, 9}, 2},
+        {2, 3, 6, 10, 14, {6, 10, 14, 3}, 3},
+    };
+    for (const Case& c : cases)
+        for (int32_t tapped = 0; tapped < 4; ++tapped) {
+            SCOPED_TRACE("answer " + std::to_string(c.answer) + ", choice " + std::to_string(tapped) + " committed");
+            auto& f = panel<QuizFormatMath>();
+            f._reload(MathQuiz(c.no, c.answer, c.otori1, c.otori2, c.otori3));
+            ASSERT_EQ(f.selectSushiNos(), c.shown);
+            tap(part(f, "select" + std::to_string(tapped)));
+            tap(part(f, "ok_btn"));
+            ASSERT_TRUE(f.isAnswered());
+            EXPECT_EQ(f.isCorrect(), tapped == c.answerAt);
+            finish(f);
+            EXPECT_EQ(label(f, "result_mark"), tapped == c.answerAt ? "FRAME_CORRECT" : "FRAME_INCORRECT");
+            discard(f);
+        }
 }
 
 struct ConnectTest : QuizFormatTest {
@@ -320,6 +383,35 @@ TEST_F(SortTest, MovingTheFirstToTheLastShiftsTheOthersLeft)
 {
     drag(slot(0), slot(3));
     EXPECT_EQ(f->sushiNos(), (std::array<int32_t, 4>{25, 3, 40, 11}));
+}
+
+TEST_F(QuizFormatTest, SushiSortIsRightOnlyWhenEveryNeighbouringPairAscends)
+{
+    struct Case {
+        const char* order;
+        std::array<int32_t, 4> sushi;
+        bool right;
+    };
+    const Case cases[] = {
+        {"the first pair descends", {11, 3, 25, 40}, false},
+        {"a middle pair descends", {3, 25, 11, 40}, false},
+        {"the last pair descends", {3, 11, 40, 25}, false},
+        {"ascending", {3, 11, 25, 40}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        auto& f = panel<QuizFormatSort>();
+        // Record number 2 and these four numbers give the seed 158, which keeps the record order.
+        f._reload(SortQuiz(2, c.sushi[0], c.sushi[1], c.sushi[2], c.sushi[3]));
+        frames(1);
+        ASSERT_EQ(f.sushiNos(), c.sushi);
+        tap(part(f, "ok_btn")); // committed as shown
+        ASSERT_TRUE(f.isAnswered());
+        EXPECT_EQ(f.isCorrect(), c.right);
+        finish(f);
+        EXPECT_EQ(label(f, "result_mark"), c.right ? "FRAME_CORRECT" : "FRAME_INCORRECT");
+        discard(f);
+    }
 }
 
 } // namespace
