@@ -74,7 +74,7 @@ struct Pacing : ::testing::Test {
                 return;
             frames(1);
         }
-        FAIL() << "the scene did not start";
+        nltest::endTest(cls->name + " did not start in " + std::to_string(limit) + " frames", where);
     }
     // Changes scene and tells whether a video interstitial was shown on the way.
     bool change(const SceneClass* to)
@@ -110,6 +110,28 @@ TEST_F(Pacing, FirstEligibleChangeThenThirtySecondsOrEverySixthQuizQuestion)
     // Into the main game from the title never shows one.
     frames(24 * 31);
     EXPECT_FALSE(change(main->scenes.game));
+}
+
+TEST_F(Pacing, AFinishedVideoStartsTheThirtySecondsAgain)
+{
+    boot();
+    const SceneClass* quiz = main->scenes.quiz;
+    EXPECT_FALSE(change(quiz));
+    // Well past the first 30 s of the run, the first eligible change shows a video.
+    frames(24 * 31);
+    main->quizAdCounter = 1;
+    ASSERT_TRUE(change(quiz));
+    EXPECT_LT(ads().getLastInterSec(), 30);
+    // From the end of that video, quiz to quiz shows none for 30 s (outside the sixth question)...
+    main->quizAdCounter = 1;
+    EXPECT_FALSE(change(quiz));
+    frames(24 * 20);
+    main->quizAdCounter = 1;
+    EXPECT_FALSE(change(quiz));
+    // ... and one again once they have passed.
+    frames(24 * 11);
+    main->quizAdCounter = 1;
+    EXPECT_TRUE(change(quiz));
 }
 
 TEST_F(Pacing, AVideoThatFailsGivesWayToTheStaticInterstitialWithTheSoundMuted)
