@@ -20,6 +20,15 @@ protected:
         SceneFixture::SetUp();
         scene->click = &click;
         st().rank(30);
+        putBoard();
+    }
+    // Rice on cell 0, cell 1 empty, sushi 5 and 7 on cells 2 and 3; a board already there goes.
+    void putBoard()
+    {
+        if (board) {
+            board->_remove();
+            owner->removeChild(*board);
+        }
         setBoard({0, -1, 5, 7});
         st().lastShariPutTime(clock.epochMs() + 60000); // no rice falls meanwhile
         board = &owner->addChild(makeBoard());
@@ -64,6 +73,35 @@ TEST_F(BoardPointer, AFingerOnRiceTopsIt)
     EXPECT_EQ(sounds().count(LaneSound::SYSTEM_PUT), 1);
     finger(Action::Up, cell(0));
     EXPECT_EQ(st().log_putNetaCnt(), 1u);
+}
+
+TEST_F(BoardPointer, OnlyAPressTopsRiceNotAFingerSlidOntoIt)
+{
+    struct Case {
+        const char* finger;
+        rt::Point pressedAt;
+    };
+    const Case cases[] = {
+        {"pressed on the empty cell beside it", cell(1)},
+        {"pressed off the board", {cell(0).x, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finger);
+        putBoard();
+        sounds().clear();
+        finger(Action::Down, c.pressedAt);
+        finger(Action::Move, {cell(0).x + 4, cell(0).y});
+        finger(Action::Move, cell(0));
+        EXPECT_EQ(stat(0), Base::GRID_STAT_SHARI);
+        EXPECT_EQ((*st().sushisAtBase)[0], 0);
+        EXPECT_EQ(sounds().count(LaneSound::SYSTEM_PUT), 0);
+        finger(Action::Up, cell(0));
+        EXPECT_EQ(stat(0), Base::GRID_STAT_SHARI) << "nor does its release";
+    }
+    // The rice still answers a press.
+    finger(Action::Down, cell(0));
+    EXPECT_EQ(stat(0), Base::GRID_STAT_SUSHI);
+    finger(Action::Up, cell(0));
 }
 
 TEST_F(BoardPointer, AFingerPressedOnASushiOrSlidOntoOnePicksItUp)
