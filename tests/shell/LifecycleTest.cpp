@@ -6,6 +6,7 @@
 #include "platform/Stage.h"
 #include "save/MySqlLite.h"
 #include "shell/MainShori.h"
+#include "shell/MyClickManager.h"
 #include "shell/Main.h"
 #include "shell/IFScene.h"
 #include "shell/OSInfo.h"
@@ -132,6 +133,52 @@ TEST_F(Lifecycle, SuspendStopsFramesAndRecordsTheTimeOnce)
     shori->activate(false);
     EXPECT_EQ(main->chudanFlg, 0);
     EXPECT_EQ(stage->frameRate(), 24);
+}
+
+TEST_F(Lifecycle, LeavingMidDragStopsTheMovePollsAndComingBackStartsNone)
+{
+    main->myClickManager = std::make_unique<MyClickManager>();
+    MyClickManager& click = *main->myClickManager;
+    auto& held = stage->addChild(std::make_unique<rt::Sprite>());
+    held.graphics.beginFill(0x808080);
+    held.graphics.drawRect(0, 0, 200, 200);
+    int moves = 0;
+    click.addEventListenerMove(held, [&](rt::Event&) { ++moves; });
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(1000.0 / 24);
+            stage->runFrame();
+        }
+    };
+    auto& app = rt::Application::instance();
+    struct Case {
+        const char* finger;
+        bool releaseComes; // the window hands on the lost release; a touch screen may not
+    };
+    for (const Case& c : {Case{"its release never comes", false}, Case{"lifted while away", true}}) {
+        SCOPED_TRACE(c.finger);
+        stage->queuePointer(rt::Stage::PointerAction::Down, 10, 10);
+        frames(1);
+        stage->queuePointer(rt::Stage::PointerAction::Move, 40, 10);
+        frames(1);
+        const int polled = moves;
+        EXPECT_GT(polled, 0) << "a finger away from its press point is polled every frame";
+        app.notifyDeactivate();
+        if (c.releaseComes)
+            stage->queuePointer(rt::Stage::PointerAction::Up, 40, 10);
+        frames(3);
+        app.notifyActivate();
+        frames(3);
+        EXPECT_EQ(moves, polled);
+        // A new press is polled again.
+        stage->queuePointer(rt::Stage::PointerAction::Down, 10, 10);
+        frames(1);
+        stage->queuePointer(rt::Stage::PointerAction::Move, 60, 10);
+        frames(1);
+        EXPECT_GT(moves, polled);
+        stage->queuePointer(rt::Stage::PointerAction::Up, 60, 10);
+        frames(1);
+    }
 }
 
 TEST_F(Lifecycle, RebootNeedsFifteenMinutesAwayAfterAPlatformSuspend)
