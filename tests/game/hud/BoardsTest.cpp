@@ -1,14 +1,22 @@
+#include "game/support/BonusSceneFixture.h"
 #include "game/support/GamePieceFixture.h"
 
+#include "game/GamePopups.h"
 #include "game/hud/MoneyBoard.h"
 #include "game/hud/ProduceBoard.h"
 #include "game/hud/RankBoard.h"
+#include "lane/Lane.h"
 #include "platform/TextField.h"
+#include "shell/Currency.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using gametest::GamePieceFixture;
 
@@ -100,6 +108,94 @@ TEST_F(Boards, IncomeBoardShowsTheAmountPerLap)
         EXPECT_EQ(b._text->text(), c.text);
         EXPECT_DOUBLE_EQ(b.textWidth(), c.width);
         EXPECT_DOUBLE_EQ(b.coin_mark->x, coinX(c.width, 300, 40));
+    }
+}
+
+// The income board of the running game, read after each rebuild of the lane.
+class IncomeBoard : public gametest::BonusSceneFixture {
+protected:
+    std::string shown() { return scene().produce_board->_text->text(); }
+    static std::string perLap(double m) { return Currency::getMoneyStringMarume(m) + "/lap"; }
+    double rare() const { return main->pro->getPlateValue(1); }
+    // A lap of the saved lane: each sushi's income, on a rare plate times the plate's value.
+    double lap()
+    {
+        double sum = 0;
+        for (size_t i = 0; i < 18; ++i) {
+            int32_t n = (*st().sushisAtLane)[i];
+            int32_t p = (*st().platesAtLane)[i];
+            if (n >= 1)
+                sum += main->pro->getLvProduce(n) * (p > 0 ? main->pro->getPlateValue(p) : 1);
+        }
+        return sum;
+    }
+    // The lane: sushi by slot, the first on a rare plate put just now, the others ordinary.
+    GameScene& game(const std::vector<std::pair<size_t, int32_t>>& lane)
+    {
+        return calmGame([&](States& st) {
+            statetest::fillLane(st, {});
+            for (auto [slot, n] : lane) {
+                (*st.sushisAtLane)[slot] = n;
+                (*st.platesAtLane)[slot] = slot == lane.front().first ? 1 : 0;
+            }
+            (*st.platesRarePutTimeAtLane)[lane.front().first] = main->getGameTime();
+            *st.ticketsNum = {0, 0, 1};
+            st.newestSushiNo(20); // no merge here makes a new sushi
+        });
+    }
+    // Until no merge runs nor waits on the lane.
+    void settle()
+    {
+        frames(3);
+        runUntil([&] { return !scene().lane->isMerging() && !scene().lane->mergeData() && !scene().lane->mergeCheckFlg; },
+                 2000);
+    }
+};
+
+TEST_F(IncomeBoard, ShowsTheLapIncomeAfterEveryRebuildOfTheLane)
+{
+    // Income a lap: level 1 earns 10, each level twice the one below.
+    struct Case {
+        const char* rebuild;
+        std::vector<std::pair<size_t, int32_t>> lane;
+        std::function<void(GameScene&)> act;
+        std::function<double(double rare)> expected;
+    };
+    const Case cases[] = {
+        {"the scene is built again", {{0, 3}, {6, 4}},
+         [&](GameScene& s) {
+             rt::WeakRef<GameScene> old(&s);
+             main->sceneController->toScene(GameScene::sceneClass());
+             runUntil([&] { return !old && main->sceneController->isStarted(); });
+             waitCurtain();
+         },
+         [](double rare) { return 40 * rare + 80; }},
+        {"two sushi merge on the lane", {{0, 2}},
+         [&](GameScene& s) {
+             s.lane->addPlate(2, 0, 1);
+             EXPECT_EQ(shown(), perLap(20 * rare() + 20)) << "the plate put";
+             settle();
+         },
+         [](double rare) { return 40 * rare; }},
+        {"the fill ticket fills the lane", {{0, 1}},
+         [&](GameScene& s) {
+             main->stm->updateChusenRange(1); // every drawn topping is 1
+             s.popupManager->getPopUp<TicketPop>()->dispatchEvent(TicketPop::EVENT_FILL_TICKET);
+             runUntil([&] { return (*st().sushisAtLane)[9] > 0; }, 30);
+             const double filled = lap();
+             EXPECT_DOUBLE_EQ(filled, 17 * 10 + 10 * rare());
+             settle();
+             EXPECT_GT(lap(), filled) << "the rare plate rides on a merged sushi";
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rebuild);
+        c.act(game(c.lane));
+        if (c.expected) {
+            EXPECT_DOUBLE_EQ(lap(), c.expected(rare()));
+        }
+        EXPECT_EQ(shown(), perLap(lap()));
     }
 }
 
