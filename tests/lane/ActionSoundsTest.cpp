@@ -3,6 +3,7 @@
 #include "lane/Base.h"
 #include "lane/Gomibako.h"
 #include "lane/RotateManager.h"
+#include "lane/YokokuMC.h"
 #include "shell/Main.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,60 @@ TEST_F(ActionSounds, EachActionIsHeardOnceThroughTheSoundDoor)
         if (c.shineAfter) {
             EXPECT_EQ(sounds().sounding(EFFECT_SHINE), *c.shineAfter) << c.action;
         }
+    }
+}
+
+TEST_F(ActionSounds, EveryEndOfALaneNewSushiPreviewStopsItsShine)
+{
+    using namespace LaneSound;
+    // With 5 the newest sushi, a 5 beside a 5 would make a new one.
+    auto boardSushiBesideItsEqual = [&] { carryOnto(3, 5); };
+    auto lanePlateBesideItsEqual = [&] {
+        lane->mode = Lane::MODE_NORMAL;
+        const LaneRotateContainer& c = *lane->rotations[5];
+        pointerTo(c.x, c.y);
+        lane->mouseDown();
+    };
+    struct Case {
+        const char* end;
+        Ring ring;
+        std::function<void()> show;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a board sushi carried on to an empty slot beside nothing", {{4, 5}}, boardSushiBesideItsEqual,
+         [&] { carryOnto(10, 5); }},
+        {"a board sushi carried over the bin", {{4, 5}}, boardSushiBesideItsEqual,
+         [&] {
+             scene->onBin = true;
+             holdDragAt(0, 0);
+             lane->play_loop();
+         }},
+        {"a board sushi dropped where no plate is put (the scene merged it on the board)", {{4, 5}},
+         boardSushiBesideItsEqual, [&] { lane->delPutMC(); }},
+        {"the lane's controls reset while a board sushi is held", {{4, 5}}, boardSushiBesideItsEqual,
+         [&] { lane->resetCtrl(); }},
+        {"a lane plate carried one slot away", {{4, 5}, {5, 5}}, lanePlateBesideItsEqual,
+         [&] {
+             const LaneRotateContainer& c = *lane->rotations[6];
+             holdDragAt(c.x, c.y);
+             lane->play_loop();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        scene = std::make_unique<FakeScene>(*manager, *factory, *owner);
+        st().newestSushiNo(5);
+        buildAll(c.ring, 0);
+        lane->mergeCheckFlg = false; // the saved pair waits for the drop
+        frames(1);
+        sounds().reset();
+        c.show();
+        ASSERT_TRUE(lane->newYokoku_mc->isActive());
+        ASSERT_TRUE(sounds().sounding(EFFECT_SHINE));
+        c.act();
+        EXPECT_FALSE(lane->newYokoku_mc->isActive());
+        EXPECT_FALSE(sounds().sounding(EFFECT_SHINE)) << "the shine goes on after its preview";
     }
 }
 
