@@ -51,6 +51,9 @@ void SceneController::toScene(const SceneClass& cls)
     }
     targetClass = &cls;
     targetScene.reset();
+    // The app's first scene is no change of scene and is not counted.
+    if (beforeClass && adManager_)
+        adManager_->addSceneChangeCnt();
     sceneChange();
 }
 

@@ -134,6 +134,20 @@ TEST_F(Pacing, AFinishedVideoStartsTheThirtySecondsAgain)
     EXPECT_TRUE(change(quiz));
 }
 
+TEST_F(Pacing, EveryChangeFromAStartedSceneIsCountedUntilAVideoInterstitialEnds)
+{
+    boot();
+    EXPECT_EQ(ads().getLastInterChangeCnt(), 0) << "the first scene of the run has none before it";
+    EXPECT_FALSE(change(main->scenes.quiz));
+    EXPECT_EQ(ads().getLastInterChangeCnt(), 1);
+    EXPECT_TRUE(change(main->scenes.title));
+    EXPECT_EQ(ads().getLastInterChangeCnt(), 0) << "the video's end starts the count again";
+    EXPECT_FALSE(change(main->scenes.game));
+    EXPECT_FALSE(change(main->scenes.game)) << "a reload of the same scene is a change too";
+    EXPECT_FALSE(change(main->scenes.title));
+    EXPECT_EQ(ads().getLastInterChangeCnt(), 3);
+}
+
 TEST_F(Pacing, AVideoThatFailsGivesWayToTheStaticInterstitialWithTheSoundMuted)
 {
     rt::MaxStandIn::behaviour().failDisplay = true;
