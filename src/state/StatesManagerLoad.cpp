@@ -245,6 +245,7 @@ void StatesManager::repairVectors()
     s.titleDesign(clampScalar(s.titleDesign(), 0, 2, 0));
     s.settingBgmNo(clampScalar(s.settingBgmNo(), 0, 6, 0));
     s.settingGomibakoNo(clampScalar(s.settingGomibakoNo(), 0, 2, 0));
-    s.settingHaikeiNo(clampScalar(s.settingHaikeiNo(), 0, 4, 0));
     s.settingHaikeiReleaseLv(clampScalar(s.settingHaikeiReleaseLv(), 0, 4, 0));
+    // NOTE: the background setting stays as stored: each reader has its own rule for a value out
+    // of range (the picture takes the nearest one, the final-mode button its first look).
 }

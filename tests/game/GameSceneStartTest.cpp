@@ -5,6 +5,7 @@
 #include "game/effects/MoneyEffLayer.h"
 #include "game/fever/FeverIcon.h"
 #include "game/gacha/GachaMachine.h"
+#include "game/hud/GameHaikei.h"
 #include "game/hud/KiwamiButton.h"
 #include "lane/Gomibako.h"
 #include "lane/pieces/DragContainer.h"
@@ -177,6 +178,28 @@ TEST_F(GameSceneStart, MusicFollowsTheSettingAndADamagedSettingPlaysTheMainTrack
     enterGame([](States& s) { s.tairyouNokoriCnt(12); });
     EXPECT_TRUE(scene().tairyousaiFlg());
     EXPECT_EQ(nowBGM(), std::to_string(SOUND_ID::BGM_TAIRYO));
+}
+
+TEST_F(GameSceneStart, AStoredBackgroundOutOfRangeShowsTheNearestPictureAndTheButtonsFirstLook)
+{
+    struct Case {
+        int32_t stored, picture, buttonFrame;
+    };
+    for (Case c : {Case{7, GameHaikei::TYPE_FUJINAMI, 1}, Case{-1, GameHaikei::TYPE_DEFAULT, 1},
+                   Case{4, GameHaikei::TYPE_FUJINAMI, 2}}) {
+        SCOPED_TRACE(c.stored);
+        boot();
+        MySqlLite& store = MySqlLite::getLocal(StatesManager::STORE_NAME);
+        store.data["settingHaikeiNo"] = SaveValue(c.stored);
+        store.data["gameMode"] = SaveValue(static_cast<int32_t>(Pro::GAMEMODE_KIWAMI));
+        store.flush();
+        restartApp();
+        GameScene& s = enterGame([](States& st) { st.tutoCount(GameScene::TUTO_COMPLETE); });
+        EXPECT_EQ(st().settingHaikeiNo(), c.stored) << "the stored setting is kept as it is";
+        EXPECT_EQ(s.haikei->shownType(), c.picture);
+        EXPECT_EQ(s.kiwami_btn->currentFrame(), c.buttonFrame);
+        endApp();
+    }
 }
 
 TEST_F(GameSceneStart, TheFinalModeButtonFollowsTheGameMode)

@@ -380,7 +380,7 @@ TEST_F(GameStateStore, DamagedVectorsAreBroughtToTheirLengthsAndRanges)
     EXPECT_EQ(st().newestSushiNo(), 252);
     EXPECT_EQ(st().newestNetaNo(), 1);
     EXPECT_EQ(st().stockOnSushiNo(), -1);
-    EXPECT_EQ(st().settingHaikeiNo(), 0);
+    EXPECT_EQ(st().settingHaikeiNo(), 9) << "the background setting is read by rules of its own";
     EXPECT_EQ(st().money(), 777);
     EXPECT_EQ(st().log_putNetaCnt(), 55u);
 
