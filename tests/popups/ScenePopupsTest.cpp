@@ -7,7 +7,10 @@
 #include "game/hud/GameHaikei.h"
 #include "game/hud/RankBoard.h"
 #include "game/hud/TicketBtn.h"
+#include "platform/DeviceProfile.h"
 #include "platform/TextField.h"
+#include "platform/symbols/ChildLookup.h"
+#include "shell/MainShori.h"
 #include "popups/AchievementDetailPanel.h"
 #include "popups/AchievementIcon.h"
 #include "popups/PopupAds.h"
@@ -206,6 +209,57 @@ TEST_F(ScenePopups, AchievementsUnlockedMeanwhileAreAnnouncedInAscendingOrder)
     EXPECT_EQ(banner.title_text.text(), main->pro->getAchievementName(9));
     EXPECT_EQ((*st().achievementNoticeFlgs)[4], 1);
     EXPECT_EQ((*st().achievementNoticeFlgs)[9], 1);
+}
+
+namespace {
+// The device's whole screen in stage units, as a window at the device's own shape shows it.
+rt::Rectangle deviceScreen()
+{
+    const double w = MainShori::originalDisplayWidth, h = MainShori::originalDisplayHeight;
+    return {(Main::stageWidth - w) / 2, (Main::stageHeight - h) / 2, w, h};
+}
+bool drawn(const rt::DisplayObject& o)
+{
+    for (const rt::DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible || p->alpha <= 0)
+            return false;
+    return true;
+}
+struct DeviceScope {
+    explicit DeviceScope(const char* name) { rt::DeviceProfile::setCurrent(*rt::DeviceProfile::named(name)); }
+    ~DeviceScope() { rt::DeviceProfile::setCurrent(rt::DeviceProfile::defaultProfile()); }
+};
+} // namespace
+
+TEST_F(ScenePopups, ABannerShowsWhollyOnTheScreenAndLeavesItWhenItHasPlayed)
+{
+    for (const char* device : {"android", "ios", "linux"}) {
+        SCOPED_TRACE(device);
+        DeviceScope scope(device);
+        if (main)
+            endApp();
+        enterGame([](States& s) {
+            veteran(s);
+            (*s.achievementReleaseFlgs)[0] = 1;
+            (*s.achievementNoticeFlgs)[0] = 0;
+        });
+        const rt::Rectangle screen = deviceScreen();
+        AchievementNotice& banner = *scene().achievementNotice;
+        rt::DisplayObject& content = rt::child(banner, "_in");
+        runUntil([&] { return banner.showing().has_value(); }, 60);
+        frames(banner.totalFrames() / 2);
+        ASSERT_TRUE(drawn(content));
+        rt::Rectangle shown = content.getBounds(stage.get());
+        EXPECT_GE(shown.y, screen.y) << "cut at the top of the screen";
+        EXPECT_LE(shown.bottom(), screen.bottom());
+        runUntil([&] { return banner.stat() == AchievementNotice::STAT_IDLE; }, banner.totalFrames());
+        frames(24);
+        EXPECT_EQ(banner.currentFrame(), banner.totalFrames()) << "it rests on its last frame";
+        if (drawn(content)) {
+            EXPECT_FALSE(content.getBounds(stage.get()).intersects(screen))
+                << "it rests at y " << content.getBounds(stage.get()).y << ", the screen starts at " << screen.y;
+        }
+    }
 }
 
 TEST_F(ScenePopups, TheEndingReplayedFromTheBookDoesNotOfferTheFinalModeAgain)
