@@ -1,74 +1,75 @@
 #include "lane/HibanaEffLayer.h"
 
+#include "lane/HibanaEffect.h"
+#include "lane/pieces/PieceLibrary.h"
 #include "platform/Random.h"
+#include "platform/symbols/ChildLookup.h"
+#include "platform/symbols/SymbolLibrary.h"
 
-#include <cmath>
-#include <numbers>
+#include <string>
 #include <vector>
 
 HibanaEffLayer::HibanaEffLayer()
 {
+    PieceLibrary::get().populate(*this, "HibanaEffLayer");
+    for (int32_t i = 0; i < EFFECT_NUM; ++i)
+        effects_[static_cast<size_t>(i)] = &rt::child<HibanaEffect>(*this, "effect" + std::to_string(i));
     mouseEnabled = false;
     mouseChildren = false;
     visible = false;
-    for (int32_t i = 0; i < HIBANA_NUM; ++i) {
-        auto spark = std::make_unique<rt::Sprite>();
-        double a = 2 * std::numbers::pi * i / HIBANA_NUM;
-        spark->x = 290 * std::cos(a);
-        spark->y = 290 * std::sin(a);
-        spark->graphics.beginFill(0xFFD040, 1);
-        spark->graphics.drawCircle(0, 0, 6);
-        spark->graphics.endFill();
-        spark->visible = false;
-        sparks_[i] = &addChild(std::move(spark));
-    }
 }
 
 int32_t HibanaEffLayer::activeCount() const
 {
     int32_t n = 0;
-    for (int32_t l : left_)
-        n += l > 0 ? 1 : 0;
+    for (const HibanaEffect* e : effects_)
+        n += e->isActive() ? 1 : 0;
     return n;
 }
 
-bool HibanaEffLayer::startOne()
+void HibanaEffLayer::display(uint32_t num)
 {
-    std::vector<int32_t> idle;
-    for (int32_t i = 0; i < HIBANA_NUM; ++i) {
-        if (left_[i] <= 0)
-            idle.push_back(i);
-    }
-    if (idle.empty())
-        return false;
-    auto pick = static_cast<size_t>(rt::randomDouble() * static_cast<double>(idle.size()));
-    if (pick >= idle.size())
-        pick = idle.size() - 1;
-    int32_t i = idle[pick];
-    left_[i] = SPARK_FRAMES;
-    sparks_[i]->visible = true;
+    if (num > static_cast<uint32_t>(EFFECT_NUM))
+        num = EFFECT_NUM;
+    if (num == 0)
+        return;
+    active_ = true;
     visible = true;
-    return true;
-}
-
-void HibanaEffLayer::display(int32_t count)
-{
-    for (int32_t k = 0; k < count && k < HIBANA_NUM; ++k) {
-        if (!startOne())
-            break;
+    std::vector<int32_t> left;
+    for (int32_t i = 0; i < EFFECT_NUM; ++i)
+        left.push_back(i);
+    for (uint32_t k = 0; k < num; ++k) {
+        auto pick = static_cast<size_t>(rt::randomDouble() * static_cast<double>(left.size()));
+        if (pick >= left.size())
+            pick = left.size() - 1;
+        // A spark still burning starts again.
+        effects_[static_cast<size_t>(left[pick])]->_set();
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
     }
 }
 
 void HibanaEffLayer::play_loop()
 {
-    if (looping_ && ++loopCnt_ >= LOOP_BETWEEN) {
-        loopCnt_ = 0;
-        startOne();
+    if (loopFlg_) {
+        if (loopCnt_ < LOOP_DISPLAY_CNT_MAX) {
+            ++loopCnt_;
+        } else {
+            loopCnt_ = 0;
+            display(1);
+        }
     }
-    for (int32_t i = 0; i < HIBANA_NUM; ++i) {
-        if (left_[i] > 0 && --left_[i] == 0)
-            sparks_[i]->visible = false;
+    if (!active_)
+        return;
+    bool any = false;
+    for (HibanaEffect* e : effects_) {
+        if (!e->isActive())
+            continue;
+        any = true;
+        e->play_loop();
     }
-    if (activeCount() == 0)
+    // Hidden in the step after the one in which the last spark ended.
+    if (!any) {
+        active_ = false;
         visible = false;
+    }
 }

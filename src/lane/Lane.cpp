@@ -347,7 +347,7 @@ void Lane::onSpeedEvent(int32_t kind)
     case UP1:
     case UP2:
     case UP3:
-        hibanaEff_layer->display(kind + 1);
+        hibanaEff_layer->display(static_cast<uint32_t>(kind + 1));
         LaneSound::playSE(LaneSound::EFFECT_SPEEDUP);
         scene_->startFeverCapture();
         break;

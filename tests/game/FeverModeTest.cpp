@@ -10,6 +10,8 @@
 #include "game/gacha/GachaMachine.h"
 #include "lane/Base.h"
 #include "lane/Gomibako.h"
+#include "lane/HibanaEffLayer.h"
+#include "lane/HibanaEffect.h"
 #include "lane/Lane.h"
 #include "lane/RotateManager.h"
 #include "lane/pieces/DragContainer.h"
@@ -223,6 +225,49 @@ TEST_F(FeverMode, ASpeedEventCapturesTheNextFiveFramesAgain)
     EXPECT_TRUE(captured(s, 2));
     frames(10);
     EXPECT_EQ(s.feverCaptureCnt(), 5);
+}
+
+TEST_F(FeverMode, SparksLitAgainWhileBurningStartOverAndTheLayerHidesTheFrameAfterTheLast)
+{
+    GameScene& s = readyGame();
+    startFever(s);
+    frames(25);
+    HibanaEffLayer& layer = *s.lane->hibanaEff_layer;
+    const int sparkFrames = layer.effect(0).FRAME_CNT_MAX() - 1;
+    ASSERT_EQ(sparkFrames, 12) << "a spark burns for 12 frames";
+    layer.display(12);
+    frames(6);
+    ASSERT_EQ(layer.activeCount(), 12);
+    layer.display(12);
+    for (int f = 1; f < sparkFrames; ++f) {
+        frame();
+        ASSERT_EQ(layer.activeCount(), 12) << "frame " << f << " after the second display";
+    }
+    frame();
+    EXPECT_EQ(layer.activeCount(), 0) << "all end 12 frames after they were lit again";
+    EXPECT_TRUE(layer.visible) << "the layer stays up in the frame its last spark ends";
+    frame();
+    EXPECT_FALSE(layer.visible);
+}
+
+TEST_F(FeverMode, ANewTopSpeedLoopLightsItsFirstSparkOnItsFourthFrame)
+{
+    GameScene& s = readyGame();
+    startFever(s);
+    frames(25);
+    Lane& lane = *s.lane;
+    HibanaEffLayer& layer = *lane.hibanaEff_layer;
+    lane.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_MAX);
+    frames(2);
+    lane.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_DOWN);
+    frames(20);
+    ASSERT_EQ(layer.activeCount(), 0);
+    for (int round = 0; round < 2; ++round) {
+        lane.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_MAX);
+        EXPECT_EQ(framesUntil([&] { return layer.activeCount() > 0; }, 10), 4) << "round " << round;
+        lane.rotateManager->dispatchEvent(RotateManager::EVENT_SPEED_LV_DOWN);
+        frames(20);
+    }
 }
 
 TEST_F(FeverMode, TheFeverButtonDoesNothingWhileTheLaneOrTheMachineIsBusyOrAPopupIsOpen)

@@ -3,6 +3,7 @@
 #include "lane/Base.h"
 #include "lane/Gomibako.h"
 #include "lane/HibanaEffLayer.h"
+#include "lane/HibanaEffect.h"
 #include "lane/Lane.h"
 #include "lane/YokokuMC.h"
 #include "lane/pieces/LaneFireEffect.h"
@@ -54,6 +55,7 @@ void registerClasses(rt::SymbolLibrary& lib)
     add<ShariMachinePanel>(lib, "ShariMachinePanel");
     add<Tachometer>(lib, "Tachometer");
     add<LaneFireEffect>(lib, "LaneFireEffect");
+    add<HibanaEffect>(lib, "HibanaEffect");
     add<HibanaEffLayer>(lib, "HibanaEffLayer");
     add<NewYokokuMC>(lib, "NewYokokuMC");
     add<MergeYokokuMC>(lib, "MergeYokokuMC");
