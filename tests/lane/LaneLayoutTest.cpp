@@ -6,15 +6,19 @@
 #include "lane/YokokuMC.h"
 #include "lane/pieces/LaneRotateContainer.h"
 #include "lane/pieces/MC_SUSHI_Container.h"
+#include "lane/pieces/ShariGauge.h"
 #include "lane/pieces/ShariMachinePanel.h"
+#include "lane/pieces/SushiNoPlate.h"
 #include "platform/BitmapData.h"
 #include "platform/DeviceProfile.h"
+#include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/LoadError.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 using namespace lanetest;
 
@@ -91,6 +95,43 @@ TEST_F(LaneLayout, TheLaneAndTheBoardPlaceEveryPieceTheirSymbolsName)
 
 // Fault mended: the drag area is the board's drawn background, not an empty sprite of 0 x 0, so
 // a board sushi dropped back over its own cell counts as inside the board.
+TEST_F(LaneLayout, EveryNumberBadgeOfEveryBoardLayoutLiesOnTheBoardClearOfWhatIsDrawnAboveTheCells)
+{
+    // Three digits make the widest badge; the highest rank of each cell count lays out its board.
+    std::map<int32_t, int32_t> rankOfCount;
+    for (int32_t rank = Pro::RANK_MIN; rank <= Pro::RANK_MAX; ++rank)
+        rankOfCount[pro->getRankShariNo(rank)] = rank;
+    ASSERT_GT(rankOfCount.size(), 10u);
+    for (auto [count, rank] : rankOfCount) {
+        SCOPED_TRACE("rank " + std::to_string(rank) + ", " + std::to_string(count) + " cells");
+        st().rank(rank);
+        setBoard(std::vector<int32_t>(Base::GRID_NUM, 188));
+        std::unique_ptr<Base> board = makeBoard();
+        Base& b = *board;
+        ASSERT_EQ(b.usedCells(), count);
+        // What the board draws over its cells: the stock gauge while the dispenser works, the
+        // Raining Rice countdown while it runs, the dispenser's button during its cool-down.
+        b.shari_gauge->_set();
+        b.sharihoudai_mc->visible = true;
+        const rt::Rectangle onBoard = b.haikei->getBounds(&b);
+        const std::pair<const char*, rt::Rectangle> above[] = {
+            {"the rice gauge", b.shari_gauge->getBounds(&b)},
+            {"the Raining Rice countdown", b.sharihoudai_mc->getBounds(&b)},
+            {"the dispenser button", rt::child(*b.shariMachine_panel, "open_btn").getBounds(&b)},
+        };
+        for (int32_t i = 0; i < count; ++i) {
+            const MC_SUSHI_Container& cell = *b.getSushi(i);
+            ASSERT_TRUE(cell.visible && cell.number_mc->visible) << "cell " << i;
+            rt::Rectangle badge = cell.number_mc->getBounds(&b);
+            EXPECT_TRUE(badge.x >= onBoard.x && badge.right() <= onBoard.right() && badge.y >= onBoard.y &&
+                        badge.bottom() <= onBoard.bottom())
+                << "cell " << i << " badge off the board at x " << badge.x;
+            for (auto& [what, r] : above)
+                EXPECT_FALSE(badge.intersects(r)) << "cell " << i << " badge under " << what << " at x " << badge.x;
+        }
+    }
+}
+
 TEST_F(LaneLayout, ADropOverTheBoardsCellsCountsAsInsideTheBoard)
 {
     Base& b = owner->addChild(std::make_unique<Base>(*manager));

@@ -85,19 +85,6 @@ TEST_F(Factory, EveryBoardLayoutHasAPositionPerCellInANewInstance)
     }
 }
 
-TEST_F(Factory, CodeDrawsTheLayoutsASymbolFileLacks)
-{
-    rt::SymbolLibrary bare;
-    PieceArt::registerAll(bare, *pro);
-    MCFactory onBare(pro.get(), store.get(), &bare);
-    for (int32_t c : {4, 11, 18}) {
-        auto layout = onBare.getShariPositionMC(c);
-        ASSERT_NE(layout, nullptr);
-        EXPECT_NE(layout->getChildByName("pos" + std::to_string(c - 1)), nullptr) << c;
-        EXPECT_EQ(layout->getChildByName("pos" + std::to_string(c)), nullptr) << c;
-    }
-}
-
 } // namespace
 
 namespace {

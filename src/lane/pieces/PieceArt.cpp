@@ -10,7 +10,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <set>
 #include <vector>
 
 namespace PieceArt {
@@ -409,25 +408,6 @@ std::shared_ptr<rt::BitmapData> haikeiIcon(int n)
     return render(s, 80, 80);
 }
 
-// The board cells in use: rows of up to five around the board's origin.
-void buildLayout(rt::MovieClip& clip, int count)
-{
-    const int perRow = count <= 8 ? 4 : count <= 12 ? 4 : 6;
-    const int rows = (count + perRow - 1) / perRow;
-    const double dx = 92, dy = 92;
-    for (int i = 0; i < count; ++i) {
-        int row = i / perRow;
-        int inRow = std::min(perRow, count - row * perRow);
-        int col = i % perRow;
-        auto pos = std::make_unique<rt::Sprite>();
-        pos->name = "pos" + std::to_string(i);
-        pos->x = (col - (inRow - 1) / 2.0) * dx;
-        pos->y = (row - (rows - 1) / 2.0) * dy;
-        pos->mouseEnabled = false;
-        clip.addChild(std::move(pos));
-    }
-}
-
 } // namespace
 
 std::shared_ptr<rt::BitmapData> drawPlate(int32_t plateNo)
@@ -504,15 +484,6 @@ void registerAll(rt::SymbolLibrary& lib, const Pro& pro)
     }
     for (int n = 0; n < 5; ++n)
         reg.registerPicture("IMG_HAIKEI_ICON" + std::to_string(n), [n] { return haikeiIcon(n); });
-    std::set<int32_t> counts;
-    for (int32_t rank = Pro::RANK_MIN; rank <= Pro::RANK_MAX; ++rank)
-        counts.insert(pro.getRankShariNo(rank));
-    // Layouts the symbol files already hold (the board's own) are theirs; code fills the gaps.
-    for (int32_t c : counts) {
-        std::string name = "ShariPosition" + std::to_string(c);
-        if (!lib.has(name))
-            lib.registerSymbol(name, [c](rt::MovieClip& clip) { buildLayout(clip, c); });
-    }
 }
 
 } // namespace PieceArt

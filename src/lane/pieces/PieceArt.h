@@ -9,12 +9,12 @@ class BitmapData;
 class SymbolLibrary;
 }
 
-// The game's own drawings of the named pictures and board layouts: the rice, wasabi, grain and
-// share pictures, plates, achievement and ticket icons, the three pictures of every sushi row,
-// the background icons and the "ShariPosition" layouts of every board-cell count.
+// The game's own drawings of the named pictures: the rice, wasabi, grain and share pictures,
+// plates, achievement and ticket icons, the three pictures of every sushi row and the
+// background icons.
 namespace PieceArt {
 
-// Registers every name the tables can form; safe to call again.
+// Registers every picture name the tables can form; safe to call again.
 void registerAll(rt::SymbolLibrary& lib, const Pro& pro);
 
 // A new drawing of a name registered by `registerAll`, not kept anywhere (the library keeps
