@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using titletest::TitleFixture;
@@ -255,6 +258,74 @@ TEST_F(TitleScreen, ButtonsArePinnedToTheEdgesOfTheVisibleArea)
     for (size_t i = 0; i < now.size(); ++i) {
         EXPECT_DOUBLE_EQ(now[i]->x - at[i].x, want[i].x) << now[i]->name;
         EXPECT_DOUBLE_EQ(now[i]->y - at[i].y, want[i].y) << now[i]->name;
+    }
+}
+
+namespace {
+// Relative luminance and contrast ratio of two sRGB colours (0xRRGGBB).
+double luminance(uint32_t rgb)
+{
+    auto lin = [](uint32_t c) {
+        double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin((rgb >> 16) & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin(rgb & 0xFF);
+}
+double contrast(uint32_t a, uint32_t b)
+{
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The colour most of a stage region is drawn in (its median by luminance).
+uint32_t groundOf(rt::Stage& stage, const rt::Rectangle& r)
+{
+    rt::BitmapData shot(static_cast<int>(r.width), static_cast<int>(r.height), false, 0xFF000000);
+    shot.draw(stage, rt::Matrix::translation(-r.x, -r.y));
+    std::vector<std::pair<double, uint32_t>> px;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            uint32_t c = shot.getPixel32(x, y) & 0xFFFFFF;
+            px.push_back({luminance(c), c});
+        }
+    std::nth_element(px.begin(), px.begin() + static_cast<std::ptrdiff_t>(px.size() / 2), px.end());
+    return px[px.size() / 2].second;
+}
+} // namespace
+
+TEST_F(TitleScreen, TheLinkRowReadsAndTakesTheTapOnEveryDesign)
+{
+    for (uint32_t design : {TitleScene::DESIGN_TYPE_MAGURO, TitleScene::DESIGN_TYPE_KISEKAE,
+                            TitleScene::DESIGN_TYPE_UNIVERSE}) {
+        SCOPED_TRACE("design " + std::to_string(design));
+        TitleScene& t = enterTitle([&](States& s) {
+            seen(s);
+            s.newestSushiNo(252);
+            s.gameMode(Pro::GAMEMODE_UNIVERSE);
+            s.kiwamiClearCnt(3);
+            (*s.darkmatterSushiNo)[0] = 40;
+            s.titleDesign(design);
+        });
+        frames(40);
+        for (rt::DisplayObject* link : {t.privacyPolicyButton, t.termsOfUseButton, t.contactButton}) {
+            rt::TextField* label = nullptr;
+            auto* holder = dynamic_cast<rt::DisplayObjectContainer*>(link);
+            ASSERT_NE(holder, nullptr) << link->name;
+            for (auto& c : holder->children())
+                if (auto* f = dynamic_cast<rt::TextField*>(c.get()))
+                    label = f;
+            ASSERT_NE(label, nullptr) << link->name;
+            // NOTE: 4.5 is the contrast that normal-sized text needs to read easily.
+            rt::Rectangle box = label->getBounds(stage.get());
+            uint32_t ink = label->defaultTextFormat().color, ground = groundOf(*stage, box);
+            EXPECT_GE(contrast(ink, ground), 4.5) << link->name << std::hex << ": ink " << ink << " on " << ground;
+            rt::Point middle{box.x + box.width / 2, box.y + box.height / 2};
+            rt::DisplayObject* hit = stage->objectUnderPoint(middle.x, middle.y);
+            bool onLink = false;
+            for (rt::DisplayObject* o = hit; o; o = o->parent())
+                onLink = onLink || o == link;
+            EXPECT_TRUE(onLink) << link->name << " does not take a tap on its label";
+            EXPECT_GE(link->getBounds(stage.get()).height, 44) << link->name << " is too low to hit";
+        }
     }
 }
 
