@@ -7,8 +7,12 @@
 #include "game/hud/NetaShopBtn.h"
 #include "lane/Lane.h"
 #include "platform/Application.h"
+#include "platform/DeviceProfile.h"
 #include "platform/TextField.h"
+#include "game/fever/FeverIcon.h"
+#include "lane/Gomibako.h"
 #include "popups/NetaSettingPop.h"
+#include "shell/MainShori.h"
 #include "popups/ShiireKakuninPop.h"
 #include "sound/SOUND_ID.h"
 
@@ -132,6 +136,51 @@ TEST_F(ShopScenes, AChosenDrawRangeRebuildsTheSceneAndHoldsUntilTheNextStart)
     // The range lives in memory only: the next run starts from the newest ten again.
     restartApp();
     EXPECT_EQ(main->stm->netaChusenMin(), 11);
+}
+
+TEST_F(ShopScenes, WithTheShopOpenTheRangeButtonTakesItsTapAndCoversNoButtonOfTheScene)
+{
+    struct DeviceScope {
+        explicit DeviceScope(const char* name) { rt::DeviceProfile::setCurrent(*rt::DeviceProfile::named(name)); }
+        ~DeviceScope() { rt::DeviceProfile::setCurrent(rt::DeviceProfile::defaultProfile()); }
+    };
+    for (const char* device : {"android", "ios", "linux"}) {
+        SCOPED_TRACE(device);
+        DeviceScope scope(device);
+        if (main)
+            endApp();
+        enterGame([](States& s) {
+            veteran(s);
+            s.rank(12);
+            s.newestNetaNo(12);
+            s.newestSushiNo(12);
+            s.lastFeverTime(0);
+        });
+        frames(30);
+        ASSERT_TRUE(scene().fever_icon->btn->visible);
+        tap(centreOf(*scene().neta_btn));
+        auto& shop = waitOpen<NetaShopPop>();
+        frames(12); // the slide groups have gone up
+        rt::DisplayObject& range = *shop.findPart("setting_btn");
+        ASSERT_TRUE(range.visible);
+        const rt::Rectangle r = range.getBounds(stage.get());
+        const rt::Rectangle screen{(Main::stageWidth - MainShori::originalDisplayWidth) / 2,
+                                   (Main::stageHeight - MainShori::originalDisplayHeight) / 2,
+                                   MainShori::originalDisplayWidth, MainShori::originalDisplayHeight};
+        EXPECT_TRUE(r.x >= screen.x && r.right() <= screen.right() && r.y >= screen.y && r.bottom() <= screen.bottom());
+        const GameScene& g = scene();
+        for (const rt::DisplayObject* other : {static_cast<const rt::DisplayObject*>(g.fever_icon),
+                                               static_cast<const rt::DisplayObject*>(g.neta_btn),
+                                               static_cast<const rt::DisplayObject*>(g.gomibako),
+                                               static_cast<const rt::DisplayObject*>(g.plateStock)}) {
+            if (!other->visible)
+                continue;
+            rt::Rectangle o = other->getBounds(stage.get());
+            EXPECT_FALSE(r.intersects(o)) << "the range button covers " << other->name << " at " << o.x << ", " << o.y;
+        }
+        tapPart(shop, "setting_btn");
+        runUntil([&] { return shop.netaSettingPop.stat == PopUp::STAT_OPENED; }, 60);
+    }
 }
 
 // Quitting is a suspend first: the minutes spent looking at the idle earnings are not paid again
