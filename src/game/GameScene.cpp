@@ -220,8 +220,10 @@ void GameScene::_start()
     listen(gachaMachine, GachaMachine::EVENT_EXTRACTED_TICKET, &GameScene::event_extracted_ticket);
     listen(ticket_eff, TicketEffect::EVENT_COMPLETE, &GameScene::event_ticketEff_complete);
     listen(base, Base::EVENT_SHARI_TAP, &GameScene::onShariTap_base);
-    if (myClickManager_)
+    if (myClickManager_) {
         myClickManager_->addEventListenerUP(*this, [this](rt::Event&) { event_up(); });
+        seenPressNo_ = myClickManager_->pressNo();
+    }
 
     // 6. to 8. Buttons, popups, slide groups.
     registButtons();

@@ -383,6 +383,8 @@ private:
 
     int32_t prevMouseX_ = 0;
     int32_t prevMouseY_ = 0;
+    // The last stage press the pointer step has seen (presses before the scene started are old).
+    uint64_t seenPressNo_ = 0;
     bool mouseUpFlg_ = false;
     bool mouseDownFlg_ = false;
     bool laneDragCheckFlg_ = false;

@@ -29,6 +29,7 @@
 #include "platform/Clock.h"
 #include "platform/Stage.h"
 #include "shell/Main.h"
+#include "shell/MyClickManager.h"
 #include "shell/PopUpManager.h"
 #include "state/StatesManager.h"
 
@@ -205,8 +206,12 @@ void GameScene::pointerStep()
     rt::Point p = globalToLocal(pointerPosition());
     int32_t px = static_cast<int32_t>(std::trunc(p.x));
     int32_t py = static_cast<int32_t>(std::trunc(p.y));
-    // A press shows as the pointer changing place: a touch somewhere new, or a drag.
-    if (!mouseDownFlg_ && (px != prevMouseX_ || py != prevMouseY_) && !mouseUpFlg_)
+    // A press shows as the pointer changing place: a touch somewhere new, or a drag. Only a
+    // press of the scene's own counts: not one that a popup or a button took, nor an old one.
+    bool ownPress = !myClickManager_ || myClickManager_->isFreePress(*this, seenPressNo_);
+    if (myClickManager_)
+        seenPressNo_ = myClickManager_->pressNo();
+    if (!mouseDownFlg_ && (px != prevMouseX_ || py != prevMouseY_) && !mouseUpFlg_ && ownPress)
         mouseDownFlg_ = true;
     prevMouseX_ = px;
     prevMouseY_ = py;

@@ -9,6 +9,7 @@
 #include "shell/IntConv.h"
 #include "shell/Main.h"
 #include "shell/MyFuncs.h"
+#include "shell/PopUp.h"
 
 #include <algorithm>
 
@@ -33,6 +34,8 @@ struct MyClickManager::MyClick {
     // Which kind registered the click-or-up callback, and whether a press kind is in force.
     bool pressKind = false;
     bool upKind = false;
+    // A press kind with a release half (click, click2, down-up): the object is a button.
+    bool button = false;
     // Roll-over and roll-out are worked out from the bubbling over/out events so that a
     // container hears them for the pointer entering or leaving its whole subtree.
     bool inside = false;
@@ -43,7 +46,10 @@ struct MyClickManager::MyClick {
     rt::WeakRef<rt::Stage> moveStage;
 };
 
-MyClickManager::MyClickManager(double commonDownMeido) : commonDownMeido_(commonDownMeido) {}
+MyClickManager::MyClickManager(double commonDownMeido)
+    : commonDownMeido_(commonDownMeido), stagePress_([this](const rt::DisplayObject& o) { return isButton(o); })
+{
+}
 
 MyClickManager::~MyClickManager()
 {
@@ -98,6 +104,8 @@ void MyClickManager::attach(const RecordPtr& r)
     if (!o)
         return;
     r->listening = true;
+    if (rt::Stage* s = stageOf(*o))
+        stagePress_.listen(*s);
     std::weak_ptr<MyClick> w = r;
     rt::Owner owner(r->guard);
     auto on = [&](const char* type, void (MyClickManager::*fn)(const RecordPtr&, rt::Event&)) {
@@ -121,7 +129,7 @@ void MyClickManager::strip(MyClick& r)
     r.downFrameNextFlg = 0;
     r.setFunc1 = r.setFunc2 = r.setFunc3 = r.setFunc4 = r.setFunc5 = nullptr;
     r.func1Flg = r.func2Flg = r.func3Flg = r.func4Flg = r.func5Flg = false;
-    r.pressKind = r.upKind = false;
+    r.pressKind = r.upKind = r.button = false;
     stopMovePoll(r);
     if (rt::DisplayObject* o = r.obj.get())
         for (auto id : r.listenerIds)
@@ -178,6 +186,9 @@ void MyClickManager::onPress(const RecordPtr& r, rt::Event& e)
     if (!r->pressKind && !r->func3Flg)
         return;
     if (!r->clickFlg)
+        return;
+    rt::DisplayObject* o = r->obj.get();
+    if (PopUp* owner = StagePress::outermostPopUp(e.targetObject()); owner && o && !StagePress::isInside(*o, *owner))
         return;
     if (r->func3Flg) {
         startMovePoll(r);
@@ -254,7 +265,7 @@ void MyClickManager::onMouseOver(const RecordPtr& r, rt::Event& e)
         return;
     r->inside = true;
     rt::DisplayObject* o = r->obj.get();
-    if (!o || !r->func5Flg)
+    if (!o || !r->func5Flg || !stagePress_.reaches(*o))
         return;
     rt::Event roll = e;
     roll.type = rt::MouseEvent::ROLL_OVER;
@@ -327,6 +338,7 @@ void MyClickManager::addEventListener(rt::DisplayObject& obj, Callback func1)
         r->setFunc2 = std::move(func1);
         r->func2Flg = true;
         r->pressKind = true;
+        r->button = true;
         attach(r);
     }
     r->meido = commonDownMeido_;
@@ -373,6 +385,7 @@ void MyClickManager::addEventListenerDownUp(rt::DisplayObject& obj, Callback fun
         r->func1Flg = r->func2Flg = true;
         r->downEventFlg = 1;
         r->pressKind = true;
+        r->button = true;
         attach(r);
     }
     r->meido = commonDownMeido_;
@@ -497,6 +510,19 @@ void MyClickManager::removeEventListenerAll(rt::DisplayObject& target)
             keep.push_back(r);
     }
     myClickArr_ = std::move(keep);
+}
+
+bool MyClickManager::isButton(const rt::DisplayObject& obj) const
+{
+    auto r = findRecord(&obj);
+    return r && r->button && r->clickFlg;
+}
+
+bool MyClickManager::isFreePress(const rt::DisplayObject& area, std::uint64_t seenPressNo)
+{
+    if (rt::Stage* s = area.stage())
+        stagePress_.listen(*s);
+    return stagePress_.isFree(area, seenPressNo);
 }
 
 bool MyClickManager::hitCheck(rt::DisplayObject& obj) const { return findRecord(&obj) != nullptr; }

@@ -2,7 +2,9 @@
 #include "platform/Event.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Object.h"
+#include "shell/StagePress.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,7 +17,8 @@ class Stage;
 // Pointer callbacks on display objects: one record per object, callbacks of the kinds click,
 // click2, down, up, down-up, move, out and over. Every kind but move runs 1 ms after its pointer
 // event, never inside the platform's dispatch; move is polled once a frame while pressed. A
-// deferred callback whose object has died or left the stage meanwhile is dropped.
+// deferred callback whose object has died or left the stage meanwhile is dropped. A press that
+// lands in a popup reaches nothing outside that popup: no press or roll-over callback there.
 class MyClickManager : public rt::Object {
 public:
     using Callback = std::function<void(rt::Event&)>;
@@ -51,6 +54,12 @@ public:
 
     double commonDownMeido() const { return commonDownMeido_; }
 
+    // The presses of the stage, numbered. A scene that reads the pointer's position to find its
+    // presses takes one only when it is free and landed inside the scene (see StagePress::isFree):
+    // a press that a popup or a button took, or an old one, never starts anything there.
+    std::uint64_t pressNo() const { return stagePress_.no(); }
+    bool isFreePress(const rt::DisplayObject& area, std::uint64_t seenPressNo);
+
 private:
     struct MyClick;
     using RecordPtr = std::shared_ptr<MyClick>;
@@ -73,6 +82,9 @@ private:
     void purgeDead();
     static rt::Stage* stageOf(const rt::DisplayObject& o);
 
+    bool isButton(const rt::DisplayObject& obj) const;
+
     double commonDownMeido_;
     std::vector<RecordPtr> myClickArr_;
+    StagePress stagePress_;
 };

@@ -26,6 +26,12 @@ void PopUp::setStdPosition(std::int32_t sx, std::int32_t sy)
     stdPosY_ = sy;
 }
 
+void PopUp::takePointer(bool on)
+{
+    mouseEnabled = on;
+    mouseChildren = on;
+}
+
 void PopUp::setPopupManager(PopUpManager* m) { popupManager_ = rt::WeakRef<PopUpManager>(m); }
 
 void PopUp::_open(std::int32_t slideStartX, std::int32_t slideStartY)
@@ -34,6 +40,7 @@ void PopUp::_open(std::int32_t slideStartX, std::int32_t slideStartY)
     y = stdPosY_;
     stat = STAT_OPENING;
     visible = true;
+    takePointer(true);
     alpha = 1;
     fadeCnt_ = 0;
     slideFlg_ = 0;
@@ -56,6 +63,8 @@ void PopUp::_open(std::int32_t slideStartX, std::int32_t slideStartY)
 void PopUp::_close(std::int32_t slideEndX, std::int32_t slideEndY)
 {
     stat = STAT_CLOSING;
+    // NOTE: from the start of its fade-out the popup lets every press through to what lies below.
+    takePointer(false);
     alpha = 1;
     slideFlg_ = 0;
     if (auto* m = popupManager_.get())

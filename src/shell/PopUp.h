@@ -7,8 +7,9 @@ class Main;
 class PopUpManager;
 
 // The base of every popup: closed popups rest invisible at x 5000; opening and closing fade
-// (and optionally slide) over a number of frames of the running frame rate. Popups have no frame
-// handler: the manager, or a parent popup, calls play_loop once a frame.
+// (and optionally slide) over a number of frames of the running frame rate, taking pointer input
+// from the opening on and none from the start of the closing. Popups have no frame handler: the
+// manager, or a parent popup, calls play_loop once a frame.
 class PopUp : public rt::Sprite {
 public:
     static constexpr std::int32_t STAT_CLOSED = 0;
@@ -49,6 +50,8 @@ protected:
     virtual void call_opened();
     virtual void call_closed();
     double framesFor(double sec) const;
+    // The popup and everything in it take pointer input (from `_open` on) or none (from `_close`).
+    void takePointer(bool on);
 
     std::int32_t stdPosX_;
     std::int32_t stdPosY_;
