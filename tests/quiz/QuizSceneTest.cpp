@@ -216,6 +216,38 @@ TEST_F(QuizSceneTest, SceneButtonsWaitWhileAPopupIsOpen)
     EXPECT_EQ(main->sceneController->currentSceneObject(), &s);
 }
 
+namespace {
+// Whether the object is the container or lies anywhere inside it.
+bool isIn(const rt::DisplayObject& o, const rt::DisplayObject& container)
+{
+    for (const rt::DisplayObject* p = &o; p; p = p->parent())
+        if (p == &container)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(QuizSceneTest, TheNextButtonTappedWhileTheClearNoticeFadesOutActs)
+{
+    QuizScene& s = quizAt(0, 10, 9);
+    answer(s, true);
+    auto* clear = s.popupManager().getPopUp<QuizClearPop>();
+    for (int i = 0; i < 60 && clear->stat != PopUp::STAT_OPENED; ++i)
+        frames(1);
+    ASSERT_EQ(clear->stat, PopUp::STAT_OPENED);
+    rt::Point next = centre(part(s, "next_btn"));
+    ASSERT_TRUE(isIn(*stage->objectUnderPoint(next.x, next.y), *clear)) << "the open notice covers it";
+    tap(part(clear->container(), "close_btn"));
+    ASSERT_EQ(clear->stat, PopUp::STAT_CLOSING);
+    down(next);
+    frames(1);
+    up(next);
+    frames(3);
+    for (int i = 0; i < 60 && main->sceneController->currentSceneObject() == &s; ++i)
+        frames(1);
+    EXPECT_NE(main->sceneController->currentSceneObject(), &s) << "the next question's screen";
+}
+
 TEST_F(QuizSceneTest, TheShareTextNamesCourseQuestionAndKindAndCarriesTheBoardsPicture)
 {
     QuizScene& s = quizAt(2, 12, 0);
