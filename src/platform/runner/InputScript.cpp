@@ -38,7 +38,7 @@ constexpr ActionName ACTIONS[] = {
 };
 
 // "" when the line is good, else what is wrong with it.
-std::string parseLine(const std::vector<std::string>& w, ScriptEvent& ev)
+std::string parseLine(const std::vector<std::string>& w, ScriptEvent& ev, double& waited)
 {
     if (!OptionParser::parseCount(w[0], 1, ev.frame))
         return "'" + w[0] + "' is not a frame number (whole number from 1)";
@@ -65,6 +65,12 @@ std::string parseLine(const std::vector<std::string>& w, ScriptEvent& ev)
     } else if (a->args == 1) {
         if (!number(w[2], ev.ms) || ev.ms < 0)
             return "'" + w[2] + "' is not a duration in milliseconds (a number from 0)";
+        static const std::string bound = std::to_string(std::int64_t(InputScript::MAX_WAIT_MS)) + " ms (ten years)";
+        if (ev.ms > InputScript::MAX_WAIT_MS)
+            return "'" + w[2] + "' is longer than the longest wait, " + bound;
+        if (waited + ev.ms > InputScript::MAX_WAIT_MS)
+            return "this wait makes the script's waits add up to more than " + bound;
+        waited += ev.ms;
     }
     return "";
 }
@@ -77,6 +83,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     std::string line;
     int lineNo = 0;
     uint64_t lastFrame = 0;
+    double waited = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string::npos)
@@ -86,7 +93,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             continue;
         ScriptEvent ev;
         ev.line = lineNo;
-        std::string err = parseLine(w, ev);
+        std::string err = parseLine(w, ev, waited);
         if (err.empty() && ev.frame < lastFrame)
             err = "frame " + std::to_string(ev.frame) + " comes after frame " + std::to_string(lastFrame) +
                   " (frames must not go back)";

@@ -71,3 +71,30 @@ TEST(InputScript, AMissingFileIsAnError)
     EXPECT_FALSE(InputScript::load("/nonexistent/in.txt", &err));
     EXPECT_EQ(err, "the input file: cannot open /nonexistent/in.txt: No such file or directory");
 }
+
+// A run's clocks move by the sum of its waits, and the audio counts that time in 64-bit samples:
+// a script's waits add up to ten years at most.
+TEST(InputScript, WaitsAddUpToTenYearsAtMost)
+{
+    struct Case {
+        const char* text;
+        const char* error; // "" when the script reads
+    };
+    const Case cases[] = {
+        {"1 wait 0\n", ""},
+        {"1 wait 315576000000\n", ""},
+        {"1 wait 157788000000\n2 wait 157788000000\n", ""},
+        {"1 wait 315576000001\n",
+         "in.txt:1: '315576000001' is longer than the longest wait, 315576000000 ms (ten years)"},
+        {"1 down 1 2\n\n2 wait 3.9e17\n", "in.txt:3: '3.9e17' is longer than the longest wait, 315576000000 ms (ten years)"},
+        {"1 wait 1e308\n", "in.txt:1: '1e308' is longer than the longest wait, 315576000000 ms (ten years)"},
+        {"1 wait 200000000000\n2 up 1 2\n3 wait 200000000000\n",
+         "in.txt:3: this wait makes the script's waits add up to more than 315576000000 ms (ten years)"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        auto s = InputScript::parse(c.text, "in.txt", &err);
+        EXPECT_EQ(s.has_value(), *c.error == '\0') << c.text;
+        EXPECT_EQ(err, c.error) << c.text;
+    }
+}
