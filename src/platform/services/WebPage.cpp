@@ -1,6 +1,8 @@
 #include "platform/services/WebPage.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace rt::WebPage {
 
@@ -13,64 +15,28 @@ std::string lower(std::string s)
     return s;
 }
 
-bool space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// White space as the C library's isspace has it in the "C" locale.
+bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string decodeEntities(const std::string& s)
+constexpr std::pair<std::string_view, const char*> ENTITIES[] = {
+    {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "},
+};
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// `s` holds `word` (written in lower case) at `at`, in any case.
+bool holdsAt(std::string_view s, std::size_t at, std::string_view word)
 {
-    static const std::pair<const char*, const char*> named[] = {
-        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "},
-    };
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        bool replaced = false;
-        if (s[i] == '&') {
-            for (const auto& [entity, text] : named) {
-                std::size_t n = std::char_traits<char>::length(entity);
-                if (s.compare(i, n, entity) == 0) {
-                    out += text;
-                    i += n;
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced)
-            out += s[i++];
-    }
-    return out;
+    if (s.size() - at < word.size())
+        return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (lowerAscii(s[at + k]) != word[k])
+            return false;
+    return true;
 }
 
-std::string collapseSpace(const std::string& s)
-{
-    std::string out;
-    bool pending = false;
-    for (char c : s) {
-        if (space(c)) {
-            pending = !out.empty();
-            continue;
-        }
-        if (pending)
-            out += ' ';
-        pending = false;
-        out += c;
-    }
-    return out;
-}
-
-std::string dropTags(const std::string& s)
-{
-    std::string out;
-    bool inTag = false;
-    for (char c : s) {
-        if (c == '<')
-            inTag = true;
-        else if (c == '>' && inTag)
-            inTag = false;
-        else if (!inTag)
-            out += c;
-    }
-    return out;
-}
+// The byte after a tag's name ends the name.
+bool endsName(char c) { return c == '>' || c == '/' || space(c); }
 
 // Cut to at most n bytes without splitting a UTF-8 character.
 std::string cut(std::string s, std::size_t n)
@@ -84,11 +50,100 @@ std::string cut(std::string s, std::size_t n)
     return s;
 }
 
+std::string decodeEntities(std::string_view s, std::size_t& work)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++work) {
+        const char* text = nullptr;
+        if (s[i] == '&')
+            for (const auto& [entity, replacement] : ENTITIES)
+                if (s.compare(i, entity.size(), entity) == 0) {
+                    text = replacement;
+                    i += entity.size();
+                    break;
+                }
+        if (text)
+            out += text;
+        else
+            out += s[i++];
+    }
+    return out;
+}
+
+// Text as a page shows it, fed one byte at a time: entities decoded, then white space collapsed
+// and trimmed, then cut to `cap` bytes. Once full, the cut is decided and more bytes change nothing.
+class Words {
+public:
+    Words(std::size_t cap, std::size_t& work) : cap_(cap), work_(work) {}
+
+    bool full() const { return out_.size() > cap_; }
+    void put(char c)
+    {
+        ++work_;
+        if (entity_.empty() && c != '&') {
+            emit(c);
+            return;
+        }
+        entity_ += c;
+        bool prefix = false;
+        for (const auto& [entity, text] : ENTITIES) {
+            if (entity_ == entity) {
+                entity_.clear();
+                for (const char* t = text; *t; ++t)
+                    emit(*t);
+                return;
+            }
+            prefix |= entity.compare(0, entity_.size(), entity_) == 0;
+        }
+        if (!prefix)
+            spill();
+    }
+    std::string finish()
+    {
+        while (!entity_.empty())
+            spill();
+        std::string text = cut(std::move(out_), cap_);
+        // A cut just after a space leaves it at the end.
+        if (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
+    }
+
+private:
+    // The bytes held since an "&" begin no entity: the "&" stands as written, the rest is read again
+    // (at most five bytes, the longest entity's length less one).
+    void spill()
+    {
+        std::string rest = entity_.substr(1);
+        entity_.clear();
+        emit('&');
+        for (char c : rest)
+            put(c);
+    }
+    void emit(char c)
+    {
+        if (space(c)) {
+            spacePending_ = !out_.empty();
+            return;
+        }
+        if (spacePending_)
+            out_ += ' ';
+        spacePending_ = false;
+        out_ += c;
+    }
+
+    std::size_t cap_;
+    std::size_t& work_;
+    std::string out_;
+    std::string entity_;
+    bool spacePending_ = false;
+};
+
 // The position of the '>' that closes the tag opened at `open`, quotes respected; npos if none.
-std::size_t tagEnd(const std::string& s, std::size_t open)
+std::size_t tagEnd(std::string_view s, std::size_t open, std::size_t& work)
 {
     char quote = 0;
-    for (std::size_t i = open + 1; i < s.size(); ++i) {
+    for (std::size_t i = open + 1; i < s.size(); ++i, ++work) {
         char c = s[i];
         if (quote) {
             if (c == quote)
@@ -99,15 +154,15 @@ std::size_t tagEnd(const std::string& s, std::size_t open)
             return i;
         }
     }
-    return std::string::npos;
+    return std::string_view::npos;
 }
 
-// The value of the attribute `name` in a tag's text (`tag` as written, `ltag` in lower case).
-bool attribute(const std::string& tag, const std::string& ltag, const std::string& name, std::string& value)
+// The value of the attribute `name` (in lower case) in a tag's text.
+bool attribute(std::string_view tag, std::string_view name, std::string_view& value, std::size_t& work)
 {
     char quote = 0;
-    for (std::size_t i = 1; i < ltag.size(); ++i) {
-        char c = ltag[i];
+    for (std::size_t i = 1; i < tag.size(); ++i, ++work) {
+        char c = tag[i];
         if (quote) {
             if (c == quote)
                 quote = 0;
@@ -117,41 +172,33 @@ bool attribute(const std::string& tag, const std::string& ltag, const std::strin
             quote = c;
             continue;
         }
-        if (!space(ltag[i - 1]) || ltag.compare(i, name.size(), name) != 0)
+        if (!space(tag[i - 1]) || !holdsAt(tag, i, name))
             continue;
         std::size_t j = i + name.size();
-        while (j < ltag.size() && space(ltag[j]))
-            ++j;
-        if (j >= ltag.size() || ltag[j] != '=')
+        while (j < tag.size() && space(tag[j]))
+            ++j, ++work;
+        if (j >= tag.size() || tag[j] != '=')
             continue;
         ++j;
-        while (j < ltag.size() && space(ltag[j]))
-            ++j;
-        if (j >= ltag.size())
+        while (j < tag.size() && space(tag[j]))
+            ++j, ++work;
+        if (j >= tag.size())
             return false;
+        std::size_t k;
         if (tag[j] == '"' || tag[j] == '\'') {
-            std::size_t close = tag.find(tag[j], j + 1);
-            value = tag.substr(j + 1, close == std::string::npos ? std::string::npos : close - j - 1);
+            k = tag.find(tag[j], j + 1);
+            ++j;
         } else {
-            std::size_t k = j;
+            k = j;
             while (k < tag.size() && !space(tag[k]) && tag[k] != '>')
                 ++k;
-            value = tag.substr(j, k - j);
         }
+        k = std::min(k, tag.size());
+        work += k - j;
+        value = tag.substr(j, k - j);
         return true;
     }
     return false;
-}
-
-// The start of a tag named `name` ("<title", "<a") at or after `from`: the name must end there.
-std::size_t findTag(const std::string& l, const std::string& name, std::size_t from)
-{
-    for (std::size_t at = l.find(name, from); at != std::string::npos; at = l.find(name, at + 1)) {
-        char after = at + name.size() < l.size() ? l[at + name.size()] : '\0';
-        if (after == '>' || after == '/' || space(after))
-            return at;
-    }
-    return std::string::npos;
 }
 
 std::string trim(const std::string& s)
@@ -179,54 +226,155 @@ std::string schemeOf(const std::string& url)
     return {};
 }
 
+// One pass over a page's text in which every byte is looked at a bounded number of times: the
+// first title, and each <a> tag from the end of the one before. A link's words run to its "</a"
+// or to the next <a> tag, whichever comes first.
+class Reader {
+public:
+    Reader(std::string_view s, const std::string& pageUrl, Page& page) : s_(s), pageUrl_(pageUrl), page_(page) {}
+
+    void run()
+    {
+        const char* s = s_.data();
+        const std::size_t n = s_.size();
+        std::size_t i = 0;
+        for (; i + 1 < n; ++i) {
+            while (i + 1 < n && s[i] != '<')
+                ++i;
+            if (i + 1 >= n)
+                break;
+            char next = lowerAscii(s[i + 1]);
+            char after = i + 2 < n ? lowerAscii(s[i + 2]) : '\0';
+            switch (next) {
+            case '/':
+                if (after == 't' && titleFrom_ != NONE && i >= titleFrom_ && holdsAt(s_, i + 3, "itle"))
+                    closeTitle(i);
+                else if (after == 'a' && wordsFrom_ != NONE && i >= anchorsFrom_)
+                    closeLink(i);
+                else
+                    continue;
+                break;
+            case 't':
+                // "<title/>" holds no title.
+                if (after == 'i' && !titleSeen_ && i + 6 < n && holdsAt(s_, i + 3, "tle") && endsName(s[i + 6]) &&
+                    s[i + 6] != '/')
+                    openTitle(i);
+                else
+                    continue;
+                break;
+            case 'a':
+                if (endsName(after) && (anchors_ || wordsFrom_ != NONE) && i >= anchorsFrom_)
+                    anchor(i);
+                else
+                    continue;
+                break;
+            default:
+                continue;
+            }
+            if (titleSeen_ && titleFrom_ == NONE && !anchors_ && wordsFrom_ == NONE)
+                break;
+        }
+        page_.work += i + 1;
+        // Words that run past what is read never end: the link is named by its address.
+        if (wordsFrom_ != NONE)
+            closeLink(wordsFrom_);
+    }
+
+private:
+    static constexpr std::size_t NONE = std::string_view::npos;
+
+    void openTitle(std::size_t at)
+    {
+        titleSeen_ = true;
+        for (std::size_t k = at + 1; k < s_.size(); ++k, ++page_.work)
+            if (s_[k] == '>') {
+                titleFrom_ = k + 1;
+                return;
+            }
+    }
+    void closeTitle(std::size_t end)
+    {
+        Words words(MAX_TITLE, page_.work);
+        for (std::size_t k = titleFrom_; k < end && !words.full(); ++k)
+            words.put(s_[k]);
+        page_.title = words.finish();
+        titleFrom_ = NONE;
+    }
+
+    void anchor(std::size_t at)
+    {
+        if (wordsFrom_ != NONE)
+            closeLink(at);
+        if (!anchors_)
+            return;
+        anchors_ = ++anchorsSeen_ < MAX_ANCHORS;
+        std::size_t end = tagEnd(s_, at, page_.work);
+        if (end == NONE) {
+            anchors_ = false;
+            return;
+        }
+        anchorsFrom_ = end + 1;
+        std::string_view value;
+        if (!attribute(s_.substr(at, end - at), "href", value, page_.work))
+            return;
+        std::string href = trim(decodeEntities(value, page_.work));
+        if (href.empty() || href[0] == '#' || href.size() > MAX_HREF)
+            return;
+        page_.work += pageUrl_.size() + href.size();
+        href_ = resolve(pageUrl_, href);
+        wordsFrom_ = end + 1;
+        if (page_.links.size() + 1 >= MAX_LINKS)
+            anchors_ = false;
+    }
+    // The words of the link being read end at `end`.
+    void closeLink(std::size_t end)
+    {
+        Words words(MAX_LINK_TEXT, page_.work);
+        bool inTag = false;
+        for (std::size_t k = wordsFrom_; k < end && !words.full(); ++k, ++page_.work) {
+            char c = s_[k];
+            if (c == '<')
+                inTag = true;
+            else if (c == '>' && inTag)
+                inTag = false;
+            else if (!inTag)
+                words.put(c);
+        }
+        Link link;
+        link.href = std::move(href_);
+        link.text = words.finish();
+        if (link.text.empty()) {
+            link.text = cut(link.href, MAX_LINK_TEXT);
+            page_.work += link.text.size();
+        }
+        page_.links.push_back(std::move(link));
+        wordsFrom_ = NONE;
+    }
+
+    std::string_view s_;
+    const std::string& pageUrl_;
+    Page& page_;
+    bool titleSeen_ = false;
+    std::size_t titleFrom_ = NONE;
+    bool anchors_ = true;
+    std::size_t anchorsSeen_ = 0;
+    std::size_t anchorsFrom_ = 0;
+    std::size_t wordsFrom_ = NONE;
+    std::string href_;
+};
+
 } // namespace
 
-std::string titleOf(const std::string& html)
+Page read(std::string_view html, const std::string& pageUrl)
 {
-    std::string l = lower(html);
-    std::size_t open = findTag(l, "<title", 0);
-    // "<title/>" has no text.
-    while (open != std::string::npos && l.compare(open + 6, 1, "/") == 0)
-        open = findTag(l, "<title", open + 6);
-    if (open == std::string::npos)
-        return {};
-    std::size_t start = l.find('>', open);
-    if (start == std::string::npos)
-        return {};
-    std::size_t end = l.find("</title", start + 1);
-    if (end == std::string::npos)
-        return {};
-    return collapseSpace(decodeEntities(html.substr(start + 1, end - start - 1)));
+    Page page;
+    Reader(html.substr(0, MAX_READ), pageUrl, page).run();
+    return page;
 }
 
-std::vector<Link> linksOf(const std::string& html, const std::string& pageUrl)
-{
-    std::vector<Link> links;
-    std::string l = lower(html);
-    std::size_t at = findTag(l, "<a", 0);
-    while (at != std::string::npos && links.size() < MAX_LINKS) {
-        std::size_t end = tagEnd(l, at);
-        if (end == std::string::npos)
-            break;
-        std::string href;
-        bool has = attribute(html.substr(at, end - at), l.substr(at, end - at), "href", href);
-        std::size_t close = l.find("</a", end + 1);
-        std::size_t next = findTag(l, "<a", end + 1);
-        std::size_t textEnd = std::min(close, next);
-        href = trim(decodeEntities(href));
-        if (has && !href.empty() && href[0] != '#' && href.size() <= MAX_HREF) {
-            std::string words = textEnd == std::string::npos ? std::string() : html.substr(end + 1, textEnd - end - 1);
-            Link link;
-            link.href = resolve(pageUrl, href);
-            link.text = cut(collapseSpace(decodeEntities(dropTags(words))), MAX_LINK_TEXT);
-            if (link.text.empty())
-                link.text = cut(link.href, MAX_LINK_TEXT);
-            links.push_back(std::move(link));
-        }
-        at = next;
-    }
-    return links;
-}
+std::string titleOf(std::string_view html) { return read(html, "").title; }
+
+std::vector<Link> linksOf(std::string_view html, const std::string& pageUrl) { return read(html, pageUrl).links; }
 
 std::string resolve(const std::string& pageUrl, const std::string& href)
 {

@@ -3,6 +3,7 @@
 #include "platform/services/WebViewPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rt {
 
@@ -90,8 +91,9 @@ void WebView::arrived(const std::string& url, const HttpResponse& r)
         dispatchEvent(e);
         return;
     }
-    title_ = WebPage::titleOf(r.body);
-    links_ = WebPage::linksOf(r.body, url);
+    WebPage::Page page = WebPage::read(r.body, url);
+    title_ = std::move(page.title);
+    links_ = std::move(page.links);
     location_ = url;
     pageShown_ = true;
     panel_->showPage(title_, links_);

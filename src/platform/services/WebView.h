@@ -90,7 +90,7 @@ public:
     std::size_t liveViews() const;
 
     // The text of the page's first <title>, entities decoded, white space trimmed; "" without one.
-    static std::string titleOf(const std::string& html) { return WebPage::titleOf(html); }
+    static std::string titleOf(std::string_view html) { return WebPage::titleOf(html); }
 
 private:
     WebViewService() = default;

@@ -84,3 +84,65 @@ TEST(WebPageAddresses, HostsAndSchemesAreReadFromTheAddressItself)
     EXPECT_EQ(WebPage::resolve("https://a.example", "b"), "https://a.example/b");
     EXPECT_EQ(WebPage::resolve("https://a.example/x/", ""), "https://a.example/x/");
 }
+
+namespace {
+std::string repeat(const std::string& piece, std::size_t times)
+{
+    std::string s;
+    s.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+} // namespace
+
+// Pages made to cost their reader: whatever they hold, the caps hold, and the reading takes work
+// in proportion to the part of the page that is read.
+TEST(WebPageHostile, PagesAreReadWithinTheirCaps)
+{
+    const std::string url = "https://ads.example.com/jisha/wall.html";
+    const std::string late = "<title>Late</title><a href=\"/late\">late</a>";
+    const std::string lateLink = "late -> https://ads.example.com/late";
+    struct Case {
+        const char* what;
+        std::string html;
+        std::string title;
+        std::vector<std::string> links;
+    } cases[] = {
+        {"a few bare anchors", repeat("<a>", 1000) + late, "Late", {lateLink}},
+        // Anchors without an address count towards the anchors read: links after them are not read.
+        {"bare anchors", "<a href=/first>first</a>" + repeat("<a>", 40000) + late, "Late",
+         {"first -> https://ads.example.com/first"}},
+        {"anchors to the page itself", repeat("<a href=\"#\">top</a>", 2000) + late, "Late", {}},
+        {"an anchor never ended", "<a title='" + repeat("<a ", 40000) + late, "Late", {}},
+        // Nothing past the first MAX_READ bytes is read.
+        {"a late title", repeat("<p>sushi</p>", WebPage::MAX_READ / 12 + 1) + late, "", {}},
+        {"a title never ended", "<title>Ad" + repeat("<a href=\"/x\">x</a>", 2), "",
+         {"x -> https://ads.example.com/x", "x -> https://ads.example.com/x"}},
+        {"words never ended", "<title>T</title><a href=\"/y\">" + repeat("words ", 200000), "T",
+         {"https://ads.example.com/y -> https://ads.example.com/y"}},
+        {"nothing but brackets", repeat("<", 1 << 20), "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebPage::Page page = WebPage::read(c.html, url);
+        EXPECT_EQ(page.title, c.title);
+        EXPECT_EQ(describe(page.links), c.links);
+        EXPECT_LE(page.work, WebPage::workLimit(c.html.size(), url.size()));
+    }
+}
+
+TEST(WebPageHostile, AHugeTitleIsCutAtACharacterBoundary)
+{
+    std::string html = "<title> " + repeat("寿司 &amp; ", 7000) + "</title>";
+    std::string title = WebPage::titleOf(html);
+    ASSERT_LE(title.size(), WebPage::MAX_TITLE);
+    EXPECT_GT(title.size(), WebPage::MAX_TITLE - 8);
+    std::string whole = repeat("寿司 & ", 100);
+    EXPECT_EQ(whole.compare(0, title.size(), title), 0) << title;
+    EXPECT_NE(title.back(), ' ');
+    // The link's words are cut the same way, and a cut never leaves a space at the end.
+    auto links = WebPage::linksOf("<a href=\"/x\">" + repeat("a ", 100) + "bb</a>", "https://a.example/");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].text, repeat("a ", 99) + "a");
+}
