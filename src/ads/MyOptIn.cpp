@@ -30,7 +30,8 @@ MyOptIn::MyOptIn(IdfaCallback idfaCompletionCallback, bool enableDebugLog)
         if (getFromDB("idfaauthorized", SaveValue(0)).toInt() != 1)
             setForDB("idfaauthorized", SaveValue(1), true);
     }
-    fetchIDFA();
+    idfaOwed_ = true;
+    fetchIfAgreed();
 }
 
 MyOptIn::~MyOptIn()
@@ -61,9 +62,20 @@ void MyOptIn::showOptInDialogs()
 void MyOptIn::onStatusChange()
 {
     stopListening(statusListener_);
-    fetchIDFA();
+    idfaOwed_ = true;
+    fetchIfAgreed();
     setForDB("idfaauthorized", SaveValue(1), true);
     showConsentDialog();
+}
+
+bool MyOptIn::consentGiven() { return getFromDB(CONSENT_KEY, SaveValue(0)).toInt() == 1; }
+
+void MyOptIn::fetchIfAgreed()
+{
+    if (!idfaOwed_ || !consentGiven())
+        return;
+    idfaOwed_ = false;
+    fetchIDFA();
 }
 
 void MyOptIn::fetchIDFA()
@@ -87,7 +99,7 @@ void MyOptIn::onIdfa(const std::string& id)
 
 bool MyOptIn::showConsentDialog()
 {
-    if (getFromDB("consentAccepted", SaveValue(0)).toInt() != 0)
+    if (getFromDB(CONSENT_KEY, SaveValue(0)).toInt() != 0)
         return false;
     Main* m = Main::getInstance();
     if (!m)
@@ -113,13 +125,19 @@ bool MyOptIn::showConsentDialog()
 
 void MyOptIn::agree()
 {
-    setForDB("consentAccepted", SaveValue(1), true);
+    setForDB(CONSENT_KEY, SaveValue(1), true);
     if (Main* m = Main::getInstance(); m && m->adManager) {
         m->adManager->setConsent(true);
         m->adManager->showFooter();
     }
     if (ConsentPop* pop = concentPop_.get())
         pop->hide();
+    // The launch's measurement starts in its start-up order: the registration, then the id.
+    rt::WeakRef<MyOptIn> self(this);
+    if (auto started = onConsent)
+        started();
+    if (self)
+        fetchIfAgreed();
 }
 
 void MyOptIn::disagree()
@@ -128,7 +146,7 @@ void MyOptIn::disagree()
     rt::Application::instance().exit(0);
     if (ConsentPop* pop = concentPop_.get())
         pop->hide();
-    setForDB("consentAccepted", SaveValue(0), true);
+    setForDB(CONSENT_KEY, SaveValue(0), true);
     if (Main* m = Main::getInstance()) {
         if (m->adManager)
             m->adManager->setConsent(false);

@@ -9,11 +9,11 @@
 
 class ConsentPop;
 
-// Tracking permission and consent. On iOS 14.5 and later, while the system's tracking question is
-// unanswered, the advertising id waits for that question, asked once the player first leaves the
-// title; everywhere else the id is fetched at once. Either way the id (or "" after a failed
-// lookup) goes to the callback once. The consent popup asks the player to agree; agreeing lets the
-// adverts start, refusing ends the app.
+// Tracking permission and consent. The advertising id is fetched only once the player has agreed
+// to the consent popup, and on iOS 14.5 and later, while the system's tracking question is
+// unanswered, only after that question too, asked once the player first leaves the title. The id
+// (or "" after a failed lookup) goes to the callback once. Agreeing lets the install measurement
+// and the adverts start; refusing ends the app, and nothing is fetched.
 class MyOptIn : public BaseClass, public OptInService {
 public:
     using IdfaCallback = std::function<void(const std::string& idfa)>;
@@ -33,6 +33,9 @@ public:
 
 private:
     void onStatusChange();
+    static bool consentGiven();
+    // Fetches the id when it is owed (no question due) and the player has agreed.
+    void fetchIfAgreed();
     void fetchIDFA();
     void onIdfa(const std::string& id);
     void agree();
@@ -40,6 +43,7 @@ private:
     void stopListening(rt::ListenerId& id);
 
     bool shouldShowIDFADialog = false;
+    bool idfaOwed_ = false;
     std::optional<std::string> _idfa;
     IdfaCallback IDFACompletionCallback;
     rt::WeakRef<ConsentPop> concentPop_;

@@ -19,7 +19,8 @@ public:
     explicit MyTenjin(bool enableDebugLog = false);
     ~MyTenjin() override;
 
-    // Once per launch, before the stage is set up: iOS only; other systems return at once.
+    // Once per launch with the player's consent (at the start of one that has it, else when they
+    // agree): iOS only; other systems return at once.
     static void registerAppForAdNetworkAttribution();
 
     void setUp() override;

@@ -86,9 +86,10 @@ void MainShori::init(bool enableDebugLog)
 {
     main = Main::getInstance();
     isEnabledDebugLog = enableDebugLog;
-    // The launch's attribution registration reads and writes the app-wide store, open by now.
-    if (main && main->startupServices.registerAppForAdNetworkAttribution)
-        main->startupServices.registerAppForAdNetworkAttribution();
+    // With the player's consent given on an earlier run the launch's measurement starts here, as
+    // its registration reads and writes the app-wide store, open by now; else when they agree.
+    if (main && getFromDB(OptInService::CONSENT_KEY, SaveValue(0)).toInt() == 1)
+        startMeasurement();
     // Only iOS keeps the screen awake while the game runs.
     rt::Application::instance().setKeepScreenAwake(OSInfo::isIos());
     const auto& device = rt::DeviceProfile::current();
@@ -130,16 +131,32 @@ void MainShori::makeServices()
             if (auto* s = self.get())
                 s->idfaCompletionCallback(idfa);
         });
-    if (optIn)
+    if (optIn) {
+        optIn->onConsent = [self] {
+            MainShori* s = self.get();
+            if (s && !s->measurementStarted_) {
+                s->startMeasurement();
+                // Written now: a launch that ends before the next flush would register again.
+                flushDB();
+            }
+        };
         main->onLeaveTitle = [self] {
             MainShori* s = self.get();
             if (s && s->optIn && s->optIn->shouldShowOptInDialogs())
                 s->optIn->showOptInDialogs();
         };
+    }
     if (f.share)
         share = f.share();
     if (share)
         main->share = share.get();
+}
+
+void MainShori::startMeasurement()
+{
+    measurementStarted_ = true;
+    if (main && main->startupServices.registerAppForAdNetworkAttribution)
+        main->startupServices.registerAppForAdNetworkAttribution();
 }
 
 void MainShori::idfaCompletionCallback(const std::string& idfa)

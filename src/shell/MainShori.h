@@ -23,7 +23,13 @@ public:
     ~MainShori() override;
     static MainShori* instance();
 
+    // Nothing that identifies the device or reports the install (the launch's attribution
+    // registration, the advertising id, the attribution SDK) runs before the player has agreed to
+    // the consent popup: on a launch without it they wait for the agreement, and a refusal keeps
+    // them from ever running.
     void init(bool enableDebugLog = false);
+    // The install measurement of this launch has started (at init, or when the player agreed).
+    bool measurementStarted() const { return measurementStarted_; }
     // The advertising-id lookup has completed (the empty text after a failed one).
     void idfaCompletionCallback(const std::string& idfa);
     void deactivate(bool fromSystem = true);
@@ -60,8 +66,10 @@ public:
 
 private:
     void makeServices();
+    void startMeasurement();
     bool shouldReboot() const;
     void offerResumeInterstitial();
     rt::ListenerId onActivate_ = 0, onDeactivate_ = 0, onExiting_ = 0;
     rt::ListenerId silenceWatcher_ = 0;
+    bool measurementStarted_ = false;
 };

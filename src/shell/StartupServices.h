@@ -10,7 +10,8 @@ class OptInService;
 class ShareService;
 
 // The services of the layers above the shell that the start-up makes through the lifecycle
-// service, in this order: the launch's attribution registration first thing, then attribution,
+// service, in this order: the launch's attribution registration first thing (once the player has
+// agreed to the consent popup; until then it waits for the agreement), then attribution,
 // analytics, tracking permission and consent (handed the advertising-id callback) and sharing.
 // The start-up fills them in before Main::start; an empty factory makes nothing.
 struct StartupServices {

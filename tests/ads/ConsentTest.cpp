@@ -26,10 +26,10 @@ TEST_F(Consent, OnAndroidThePopupOpensAtTheTitlesStartWithItsWordingInAScrolling
     EXPECT_TRUE(pop->pop->visible);
     EXPECT_TRUE(pop->background->visible);
     EXPECT_EQ(main->getChildIndex(*pop), main->numChildren() - 1);
-    // No question on Android: the id was fetched at once (the stand-in has none, so "").
+    // No question on Android, and no advertising id before the player agreed.
     EXPECT_FALSE(optIn().shouldShowOptInDialogs());
-    ASSERT_TRUE(optIn().idfa().has_value());
-    EXPECT_EQ(*optIn().idfa(), "");
+    EXPECT_FALSE(optIn().idfa().has_value());
+    EXPECT_EQ(rt::TrackingService::instance().identifierRequests(), 0);
     EXPECT_EQ(rt::TrackingService::instance().questionsAsked(), 0);
     // The wording is longer than its field; the bar beside it scrolls it.
     EXPECT_GT(pop->consentText->maxScrollY(), 0);
@@ -54,7 +54,11 @@ TEST_F(Consent, AgreeingIsStoredForGoodStartsTheAdvertsAndShowsTheBanner)
     EXPECT_EQ(consent(), nullptr);
     EXPECT_EQ(stored("consentAccepted"), 1);
     EXPECT_TRUE(main->adManager->isConsentGiven());
+    // The id is fetched now (the stand-in has none, so ""), and the SDK starts with it.
+    EXPECT_EQ(rt::TrackingService::instance().identifierRequests(), 1);
     ASSERT_EQ(sdkStarts(), 1);
+    ASSERT_TRUE(optIn().idfa().has_value());
+    EXPECT_EQ(*optIn().idfa(), "");
     max.native->send("didInitializeSdk", "");
     frames(2);
     EXPECT_GE(maxCalls("TWKMaxShowBanner"), 1);
@@ -107,8 +111,7 @@ TEST_F(Consent, OnIos145TheQuestionIsAskedOnLeavingTheTitleAndThePopupFollowsIts
         EXPECT_EQ(rt::TrackingService::instance().questionsAsked(), 1);
         EXPECT_FALSE(optIn().shouldShowOptInDialogs());
         EXPECT_EQ(stored("idfaauthorized"), 1);
-        ASSERT_TRUE(optIn().idfa().has_value());
-        EXPECT_EQ(*optIn().idfa(), b.identifier);
+        EXPECT_FALSE(optIn().idfa().has_value()); // it waits for the consent
         ASSERT_NE(consent(), nullptr); // over the scene that follows the title
         // The resume the system causes after the question shows no interstitial, once.
         EXPECT_TRUE(optIn().dialogDisplayed);
@@ -123,12 +126,14 @@ TEST_F(Consent, OnIos145TheQuestionIsAskedOnLeavingTheTitleAndThePopupFollowsIts
         EXPECT_EQ(rt::TrackingService::instance().questionsAsked(), 1);
         tap(*consent()->agreeButton);
         EXPECT_EQ(stored("consentAccepted"), 1);
+        ASSERT_TRUE(optIn().idfa().has_value());
+        EXPECT_EQ(*optIn().idfa(), b.identifier);
         EXPECT_EQ(sdkStarts(), 1); // the id and the consent are both there
         freshData();
     }
 }
 
-TEST_F(Consent, WhereNoQuestionComesTheIdIsFetchedAtOnceAndThePopupOpensAtTheFirstTitle)
+TEST_F(Consent, WhereNoQuestionComesThePopupOpensAtTheFirstTitleAndTheIdFollowsTheAgreement)
 {
     struct Case {
         const char* device;
@@ -150,12 +155,16 @@ TEST_F(Consent, WhereNoQuestionComesTheIdIsFetchedAtOnceAndThePopupOpensAtTheFir
         rt::TrackingService::instance().setBehaviour(b);
         boot();
         EXPECT_FALSE(optIn().shouldShowOptInDialogs());
-        EXPECT_TRUE(optIn().idfa().has_value());
-        EXPECT_NE(consent(), nullptr);
+        EXPECT_FALSE(optIn().idfa().has_value());
+        ASSERT_NE(consent(), nullptr);
         EXPECT_EQ(rt::TrackingService::instance().questionsAsked(), 0);
         EXPECT_EQ(stored("idfaauthorized"), c.status == rt::TrackingAuthorisation::Undetermined ? 0 : 1);
+        tap(*consent()->agreeButton);
+        frames(1);
+        EXPECT_TRUE(optIn().idfa().has_value());
         leaveTitle();
         EXPECT_EQ(rt::TrackingService::instance().questionsAsked(), 0);
+        EXPECT_EQ(rt::TrackingService::instance().identifierRequests(), 1);
         freshData();
     }
 }

@@ -6,15 +6,29 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
+#include "save/MySqlLite.h"
+#include "save/SaveConfig.h"
 #include "shell/AnalyticsService.h"
 #include "shell/AppConfig.h"
 #include "shell/Main.h"
 #include "shell/MainShori.h"
 #include "shell/OSInfo.h"
+#include "shell/OptInService.h"
 
 #include <gtest/gtest.h>
 
 namespace adstest {
+
+// A player who agreed to the consent popup on an earlier run: the answer is in the app-wide store of
+// the data folder before the game starts.
+inline void storeConsentOfAnEarlierRun()
+{
+    SaveConfig::instance().appPrefix = AppConfig::instance().appPrefix;
+    MySqlLite& app = MySqlLite::getLocal(AppConfig::instance().appPrefix);
+    app.data[OptInService::CONSENT_KEY] = SaveValue(1);
+    app.flush();
+    MySqlLite::shutdown();
+}
 
 struct AnalyticsRecorder : AnalyticsService {
     std::vector<std::string> events;

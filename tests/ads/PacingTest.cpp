@@ -46,11 +46,11 @@ struct Pacing : ::testing::Test {
     }
     void boot()
     {
+        adstest::storeConsentOfAnEarlierRun();
         stage = std::make_unique<rt::Stage>();
         main = &stage->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main);
         main->start();
-        main->so->data["consentAccepted"] = SaveValue(1);
         main->analytics = &analytics;
         waitFor(main->scenes.title);
         main->stm->states().newestSushiNo(5);

@@ -111,6 +111,7 @@ struct LifecycleServices : ::testing::Test {
 
 TEST_F(LifecycleServices, InitMakesTheServicesInItsOrderAndHandsThemToTheApplication)
 {
+    main->so->data[OptInService::CONSENT_KEY] = SaveValue(1); // the player agreed on an earlier run
     init("android");
     EXPECT_EQ(log, (Log{"register launch", "make tenjin", "make analytics", "make optIn", "make share"}));
     EXPECT_EQ(main->analytics, shori->analytics.get());
@@ -127,6 +128,21 @@ TEST_F(LifecycleServices, InitMakesTheServicesInItsOrderAndHandsThemToTheApplica
     shori.reset();
     EXPECT_EQ(main->analytics, nullptr);
     EXPECT_EQ(main->share, nullptr);
+}
+
+// Without the player's consent the launch's registration waits for it; it runs once, however often
+// the consent service reports an agreement, and a launch that never gets one never runs it.
+TEST_F(LifecycleServices, WithoutConsentTheLaunchIsRegisteredOnlyOnceThePlayerAgrees)
+{
+    init("ios");
+    EXPECT_EQ(log, (Log{"make tenjin", "make analytics", "make optIn", "make share"}));
+    EXPECT_FALSE(shori->measurementStarted());
+    ASSERT_TRUE(optIn->onConsent);
+    log.clear();
+    optIn->onConsent();
+    optIn->onConsent();
+    EXPECT_EQ(log, (Log{"register launch"}));
+    EXPECT_TRUE(shori->measurementStarted());
 }
 
 TEST_F(LifecycleServices, SuspendAndResumeReachAnalyticsAndAttribution)

@@ -14,6 +14,7 @@ void TrackingService::setBehaviour(FakeBehaviour b)
     behaviour_ = std::move(b);
     status_ = behaviour_.status;
     questionsAsked_ = 0;
+    identifierRequests_ = 0;
     ++generation_;
 }
 
@@ -43,6 +44,7 @@ void TrackingService::requestAuthorisation()
 
 void TrackingService::requestIdentifier()
 {
+    ++identifierRequests_;
     if (behaviour_.identifier.empty())
         later(IDENTIFIER_ERROR, behaviour_.error);
     else

@@ -38,6 +38,8 @@ public:
     // IDENTIFIER_COMPLETE or IDENTIFIER_ERROR follows.
     void requestIdentifier();
     int questionsAsked() const { return questionsAsked_; }
+    // How often the advertising id was asked for since the last setBehaviour.
+    int identifierRequests() const { return identifierRequests_; }
 
     static const char* word(TrackingAuthorisation s);
 
@@ -48,6 +50,7 @@ private:
     FakeBehaviour behaviour_;
     TrackingAuthorisation status_ = TrackingAuthorisation::Undetermined;
     int questionsAsked_ = 0;
+    int identifierRequests_ = 0;
     unsigned generation_ = 0;
 };
 
