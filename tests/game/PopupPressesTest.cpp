@@ -57,7 +57,7 @@ TEST_F(PopupPresses, ANoticeClosedOverTheLaneLeavesNoPlateInTheHandOfTheReloaded
              return waitOpen<TanniPop>();
          }},
         {"the money-unit explanation",
-         [this](GameScene& s) -> PopUp& {
+         [this](GameScene&) -> PopUp& {
              popups().openPopUp<TanniInitPop>();
              return waitOpen<TanniInitPop>();
          }},

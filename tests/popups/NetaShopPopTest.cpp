@@ -162,8 +162,9 @@ TEST_F(Shop, TheListEndsAtTheModesCapAndTheFinalModeBannerComesWithSushi96)
         EXPECT_EQ(pageText(), c.lastPage);
         EXPECT_EQ(shown(*shop, "footer"), c.footer);
         EXPECT_EQ(shown(*shop, "kiwami_banner"), c.banner);
-        if (c.banner)
+        if (c.banner) {
             EXPECT_TRUE(shown(*shop, "kiwami_banner.notice_mark")) << "the banner's mark plays with it";
+        }
         // The last page of the normal mode holds 91 .. 96, the final mode's 247 .. 252; rows
         // above the cap are hidden.
         for (int i = 0; i < NetaShopPop::LIST_ITEM_NUM; ++i)

@@ -116,8 +116,9 @@ TEST_F(PlatingToy, NewSushiComeEvery18StepsOneSpacingBehindAndTheBackgroundRepea
                 newAt.push_back(step);
                 startX = c.mc->x;
             }
-        if (startX != 0)
+        if (startX != 0) {
             EXPECT_DOUBLE_EQ(startX, -45 + 5) << "it starts at the start marker and moves with the others";
+        }
         double off = b.haikei().x - home;
         EXPECT_GT(off, 0);
         EXPECT_LE(off, 90);

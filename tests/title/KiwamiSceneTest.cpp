@@ -210,8 +210,9 @@ TEST_F(FinalMode, PastClearsReplayTheEndRollOneAtATime)
     EXPECT_TRUE(rt::child(k, "pastClears_text").visible);
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(k.endSushi[i]->visible, i < 3);
-        if (i < 3)
+        if (i < 3) {
             EXPECT_EQ(k.endSushi[i]->sushiNo(), 200 + static_cast<int32_t>(i));
+        }
     }
     shoot("kiwami_universe");
     tap(onStage(*k.endSushi[1]));

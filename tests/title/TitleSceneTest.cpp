@@ -355,8 +355,9 @@ TEST_F(TitleScreen, TheLogoTellsTheGameModeAndTheFinalModeButtonWaitsForSushi96)
         for (rt::DisplayObject* logo : {t.logo_type_normal, t.logo_type_noren,
                                         static_cast<rt::DisplayObject*>(t.logo_type_universe)})
             EXPECT_EQ(logo->visible, logo->name == c.logo) << "mode " << c.mode << " " << logo->name;
-        if (*c.label)
+        if (*c.label) {
             EXPECT_EQ(t.logo_type_universe->currentLabel(), c.label);
+        }
         EXPECT_EQ(t.kiwamiStart_btn->visible, c.kiwamiStart) << "mode " << c.mode << " newest " << c.newest;
     }
 }

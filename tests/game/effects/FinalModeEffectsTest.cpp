@@ -41,8 +41,9 @@ TEST_F(FinalModeEffects, TheTrailIsLaidOn73FramesAfterTheLatestLaunchWithOneToTh
         random.values = {draw(1, 360, 5), draw(1, 360, 1), draw(4, 7, 4), draw(1, 3, 3)};
         kiwami.play_loop();
         EXPECT_TRUE(kiwami.isTrailActive()) << f;
-        if (f <= 20) // the grains' pool holds 100
+        if (f <= 20) { // the grains' pool holds 100
             EXPECT_EQ(laidNow(kiwami), 4) << "one grain at the swarm and three around it, frame " << f;
+        }
     }
     kiwami.play_loop();
     EXPECT_FALSE(kiwami.isTrailActive()) << "73 frames after the launch";

@@ -130,8 +130,9 @@ TEST_F(Buttons, TicketBadgeCountsEveryTicketAndHidesAtNone)
         *st().ticketsNum = c.tickets;
         b._update();
         EXPECT_EQ(b.num_mc->visible, c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(b.num_text->text(), c.text);
+        }
     }
     b.bounce();
     EXPECT_DOUBLE_EQ(b.scaleX, 1.1);
