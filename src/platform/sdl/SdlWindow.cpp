@@ -120,7 +120,7 @@ void SdlWindow::updateFit()
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-    input_.setFit(StageFit::forTarget(pw, ph), ww > 0 ? double(pw) / ww : 1, wh > 0 ? double(ph) / wh : 1);
+    input_.setFit(StageFit::forDevice(pw, ph), ww > 0 ? double(pw) / ww : 1, wh > 0 ? double(ph) / wh : 1);
 }
 
 void SdlWindow::setCapture(bool wasDown)
@@ -203,21 +203,26 @@ void SdlWindow::present(const Stage& stage)
     int pw = 0, ph = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0)
         return;
-    if (!texture_ || pw != textureW_ || ph != textureH_) {
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
-        if (!texture_)
-            return;
-        textureW_ = pw;
-        textureH_ = ph;
-    }
     const BitmapData* picture = frame_.draw(stage, pw, ph);
     if (!picture)
         return;
+    if (!texture_ || picture->width() != textureW_ || picture->height() != textureH_) {
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     picture->width(), picture->height());
+        if (!texture_)
+            return;
+        textureW_ = picture->width();
+        textureH_ = picture->height();
+    }
     SDL_UpdateTexture(texture_, nullptr, picture->pixels(), picture->stride());
+    // The bars are what the screen's picture leaves of the cleared window.
+    const Rectangle& screen = frame_.fit().screen;
+    SDL_Rect at{int(screen.x), int(screen.y), textureW_, textureH_};
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, &at);
     SDL_RenderPresent(sdlRenderer_);
 }
 

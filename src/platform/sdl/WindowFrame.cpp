@@ -3,17 +3,18 @@
 #include "platform/ScreenCapture.h"
 #include "platform/Stage.h"
 #include "platform/overlay/NativeOverlay.h"
-#include "platform/sdl/StageFit.h"
 
 namespace rt {
 
 const BitmapData* WindowFrame::draw(const Stage& stage, int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    fit_ = StageFit::forDevice(width, height);
+    if (fit_.empty() || fit_.screen.isEmpty())
         return nullptr;
-    if (!picture_ || picture_->width() != width || picture_->height() != height)
-        picture_ = std::make_unique<BitmapData>(width, height, false, 0xFF000000);
-    Matrix fit = StageFit::forTarget(width, height).matrix();
+    int w = int(fit_.screen.width), h = int(fit_.screen.height);
+    if (!picture_ || picture_->width() != w || picture_->height() != h)
+        picture_ = std::make_unique<BitmapData>(w, h, false, 0xFF000000);
+    Matrix fit = fit_.screenMatrix();
     if (ScreenCapture::instance().pending() > 0) {
         // A capture takes the stage before the native views are laid over it: this frame is
         // drawn whole, in two passes.

@@ -28,7 +28,7 @@ private:
     void lift(Stage& stage);
     void updateActive();
 
-    StageFit fit_ = StageFit::forTarget(640, 1120);
+    StageFit fit_ = StageFit::forTarget(640, 1120, 0, 0);
     double ratioX_ = 1;
     double ratioY_ = 1;
     bool fingerDown_ = false;

@@ -141,7 +141,7 @@ TEST_F(Overlay, ViewsAreDrawnOverTheStageThroughTheTargetsFit)
     // A window of the device's proportions (540 x 1200) shows the whole screen.
     BitmapData window(540, 1200, false, 0xFF000000);
     Renderer r;
-    StageFit fit = StageFit::forTarget(540, 1200);
+    StageFit fit = StageFit::forTarget(540, 1200, 1080, 2400);
     r.render(*stage, window, fit.matrix());
     NativeOverlay::instance().render(r, window, fit.matrix());
     EXPECT_EQ(window.getPixel32(270, 1195) & 0xFFFFFF, 0x00FF00u);
@@ -152,10 +152,15 @@ TEST_F(Overlay, ViewsAreDrawnOverTheStageThroughTheTargetsFit)
     EXPECT_EQ(window.getPixel32(270, 1195) & 0xFFFFFF, 0xFF0000u);
 }
 
-// The stage fitted to the window and the overlay's views over it, mapped through the same fit, at
-// the stage's own size, smaller, larger, and wider than the stage.
+// The device's screen fitted to the window, the stage in it and the overlay's views over it,
+// mapped through the same fit, at the stage's own size, smaller, larger, wider and squarer than
+// the device: the picture is the screen alone, and the stage's drawing beside it is not shown.
 TEST_F(Overlay, TheStageAndTheOverlayShareTheWindowsFitAtEverySize)
 {
+    // A background wider than the stage, as the scenes draw: the device shows none of its sides.
+    auto& wide = stage->addChild(std::make_unique<Shape>());
+    wide.graphics.beginFill(0xFFFF00);
+    wide.graphics.drawRect(-200, 0, 1040, 1120);
     for (auto [rgb, r] : {std::pair{0xFF0000u, Rectangle{0, 0, 640, 1120}}, {0x0000FFu, Rectangle{600, 0, 40, 40}}}) {
         auto& s = stage->addChild(std::make_unique<Shape>());
         s.graphics.beginFill(rgb);
@@ -165,20 +170,24 @@ TEST_F(Overlay, TheStageAndTheOverlayShareTheWindowsFitAtEverySize)
     auto banner = view({440, 1100, 200, 200}, "banner");
     struct Case {
         int w, h;
-        Point bar; // a window pixel that nothing covers
+        Rectangle screen; // where the window shows the device's screen
     };
-    const Case cases[] = {{640, 1120, {-1, -1}}, {414, 921, {207, 40}}, {1280, 2240, {-1, -1}}, {1000, 1120, {90, 560}}};
+    const Case cases[] = {{640, 1120, {68, 0, 504, 1120}}, {414, 921, {0, 0, 414, 920}},  {1280, 2240, {136, 0, 1008, 2240}},
+                          {1000, 1120, {248, 0, 504, 1120}}, {1000, 1000, {275, 0, 450, 1000}}, {300, 500, {37, 0, 225, 500}}};
     WindowFrame frame;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         for (int i = 0; i < 3; ++i) { // the later frames come from the renderer's caches
             const BitmapData* pic = frame.draw(*stage, c.w, c.h);
             ASSERT_TRUE(pic);
-            ASSERT_EQ(pic->width(), c.w);
-            ASSERT_EQ(pic->height(), c.h);
-            Matrix fit = StageFit::forTarget(c.w, c.h).matrix();
+            const StageFit& fit = frame.fit();
+            EXPECT_EQ(fit.screen.x, c.screen.x);
+            EXPECT_EQ(fit.screen.y, c.screen.y);
+            ASSERT_EQ(pic->width(), c.screen.width);
+            ASSERT_EQ(pic->height(), c.screen.height);
+            Matrix m = fit.screenMatrix();
             auto at = [&](double sx, double sy) {
-                Point p = fit.apply({sx, sy});
+                Point p = m.apply({sx, sy});
                 return pic->getPixel32(int(p.x), int(p.y)) & 0xFFFFFF;
             };
             EXPECT_EQ(at(100, 100), 0xFF0000u) << i;
@@ -186,9 +195,9 @@ TEST_F(Overlay, TheStageAndTheOverlayShareTheWindowsFitAtEverySize)
             EXPECT_EQ(at(320, 560), 0x00FF00u) << i;
             EXPECT_EQ(at(250, 560), 0xFF0000u) << i;
             EXPECT_EQ(at(320, 490), 0xFF0000u) << i;
-            if (c.bar.x >= 0) {
-                EXPECT_EQ(pic->getPixel32(int(c.bar.x), int(c.bar.y)) & 0xFFFFFF, 0u) << i;
-            }
+            // The screen's edges are the stage's: no yellow at either side.
+            EXPECT_EQ(pic->getPixel32(0, pic->height() / 2) & 0xFFFFFF, 0xFF0000u) << i;
+            EXPECT_EQ(pic->getPixel32(pic->width() - 1, pic->height() / 2) & 0xFFFFFF, 0xFF0000u) << i;
         }
     }
     EXPECT_EQ(frame.draw(*stage, 0, 300), nullptr);
@@ -205,7 +214,7 @@ TEST_F(Overlay, AViewThatMovesOrHidesLeavesTheStageShowingWhereItWas)
     s.graphics.drawRect(0, 0, 640, 1120);
     auto banner = view({440, 1100, 200, 200}, "banner");
     WindowFrame frame;
-    Matrix fit = StageFit::forTarget(640, 1120).matrix();
+    Matrix fit = StageFit::forDevice(640, 1120).screenMatrix();
     auto at = [&](const BitmapData* pic, Point stagePoint) {
         Point p = fit.apply(stagePoint);
         return pic->getPixel32(int(p.x), int(p.y)) & 0xFFFFFF;

@@ -41,19 +41,20 @@ struct WindowFixture : ::testing::Test {
 
 TEST_F(WindowFixture, AClickInALetterboxedWindowLandsInStageUnits)
 {
-    // 1000 x 1120 window units: 180 px bars left and right.
-    input.setFit(StageFit::forTarget(1000, 1120));
-    input.press(stage, 180 + 150, 250);
-    input.drag(stage, 180 + 160, 260);
-    input.release(stage, 180 + 160, 260);
+    // A 1000 x 1000 window shows a 1080 x 2400 screen 450 pixels wide (bars of 275 beside it),
+    // 45/64 of a pixel a stage unit, the stage's top 106 pixels down.
+    input.setFit(StageFit::forTarget(1000, 1000, 1080, 2400));
+    input.press(stage, 275 + 90, 106 + 180);
+    input.drag(stage, 275 + 135, 106 + 202.5);
+    input.release(stage, 275 + 135, 106 + 202.5);
     stage.runFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown 150,250", "mouseMove 160,260", "mouseUp 160,260", "click 160,260"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown 128,256", "mouseMove 192,288", "mouseUp 192,288", "click 192,288"}));
 }
 
 TEST_F(WindowFixture, HighDensityWindowsScaleWindowUnitsToPixels)
 {
     // 320 x 560 window units drawn as 640 x 1120 pixels.
-    input.setFit(StageFit::forTarget(640, 1120), 2, 2);
+    input.setFit(StageFit::forTarget(640, 1120, 0, 0), 2, 2);
     input.press(stage, 75, 125);
     input.release(stage, 75, 125);
     stage.runFrame();
