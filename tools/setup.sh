@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   libjpeg62-turbo-dev libturbojpeg0-dev
   fonts-noto-cjk fonts-noto-color-emoji
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox
 )
 
 exec bash "$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"

@@ -79,8 +79,9 @@ SdlWindow::~SdlWindow()
     if (window_)
         Clipboard::setBackend(nullptr);
     // With the display's connection cut, taking the window down would wait for answers that
-    // never come; the process is ending anyway.
-    if (x11_ && x11_->cut())
+    // never come; the process is ending anyway. So would it for a window destroyed from outside:
+    // SDL can read such a window as still shown and wait for its unmapping.
+    if (x11_ && (x11_->cut() || x11_->lost()))
         return;
     if (input_.fingerDown())
         SDL_CaptureMouse(SDL_FALSE);
