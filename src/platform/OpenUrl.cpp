@@ -1,5 +1,7 @@
 #include "platform/OpenUrl.h"
 
+#include "platform/services/StandInNotice.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +18,39 @@ namespace rt {
 namespace {
 
 constexpr std::size_t maxUrlLength = 8192;
+constexpr std::size_t shownUrlLength = 160;
+
+// The address as a notice can show it: no control characters, and a long one cut short.
+std::string shown(const std::string& url)
+{
+    std::string s;
+    for (unsigned char c : url) {
+        if (s.size() >= shownUrlLength && (c & 0xC0) != 0x80)
+            return s + "…";
+        s += c < 0x20 || c == 0x7f ? '?' : char(c);
+    }
+    return s;
+}
+
+// A link that cannot open says so, as the platform's browser hand-over would; from any thread.
+void sayNotOpened(const std::string& url, std::string why)
+{
+    StandInNotice::post("Link not opened", {shown(url), std::move(why)});
+}
+
+std::string helperEnded(int status)
+{
+    if (WIFSIGNALED(status))
+        return "xdg-open was stopped by signal " + std::to_string(WTERMSIG(status)) + ".";
+    switch (WEXITSTATUS(status)) {
+    case 3:
+        return "No browser was found (xdg-open misses a tool it needs).";
+    case 4:
+        return "The browser could not open it (xdg-open's action failed).";
+    default:
+        return "xdg-open ended with status " + std::to_string(WEXITSTATUS(status)) + ".";
+    }
+}
 
 bool spawnDetached(const std::vector<std::string>& argv)
 {
@@ -32,10 +67,14 @@ bool spawnDetached(const std::vector<std::string>& argv)
     if (rc != 0)
         return false;
     // Reap the helper when it exits so it leaves no zombie; it does not outlive a browser start.
-    std::thread([pid] {
+    // Its status says whether anything took the link.
+    std::thread([pid, url = argv.back()] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        int rc;
+        while ((rc = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (rc == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            sayNotOpened(url, helperEnded(status));
     }).detach();
     return true;
 }
@@ -79,15 +118,20 @@ bool isOpenableUrl(const std::string& url)
 
 bool openUrl(const std::string& url)
 {
-    if (!isOpenableUrl(url))
+    if (!isOpenableUrl(url)) {
+        sayNotOpened(url, "Only web and mail addresses open outside the game.");
         return false;
+    }
     std::vector<std::string> argv{"xdg-open", url};
     UrlLauncher l;
     {
         std::lock_guard<std::mutex> lock(launcherMutex);
         l = launcher();
     }
-    return l ? l(argv) : spawnDetached(argv);
+    bool started = l ? l(argv) : spawnDetached(argv);
+    if (!started)
+        sayNotOpened(url, "The browser could not be started (is xdg-open installed?).");
+    return started;
 }
 
 void setUrlLauncher(UrlLauncher l)

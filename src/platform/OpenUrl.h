@@ -7,7 +7,9 @@ namespace rt {
 
 // Opens a link outside the game: http and https addresses in the system browser, mailto: in the
 // mail program, through xdg-open. Anything else is refused. False when refused or when the
-// launcher could not be started (whether the browser then shows the page is not known).
+// launcher could not be started (whether the browser then shows the page is not known). A link
+// that cannot open says so in a notice over the screen, also when xdg-open reports later that
+// nothing took it.
 bool openUrl(const std::string& url);
 
 // Whether openUrl would pass the address on.

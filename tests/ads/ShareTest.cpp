@@ -6,7 +6,9 @@
 #include "popups/PopShare.h"
 #include "shell/SysUtil.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using adstest::AppFixture;
 
@@ -20,6 +22,26 @@ struct Share : AppFixture {
         boot();
         if (ConsentPop* pop = consent())
             tap(*pop->agreeButton);
+    }
+    // Runs frames until the sheet has written all it was handed and closed; it writes off the
+    // frame thread, so this waits on the wall clock, up to 5 s.
+    bool sheetClosed()
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto writing = [this] {
+            for (const auto& r : sheet.records())
+                if (!r.finished)
+                    return true;
+            return false;
+        };
+        while (writing()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        frames(1);
+        return true;
     }
     static std::shared_ptr<rt::BitmapData> picture(int w, int h, uint32_t colour)
     {
@@ -48,11 +70,11 @@ TEST_F(Share, TheSheetPausesTheGameAsItsOwnPauseUntilItClosesAndKeepsWhatWasShar
     EXPECT_EQ(r.url, "https://apps.nabelune.example/android");
     EXPECT_TRUE(r.hadPicture);
     EXPECT_EQ(r.textFile.rfind(dir->path() + "/shares/", 0), 0u);
-    EXPECT_TRUE(std::filesystem::exists(r.pictureFile));
     EXPECT_EQ(rt::Clipboard::getText(), "まぐろができた！\nNabelune\nhttps://apps.nabelune.example/android");
     // However long the sheet stays up, its close resumes without a reboot.
     clock.advance(3600000);
-    frames(2);
+    ASSERT_TRUE(sheetClosed());
+    EXPECT_TRUE(std::filesystem::exists(r.pictureFile));
     EXPECT_EQ(main->chudanFlg, 0);
     EXPECT_FALSE(main->mainShori->chudanSystemFlg);
     EXPECT_FALSE(main->sceneController->switching());
@@ -66,7 +88,7 @@ TEST_F(Share, EveryOutcomeOfTheSheetResumesThroughItsCloseAndWithoutASheetNothin
         bootAgreed(b);
         SysUtil::openShare("text");
         EXPECT_EQ(main->chudanFlg, 1);
-        frames(2);
+        ASSERT_TRUE(sheetClosed());
         EXPECT_EQ(main->chudanFlg, 0);
     }
     rt::ShareService::FakeBehaviour none;
@@ -110,7 +132,7 @@ TEST_F(Share, APictureGoesToThePhotoAppOnlyOnIosWithTheAppInstalled)
         EXPECT_EQ(r.options.packageName, "com.instagram.ios");
         EXPECT_EQ(r.options.documentType, "com.instagram.exclusivegram");
         EXPECT_EQ(r.text, "");
-        frames(2);
+        ASSERT_TRUE(sheetClosed());
         EXPECT_EQ(main->chudanFlg, 0);
         // A second share leaves only its own picture in the file.
         PopShare::shareImage(picture(32, 20, 0xFF3366CC));
@@ -120,7 +142,7 @@ TEST_F(Share, APictureGoesToThePhotoAppOnlyOnIosWithTheAppInstalled)
         EXPECT_EQ(bytes[0], 0xFF);
         EXPECT_EQ(bytes[1], 0xD8);
         EXPECT_EQ(jpegSize(bytes), std::make_pair(32, 20));
-        frames(2);
+        ASSERT_TRUE(sheetClosed());
         freshData();
     }
 }

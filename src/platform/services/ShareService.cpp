@@ -3,12 +3,18 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/services/StandInNotice.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 namespace rt {
+
+namespace {
+const char* const NOTICE_TITLE = "Shared (desktop stand-in)";
+const char* const CLIPBOARD_LINE = "The text is on the clipboard.";
+} // namespace
 
 ShareService& ShareService::instance()
 {
@@ -21,6 +27,7 @@ void ShareService::setBehaviour(FakeBehaviour b)
     behaviour_ = std::move(b);
     records_.clear();
     ++generation_;
+    StandInNotice::dismiss();
 }
 
 std::string ShareService::folder() { return Files::appStorage("shares"); }
@@ -41,26 +48,41 @@ bool ShareService::shareStrImage(const std::string& text, const std::shared_ptr<
     r.text = text;
     r.url = url;
     r.hadPicture = picture != nullptr;
-    std::string error;
     r.textFile = nextName(".txt");
     std::string shared = url.empty() ? text : text + "\n" + url;
     // What a sheet would hand the receiving app can be pasted anywhere.
     Clipboard::setText(shared);
-    bool ok = Files::writeText(r.textFile, shared + "\n", &error);
-    if (ok && picture) {
-        if (behaviour_.pictureFormat == PictureFormat::Jpeg) {
-            r.pictureFile = nextName(".jpg");
-            auto jpeg = picture->encodeJPEG(behaviour_.jpegQuality);
-            ok = !jpeg.empty() && Files::writeFile(r.pictureFile, jpeg, &error);
-            if (jpeg.empty())
-                error = "the picture could not be encoded";
+    bool jpeg = behaviour_.pictureFormat == PictureFormat::Jpeg;
+    if (picture)
+        r.pictureFile = nextName(jpeg ? ".jpg" : ".png");
+    std::shared_ptr<const BitmapData> copy = picture ? picture->clone() : nullptr;
+    StandInNotice::show(NOTICE_TITLE, {CLIPBOARD_LINE, std::string("Saving the text") + (picture ? " and the picture" : "") +
+                                                           " in " + folder() + " …"});
+    int quality = behaviour_.jpegQuality;
+    auto job = [textFile = r.textFile, pictureFile = r.pictureFile, shared, copy, jpeg, quality]() -> std::string {
+        std::string error;
+        if (!Files::writeText(textFile, shared + "\n", &error))
+            return error;
+        if (!copy)
+            return "";
+        if (!jpeg)
+            return copy->savePNG(pictureFile, &error) ? "" : error;
+        auto bytes = copy->encodeJPEG(quality);
+        if (bytes.empty())
+            return "the picture could not be encoded";
+        return Files::writeFile(pictureFile, bytes, &error) ? "" : error;
+    };
+    keep(std::move(r), std::move(job), [](const Record& done) {
+        std::vector<std::string> lines{CLIPBOARD_LINE};
+        if (!done.error.empty()) {
+            lines.push_back("Not saved: " + done.error);
         } else {
-            r.pictureFile = nextName(".png");
-            ok = picture->savePNG(r.pictureFile, &error);
+            lines.push_back("Text saved: " + done.textFile);
+            if (!done.pictureFile.empty())
+                lines.push_back("Picture saved: " + done.pictureFile);
         }
-    }
-    records_.push_back(std::move(r));
-    finish(ok ? behaviour_.outcome : Outcome::Failed, error);
+        return lines;
+    });
     return true;
 }
 
@@ -79,32 +101,54 @@ bool ShareService::shareFile(const std::string& path, const std::string& title, 
     Record r;
     r.text = title.empty() ? message : title + "\n" + message;
     r.options = options;
-    std::string error;
     std::string name = std::filesystem::path(path).filename().string();
     r.sharedFile = nextName(("-" + name).c_str());
-    bool ok = Files::copy(path, r.sharedFile, &error);
-    if (!ok)
-        r.sharedFile.clear();
-    records_.push_back(std::move(r));
-    finish(ok ? behaviour_.outcome : Outcome::Failed, error);
+    std::string to = options.packageName.empty() ? "the receiving app" : options.packageName;
+    StandInNotice::show(NOTICE_TITLE, {"Handing " + name + " to " + to + " …"});
+    auto job = [path, copy = r.sharedFile]() -> std::string {
+        std::string error;
+        return Files::copy(path, copy, &error) ? "" : error;
+    };
+    keep(std::move(r), std::move(job), [to](const Record& done) {
+        if (!done.error.empty())
+            return std::vector<std::string>{"Not handed to " + to + ": " + done.error};
+        return std::vector<std::string>{"Handed to " + to + " as " + done.sharedFile};
+    });
     return true;
 }
 
-void ShareService::finish(Outcome outcome, std::string reason)
+void ShareService::keep(Record r, ShareWriter::Job job, std::function<std::vector<std::string>(const Record&)> said)
+{
+    records_.push_back(std::move(r));
+    size_t index = records_.size() - 1;
+    unsigned generation = generation_;
+    writer_.run(
+        std::move(job),
+        [this, generation, index, said = std::move(said)](const std::string& error) {
+            // A start over dropped the record this result is for.
+            if (generation != generation_)
+                return;
+            Record& done = records_[index];
+            done.finished = true;
+            done.error = error;
+            // A file share that failed handed nothing over.
+            if (!error.empty())
+                done.sharedFile.clear();
+            StandInNotice::show(NOTICE_TITLE, said(done));
+            finish(error.empty() ? behaviour_.outcome : Outcome::Failed, error);
+        },
+        *this);
+}
+
+void ShareService::finish(Outcome outcome, const std::string& reason)
 {
     const char* type = outcome == Outcome::Completed ? COMPLETE : outcome == Outcome::Cancelled ? CANCEL : FAILED;
     unsigned generation = generation_;
-    MainThreadQueue::instance().post(
-        [this, generation, type, reason = std::move(reason)] {
-            if (generation != generation_)
-                return;
-            Event e(type);
-            e.text = reason;
-            dispatchEvent(e);
-            if (generation == generation_)
-                dispatchEvent(CLOSED);
-        },
-        *this);
+    Event e(type);
+    e.text = reason;
+    dispatchEvent(e);
+    if (generation == generation_)
+        dispatchEvent(CLOSED);
 }
 
 } // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/BitmapData.h"
 #include "platform/EventDispatcher.h"
+#include "platform/services/ShareWriter.h"
 
 #include <memory>
 #include <string>
@@ -8,10 +9,11 @@
 
 namespace rt {
 
-// The share facility. A desktop has no share sheet, so this one records each share, keeps what
-// was shared as files in the "shares" folder of the app storage and puts a shared text (with its
-// link) on the clipboard; its notifications (the outcome, then "closed") arrive as events on a
-// later drain of the frame queue.
+// The share facility. A desktop has no share sheet, so this one records each share, puts a shared
+// text (with its link) on the clipboard, keeps what was shared as files in the "shares" folder of
+// the app storage, written on a worker (ShareWriter), and says what it did in a notice over the
+// screen, as a sheet would show itself. Its notifications (the outcome, then "closed") arrive as
+// events once the files are written, on a later drain of the frame queue.
 class ShareService : public EventDispatcher {
 public:
     static constexpr const char* COMPLETE = "shareComplete";
@@ -45,6 +47,9 @@ public:
         std::string pictureFile; // where the picture was kept, "" without one
         std::string sharedFile;  // file shares: the copy of the file handed over
         Options options;
+        // Set once the files are written: whether they all were, and why not.
+        bool finished = false;
+        std::string error;
     };
 
     static ShareService& instance();
@@ -53,6 +58,7 @@ public:
 
     bool isSupported() const { return behaviour_.supported; }
     // Opens the "sheet"; false (nothing recorded, nothing notified) when sharing is not supported.
+    // The picture is copied: the caller may draw into it again at once.
     bool shareStrImage(const std::string& text, const std::shared_ptr<const BitmapData>& picture = nullptr,
                        const std::string& url = {});
     bool isAppInstalled(const std::string& packageName, const std::string& urlScheme) const;
@@ -67,12 +73,15 @@ public:
 private:
     ShareService() = default;
     std::string nextName(const char* extension);
-    void finish(Outcome outcome, std::string reason);
+    // Hands the record's work to the writer; on its result, `said` gives the notice's lines.
+    void keep(Record r, ShareWriter::Job job, std::function<std::vector<std::string>(const Record&)> said);
+    void finish(Outcome outcome, const std::string& reason);
 
     FakeBehaviour behaviour_;
     std::vector<Record> records_;
     unsigned generation_ = 0;
     unsigned sequence_ = 0;
+    ShareWriter writer_;
 };
 
 } // namespace rt

@@ -1,8 +1,13 @@
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
+#include "platform/Graveyard.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
+#include "platform/Renderer.h"
+#include "platform/services/FrameLoop.h"
+#include "platform/services/LoopbackServer.h"
 #include "platform/services/ShareService.h"
+#include "platform/services/StandInNotice.h"
 #include "platform/services/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +15,7 @@
 using namespace rt;
 
 namespace {
-struct ShareServiceTest : ::testing::Test {
+struct ShareServiceTest : nltest::FrameLoop {
     nltest::TempFolder dir;
     std::string oldStorage = Paths::appStorageDir();
     ShareService& share = ShareService::instance();
@@ -19,6 +24,7 @@ struct ShareServiceTest : ::testing::Test {
 
     void SetUp() override
     {
+        FrameLoop::SetUp();
         Paths::setAppStorageDir(dir.path());
         share.setBehaviour({});
         for (const char* type : {ShareService::COMPLETE, ShareService::CANCEL, ShareService::FAILED,
@@ -27,16 +33,34 @@ struct ShareServiceTest : ::testing::Test {
     }
     void TearDown() override
     {
+        // Nothing is left writing into the folder that goes with the test.
+        EXPECT_TRUE(allFinished());
         share.removeAllEventListeners();
         share.setBehaviour({});
-        MainThreadQueue::instance().drain();
+        Graveyard::instance().flush();
         Paths::setAppStorageDir(oldStorage);
+        FrameLoop::TearDown();
+    }
+    // Drains the frame-thread queue until every share so far has its files written.
+    bool allFinished()
+    {
+        return nltest::drainUntil([this] {
+            for (const auto& r : share.records())
+                if (!r.finished)
+                    return false;
+            return true;
+        });
     }
     static std::shared_ptr<BitmapData> picture()
     {
         auto p = std::make_shared<BitmapData>(20, 10, false, 0xFF3366CC);
         p->fillRect({0, 0, 5, 5}, 0xFFFFFFFF);
         return p;
+    }
+    static std::string notice()
+    {
+        StandInNotice* n = StandInNotice::current();
+        return n && n->visible ? n->text() : "";
     }
 };
 } // namespace
@@ -45,13 +69,14 @@ TEST_F(ShareServiceTest, AShareKeepsItsTextAndPictureAndReportsCompletionThenClo
 {
     ASSERT_TRUE(share.shareStrImage("新しいお寿司！", picture(), "https://example.com/app"));
     EXPECT_TRUE(seen.empty());
-    MainThreadQueue::instance().drain();
+    ASSERT_TRUE(allFinished());
     EXPECT_EQ(seen, (std::vector<std::string>{ShareService::COMPLETE, ShareService::CLOSED}));
 
     ASSERT_EQ(share.records().size(), 1u);
     const auto& r = share.records()[0];
     EXPECT_EQ(r.text, "新しいお寿司！");
     EXPECT_EQ(r.url, "https://example.com/app");
+    EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.textFile.rfind(dir / "shares/", 0), 0u);
     std::string text;
     ASSERT_TRUE(Files::readText(r.textFile, text));
@@ -64,12 +89,30 @@ TEST_F(ShareServiceTest, AShareKeepsItsTextAndPictureAndReportsCompletionThenClo
     EXPECT_EQ(back->getPixel32(10, 8), 0xFF3366CCu);
 }
 
+// The call only hands the work over: the picture is taken as it was, the files are written
+// elsewhere, and the outcome comes through the frame-thread queue once they are.
+TEST_F(ShareServiceTest, TheFilesAreWrittenOffTheCallAndThePictureIsTakenAsItWas)
+{
+    auto p = picture();
+    ASSERT_TRUE(share.shareStrImage("x", p));
+    p->fillRect({0, 0, 20, 10}, 0xFF000000);
+    ASSERT_EQ(share.records().size(), 1u);
+    EXPECT_FALSE(share.records()[0].finished);
+    EXPECT_TRUE(seen.empty());
+    ASSERT_TRUE(allFinished());
+    auto back = BitmapData::loadPNG(share.records()[0].pictureFile);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getPixel32(10, 8), 0xFF3366CCu);
+    EXPECT_EQ(seen, (std::vector<std::string>{ShareService::COMPLETE, ShareService::CLOSED}));
+}
+
 TEST_F(ShareServiceTest, PicturesCanBeKeptAsJpeg)
 {
     ShareService::FakeBehaviour b;
     b.pictureFormat = ShareService::PictureFormat::Jpeg;
     share.setBehaviour(b);
     share.shareStrImage("x", picture());
+    ASSERT_TRUE(allFinished());
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(Files::readFile(share.records().at(0).pictureFile, bytes));
     ASSERT_GT(bytes.size(), 2u);
@@ -93,20 +136,75 @@ TEST_F(ShareServiceTest, EveryOutcomeIsFollowedByClosed)
         share.setBehaviour(b);
         seen.clear();
         share.shareStrImage("text");
-        MainThreadQueue::instance().drain();
+        ASSERT_TRUE(allFinished());
         EXPECT_EQ(seen, (std::vector<std::string>{c.event, ShareService::CLOSED}));
     }
 }
 
-TEST_F(ShareServiceTest, AShareThatCannotBeKeptFails)
+TEST_F(ShareServiceTest, AShareThatCannotBeKeptFailsAndSaysWhy)
 {
     ASSERT_TRUE(Files::writeText(dir / "shares", "a file where the folder should be"));
     std::string reason;
     share.addEventListener(ShareService::FAILED, [&](Event& e) { reason = e.text; }, life);
     share.shareStrImage("text", picture());
-    MainThreadQueue::instance().drain();
+    ASSERT_TRUE(allFinished());
     EXPECT_EQ(seen, (std::vector<std::string>{ShareService::FAILED, ShareService::CLOSED}));
     EXPECT_NE(reason.find("shares"), std::string::npos) << reason;
+    EXPECT_EQ(share.records()[0].error, reason);
+    EXPECT_NE(notice().find("Not saved: " + reason), std::string::npos) << notice();
+}
+
+// As a platform's sheet shows itself, the stand-in's notice says what it did: at once that the
+// text is on the clipboard and where the files go, and once they are written, where each went.
+TEST_F(ShareServiceTest, TheNoticeSaysWhatTheShareDidAndWhereThePictureWent)
+{
+    share.shareStrImage("新しいお寿司！", picture(), "https://example.com/app");
+    EXPECT_NE(notice().find("The text is on the clipboard."), std::string::npos) << notice();
+    EXPECT_NE(notice().find("Saving the text and the picture in " + ShareService::folder()), std::string::npos)
+        << notice();
+    ASSERT_TRUE(allFinished());
+    const auto& r = share.records()[0];
+    EXPECT_NE(notice().find("Text saved: " + r.textFile), std::string::npos) << notice();
+    EXPECT_NE(notice().find("Picture saved: " + r.pictureFile), std::string::npos) << notice();
+    // On the device's screen, low, clear of a bottom banner.
+    Rectangle f = StandInNotice::current()->frame(), screen = NativeOverlay::screen();
+    EXPECT_GE(f.x, 0);
+    EXPECT_LE(f.right(), screen.width);
+    EXPECT_GT(f.y, screen.height / 2);
+    EXPECT_LT(f.bottom(), screen.height - 131);
+    // Drawn over the stage: a dark card with white writing, in a screenshot as in the window.
+    BitmapData shot(640, 1120, false, 0xFFFFFFFF);
+    Renderer renderer;
+    NativeOverlay::instance().render(renderer, shot, {});
+    Rectangle card = NativeOverlay::nativeToStage().applyBounds(f);
+    EXPECT_EQ(shot.getPixel32(int(card.x + 4), int(card.y + card.height / 2)) & 0xFFFFFF, 0x263238u);
+
+    ASSERT_TRUE(Files::writeText(dir / "image.igo", "jpeg bytes"));
+    share.shareFile(dir / "image.igo", "", "", {"com.instagram.ios", "com.instagram.exclusivegram"});
+    ASSERT_TRUE(allFinished());
+    EXPECT_NE(notice().find("Handed to com.instagram.ios as " + share.records()[1].sharedFile), std::string::npos)
+        << notice();
+}
+
+TEST_F(ShareServiceTest, TheNoticeGoesAwayOnItsOwnOrAtATapThatTheGameNeverSees)
+{
+    share.shareStrImage("text");
+    ASSERT_TRUE(allFinished());
+    frames(StandInNotice::SHOW_MS - 200);
+    EXPECT_NE(notice(), "");
+    frames(400);
+    EXPECT_EQ(notice(), "");
+
+    share.shareStrImage("text");
+    ASSERT_TRUE(allFinished());
+    Rectangle f = StandInNotice::current()->frame();
+    Point at = NativeOverlay::nativeToStage().apply({f.x + f.width / 2, f.y + f.height / 2});
+    EXPECT_TRUE(NativeOverlay::instance().takePointer(Stage::PointerAction::Down, at.x, at.y));
+    EXPECT_NE(notice(), "");
+    EXPECT_TRUE(NativeOverlay::instance().takePointer(Stage::PointerAction::Up, at.x, at.y));
+    EXPECT_EQ(notice(), "");
+    Graveyard::instance().flush();
+    EXPECT_EQ(StandInNotice::current(), nullptr);
 }
 
 TEST_F(ShareServiceTest, WithoutSupportNothingHappens)
@@ -120,6 +218,7 @@ TEST_F(ShareServiceTest, WithoutSupportNothingHappens)
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(share.records().empty());
     EXPECT_FALSE(Files::exists(dir / "shares"));
+    EXPECT_EQ(notice(), "");
 }
 
 TEST_F(ShareServiceTest, NoAppIsInstalledUnlessTheBehaviourListsIt)
@@ -137,7 +236,7 @@ TEST_F(ShareServiceTest, AFileShareHandsOverACopyWithItsOptions)
     ASSERT_TRUE(Files::writeText(dir / "image.igo", "jpeg bytes"));
     ASSERT_TRUE(share.shareFile(dir / "image.igo", "", "", {"com.instagram.ios", "com.instagram.exclusivegram"}));
     ASSERT_TRUE(share.shareFile(dir / "missing.igo", "", "", {}));
-    MainThreadQueue::instance().drain();
+    ASSERT_TRUE(allFinished());
     EXPECT_EQ(seen, (std::vector<std::string>{ShareService::COMPLETE, ShareService::CLOSED, ShareService::FAILED,
                                               ShareService::CLOSED}));
     const auto& r = share.records().at(0);
