@@ -16,10 +16,12 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The game alone (and the master database it needs beside it): the tests and benchmarks are
-# left to `make test` and `make bench`.
+# left to `make test` and `make bench`. The build shows one line of progress; what a compiler
+# says still comes through in full.
 run: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target nabelune
-	./$(BUILD_DIR)/nabelune $(ARGS)
+	@bash tools/quiet-build.sh $(BUILD_DIR) -j $(JOBS) --target nabelune
+	@echo "starting ./$(BUILD_DIR)/nabelune $(ARGS)"
+	@./$(BUILD_DIR)/nabelune $(ARGS)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300

@@ -1,11 +1,34 @@
 #include "platform/audio/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace rt {
 
+namespace {
+// alsa-lib prints each failed step of finding a device to standard error ("ALSA lib ..."), eight
+// lines where there is no sound card; the game says once that it runs silent instead. The handler
+// goes into the copy of the library that SDL loads itself, which stays loaded for it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa()
+{
+    static const bool done = [] {
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+            using SetHandler = int (*)(AlsaErrorHandler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+                set(&ignoreAlsaError);
+        }
+        return true;
+    }();
+    (void)done;
+}
+} // namespace
+
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate, Fill fill, std::string* error)
 {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error)
             *error = std::string("no sound system: ") + SDL_GetError();
