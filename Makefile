@@ -16,8 +16,8 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The game alone (and the master database it needs beside it): the tests and benchmarks are
-# left to `make test` and `make bench`. The build shows one line of progress; what a compiler
-# says still comes through in full.
+# left to `make test` and `make bench`. The build shows one line of progress; one that fails shows
+# the compiler's messages in full (tools/quiet-build.sh).
 run: configure
 	@bash tools/quiet-build.sh $(BUILD_DIR) -j $(JOBS) --target nabelune
 	@echo "starting ./$(BUILD_DIR)/nabelune $(ARGS)"

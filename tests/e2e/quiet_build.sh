@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make run` builds through tools/quiet-build.sh: on a small project of its own, a good build says
-# no more than its progress (a line a quarter when not on a terminal), and a build that fails
-# still shows the compiler's error in full, names the failed step and ends with its status.
+# no more than its progress (a line a quarter when not on a terminal), one with warnings adds a
+# line that counts them, and a build that fails still shows the compiler's error in full, names
+# the failed step and ends with its status.
 set -u
 script="$(cd "$(dirname "$0")/../.." && pwd)/tools/quiet-build.sh"
 tmp="$(mktemp -d)"
@@ -18,9 +19,12 @@ add_library(parts STATIC ${parts})
 add_executable(good good.cpp)
 target_link_libraries(good parts)
 add_executable(bad bad.cpp)
+add_executable(warns warns.cpp)
+target_compile_options(warns PRIVATE -Wall)
 CMAKE
 echo 'int part1(); int main() { return part1() - 1; }' >"$tmp/src/good.cpp"
 echo 'int main() { return undeclared_name; }' >"$tmp/src/bad.cpp"
+echo 'int main() { int unused; return 0; }' >"$tmp/src/warns.cpp"
 cmake -S "$tmp/src" -B "$tmp/build" >/dev/null || { echo "FAIL: the small project does not configure"; exit 1; }
 
 bash "$script" "$tmp/build" -j 2 --target good >"$tmp/good.out" 2>&1
@@ -32,6 +36,12 @@ if grep -qv '^building: [0-9]* %$' "$tmp/good.out" || [ "$(wc -l <"$tmp/good.out
     exit 1
 fi
 echo "ok: a good build shows $(wc -l <"$tmp/good.out") line(s) of progress"
+
+bash "$script" "$tmp/build" -j 2 --target warns >"$tmp/warns.out" 2>&1
+[ "$(grep -v '^building: ' "$tmp/warns.out")" = "built, with 1 compiler warning(s): see $tmp/build/build-output.log" ] &&
+    grep -q "unused" "$tmp/build/build-output.log" ||
+    { echo "FAIL: a build with a warning said:"; cat "$tmp/warns.out"; exit 1; }
+echo "ok: a build with a warning counts it in one line"
 
 bash "$script" "$tmp/build" -j 2 --target bad >"$tmp/bad.out" 2>&1
 rc=$?
