@@ -1,7 +1,6 @@
 #include "platform/services/StandInNotice.h"
 
 #include "platform/DeviceProfile.h"
-#include "platform/Graveyard.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/TextField.h"
 
@@ -22,8 +21,13 @@ double density()
 }
 
 struct Holder {
-    // The overlay outlives the notice it holds, also at the end of the process.
-    Holder() { NativeOverlay::instance(); }
+    // What the notice uses outlives it, also at the end of the process.
+    Holder()
+    {
+        NativeOverlay::instance();
+        Scheduler::instance();
+        MainThreadQueue::instance();
+    }
     std::unique_ptr<StandInNotice> notice;
     LifeGuard life;
 };
@@ -68,18 +72,22 @@ void StandInNotice::post(std::string title, std::vector<std::string> lines)
                                      holder().life);
 }
 
-StandInNotice* StandInNotice::current() { return holder().notice.get(); }
+StandInNotice* StandInNotice::current()
+{
+    StandInNotice* n = holder().notice.get();
+    return n && n->visible ? n : nullptr;
+}
 
 void StandInNotice::dismiss() { holder().notice.reset(); }
 
 void StandInNotice::close()
 {
-    Holder& h = holder();
-    if (!h.notice)
-        return;
-    h.notice->visible = false;
-    Scheduler::instance().clear(h.notice->timer_);
-    bury(std::move(h.notice));
+    // Hidden, not freed: this runs inside the notice's own timer or tap, and the next notice
+    // takes it up again.
+    if (StandInNotice* n = holder().notice.get()) {
+        n->visible = false;
+        Scheduler::instance().clear(n->timer_);
+    }
 }
 
 StandInNotice::StandInNotice()

@@ -23,7 +23,7 @@ public:
     static void post(std::string title, std::vector<std::string> lines);
     // The notice up, or none.
     static StandInNotice* current();
-    // Takes the notice down at once; not from the notice's own calls.
+    // Takes the notice down and frees it; not from the notice's own calls.
     static void dismiss();
 
     StandInNotice();
@@ -34,7 +34,7 @@ public:
     const std::string& text() const { return text_; }
 
 private:
-    // Its own time is up or it was tapped: taken down, freed at the end of the frame.
+    // Its own time is up or it was tapped.
     static void close();
     void layOut(const std::string& title, const std::vector<std::string>& lines);
 

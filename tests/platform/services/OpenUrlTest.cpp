@@ -1,5 +1,4 @@
 #include "platform/Files.h"
-#include "platform/Graveyard.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/OpenUrl.h"
 #include "platform/services/LoopbackServer.h"
@@ -31,7 +30,6 @@ struct OpenUrlTest : ::testing::Test {
         setUrlLauncher({});
         MainThreadQueue::instance().drain();
         StandInNotice::dismiss();
-        Graveyard::instance().flush();
     }
     // What the notice up says, once the frame thread has taken in what was posted to it.
     static std::string notice()
@@ -58,7 +56,6 @@ struct RealLauncher : ::testing::Test {
         ::setenv("PATH", oldPath.c_str(), 1);
         MainThreadQueue::instance().drain();
         StandInNotice::dismiss();
-        Graveyard::instance().flush();
     }
     void xdgOpenEndsWith(int status)
     {

@@ -1,6 +1,5 @@
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
-#include "platform/Graveyard.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Paths.h"
 #include "platform/Renderer.h"
@@ -37,7 +36,6 @@ struct ShareServiceTest : nltest::FrameLoop {
         EXPECT_TRUE(allFinished());
         share.removeAllEventListeners();
         share.setBehaviour({});
-        Graveyard::instance().flush();
         Paths::setAppStorageDir(oldStorage);
         FrameLoop::TearDown();
     }
@@ -202,9 +200,10 @@ TEST_F(ShareServiceTest, TheNoticeGoesAwayOnItsOwnOrAtATapThatTheGameNeverSees)
     EXPECT_TRUE(NativeOverlay::instance().takePointer(Stage::PointerAction::Down, at.x, at.y));
     EXPECT_NE(notice(), "");
     EXPECT_TRUE(NativeOverlay::instance().takePointer(Stage::PointerAction::Up, at.x, at.y));
-    EXPECT_EQ(notice(), "");
-    Graveyard::instance().flush();
     EXPECT_EQ(StandInNotice::current(), nullptr);
+    // The next share says its own.
+    share.shareStrImage("again");
+    EXPECT_NE(notice(), "");
 }
 
 TEST_F(ShareServiceTest, WithoutSupportNothingHappens)
