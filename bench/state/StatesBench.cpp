@@ -8,9 +8,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -91,6 +95,47 @@ void BM_SaveOneChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveOneChange);
+
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(double(v.size()) * q))];
+}
+
+// What one change of the record costs the frame thread, as a cash-in's save does: wall time (the
+// waits for the disk included) and this thread's processor time, each as the median and the 95th
+// percentile of every save timed.
+void BM_SaveFrameCost(benchmark::State& state)
+{
+    Game game;
+    std::vector<double> wall, cpu;
+    wall.reserve(size_t(state.max_iterations));
+    cpu.reserve(size_t(state.max_iterations));
+    double money = 0;
+    for (auto _ : state) {
+        game.manager->states().money(money += 10);
+        double c0 = threadCpuSeconds();
+        auto t0 = std::chrono::steady_clock::now();
+        game.manager->save();
+        auto t1 = std::chrono::steady_clock::now();
+        cpu.push_back(threadCpuSeconds() - c0);
+        wall.push_back(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["wall_median_us"] = quantile(wall, 0.5) * 1e6;
+    state.counters["wall_p95_us"] = quantile(wall, 0.95) * 1e6;
+    state.counters["cpu_median_us"] = quantile(cpu, 0.5) * 1e6;
+    state.counters["cpu_p95_us"] = quantile(cpu, 0.95) * 1e6;
+}
+BENCHMARK(BM_SaveFrameCost)->Iterations(2000);
 } // namespace
 
 namespace {
