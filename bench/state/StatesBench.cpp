@@ -134,6 +134,8 @@ void BM_SaveFrameCost(benchmark::State& state)
     state.counters["wall_p95_us"] = quantile(wall, 0.95) * 1e6;
     state.counters["cpu_median_us"] = quantile(cpu, 0.5) * 1e6;
     state.counters["cpu_p95_us"] = quantile(cpu, 0.95) * 1e6;
+    state.counters["wall_max_us"] = quantile(wall, 1.0) * 1e6;
+    state.counters["wall_p999_us"] = quantile(wall, 0.999) * 1e6;
 }
 BENCHMARK(BM_SaveFrameCost)->Iterations(2000);
 } // namespace

@@ -7,10 +7,12 @@
 #include "save/SaveFileCheck.h"
 #include "save/StorageErrorScreen.h"
 #include "save/StorageMessages.h"
+#include "save/WalCheckpointer.h"
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -33,6 +35,26 @@ std::string oneLine(std::string s)
         if (c == '\n')
             c = ' ';
     return s;
+}
+
+// Every copy of the save but the live database is a rollback-journal file (the backup, a sent
+// save): its header says so, as SQLite's own switch back from write-ahead logging writes it.
+void asRollbackJournal(char* bytes, size_t size)
+{
+    if (size >= 100 && std::memcmp(bytes, "SQLite format 3", 16) == 0 && bytes[18] == 2 && bytes[19] == 2)
+        bytes[18] = bytes[19] = 1;
+}
+
+std::optional<std::string> firstText(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        out = t ? t : "";
+    }
+    sqlite3_finalize(st);
+    return out;
 }
 } // namespace
 
@@ -209,17 +231,23 @@ void OneSQL::open()
             return;
         if (!write_) {
             bool inUse = false;
-            if (!liveFileTrusted() ||
-                !openConnection(write_, dbFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &inUse)) {
+            if (!liveFileTrusted() || !openLive(write_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &inUse)) {
                 databaseInUse_ = databaseInUse_ || inUse;
                 failed_ = FAILED_WRITE;
-            } else if (!firstWriteOpenDone_) {
-                firstWriteOpenDone_ = true;
-                if (firstRun_)
-                    SafeFile::replace(dbFile_, backupFile_);
+            } else {
+                auto count = firstText(write_, "PRAGMA user_version").value_or("0");
+                writeCount_ = static_cast<uint32_t>(std::strtoll(count.c_str(), nullptr, 10));
+                if (!checkpointer_)
+                    checkpointer_ = std::make_unique<WalCheckpointer>(dbFile_);
+                checkpointer_->watch(write_);
+                if (!firstWriteOpenDone_) {
+                    firstWriteOpenDone_ = true;
+                    if (firstRun_)
+                        copyDatabaseTo(backupFile_);
+                }
             }
         }
-        if (bool inUse = false; !read_ && !openConnection(read_, dbFile_, SQLITE_OPEN_READONLY, &inUse)) {
+        if (bool inUse = false; !read_ && !openLive(read_, SQLITE_OPEN_READONLY, &inUse)) {
             databaseInUse_ = databaseInUse_ || inUse;
             failed_ = FAILED_READ;
         }
@@ -231,13 +259,10 @@ void OneSQL::open()
         }
         if ((failed_ == FAILED_READ || failed_ == FAILED_WRITE) && !autoRecovered_) {
             autoRecovered_ = true;
-            // A missing database has nothing newer than its backup. One that another program holds
-            // may be sound and newer than anything here: it is never replaced.
-            std::error_code e1, e2, e3;
-            bool dbThere = fs::exists(dbFile_, e1);
-            if (!databaseInUse_ && fs::exists(backupFile_, e2) &&
-                (!dbThere || (fs::last_write_time(dbFile_, e1) <= fs::last_write_time(backupFile_, e3) && !e1 && !e3)) &&
-                backupRestorable()) {
+            // One that another program holds may be sound and newer than anything here: it is
+            // never replaced.
+            std::error_code ec;
+            if (!databaseInUse_ && fs::exists(backupFile_, ec) && !databaseNewerThanBackup() && backupRestorable()) {
                 std::fprintf(stderr, "save: replacing the database with its backup\n");
                 failed_ = FAILED_NONE;
                 closeAll();
@@ -253,6 +278,59 @@ void OneSQL::open()
     else if (failed_ == FAILED_READ || failed_ == FAILED_WRITE)
         disp_err_pop(StorageMessages::saveDataFailure(failed_, backupDateText()), StorageMessages::RESTORE_BUTTON,
                      [this] { restoreFromBackup(); });
+}
+
+// The live database is kept in write-ahead-log mode with normal syncs: a save appends to the log
+// and waits for no disk, and a kill at any instant leaves the last committed save (a power loss may
+// cost the latest saves, never the file). Copies of the file checkpoint the log into it first.
+bool OneSQL::openLive(sqlite3*& db, int flags, bool* inUse)
+{
+    if (!openConnection(db, dbFile_, flags, inUse))
+        return false;
+    if (flags & SQLITE_OPEN_READWRITE) {
+        auto mode = firstText(db, "PRAGMA journal_mode = WAL");
+        if (mode != "wal")
+            std::fprintf(stderr, "save: %s stays in %s mode: %s\n", dbFile_.c_str(), mode.value_or("its journal").c_str(),
+                         sqlite3_errmsg(db));
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    }
+    return true;
+}
+
+// A whole-file copy of the database, the log checkpointed into the file first: the copy holds
+// every committed save and needs nothing beside it.
+bool OneSQL::copyDatabaseTo(const std::string& to)
+{
+    if (write_) {
+        int rc = sqlite3_wal_checkpoint_v2(write_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            std::fprintf(stderr, "save: the log of %s could not be put into it before a copy: %s\n", dbFile_.c_str(),
+                         sqlite3_errmsg(write_));
+            return false;
+        }
+    }
+    return SafeFile::replace(dbFile_, to, asRollbackJournal);
+}
+
+// Whether the game wrote the database after its backup was taken. Every flush that writes raises
+// the write counter in the database's header and a backup copies it, so the two differ exactly
+// when something was written since; a log with frames beside the database holds writes the file
+// does not have yet. A database without a counter (its header does not read, or nothing has
+// raised it yet) is judged by the files' times, which tie within a tick of the clock.
+bool OneSQL::databaseNewerThanBackup() const
+{
+    std::error_code ec;
+    // A missing database has nothing newer than its backup.
+    if (!fs::exists(dbFile_, ec))
+        return false;
+    if (auto log = fs::file_size(dbFile_ + "-wal", ec); !ec && log > 0)
+        return true;
+    auto live = SaveFileCheck::writeCounter(dbFile_), backup = SaveFileCheck::writeCounter(backupFile_);
+    if (live && *live != 0 && backup)
+        return *live != *backup;
+    std::error_code e1, e2;
+    auto a = fs::last_write_time(dbFile_, e1), b = fs::last_write_time(backupFile_, e2);
+    return e1 || e2 || a > b;
 }
 
 void OneSQL::closeConnection(sqlite3*& db)
@@ -272,10 +350,12 @@ void OneSQL::finalizeStatements()
 
 void OneSQL::closeAll()
 {
+    checkpointer_.reset();
     finalizeStatements();
-    closeConnection(write_);
+    // The last connection to close puts the log into the file and removes it; a reading one cannot.
     closeConnection(read_);
     closeConnection(master_);
+    closeConnection(write_);
 }
 
 void OneSQL::_close()
@@ -365,8 +445,10 @@ bool OneSQL::backupEXE(Backup when)
         finalizeStatements();
         closeConnection(write_);
     }
-    bool ok = openConnection(write_, dbFile_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) &&
-              SafeFile::replace(dbFile_, backupFile_);
+    bool ok = openLive(write_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (ok && checkpointer_)
+        checkpointer_->watch(write_);
+    ok = ok && copyDatabaseTo(backupFile_);
     if (!wasOpen)
         closeConnection(write_);
     if (ok)

@@ -15,6 +15,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class StorageErrorScreen;
+class WalCheckpointer;
 
 // A prepared statement owned by the database owner: it is finalised when the connections close and
 // prepared again on first use after they reopen, so a store never holds a dead handle.
@@ -61,6 +62,8 @@ public:
     bool masterOpen() const { return master_ != nullptr; }
     bool closedByImport() const { return closed_; }
     bool writtenSinceBackup() const { return written_; }
+    // The database's write counter as this process last wrote or read it.
+    uint32_t writeCount() const { return writeCount_; }
     bool automaticRecoveryUsed() const { return autoRecovered_; }
 
     const std::string& dbFile() const { return dbFile_; }
@@ -76,6 +79,8 @@ public:
     bool prepareNow(SqlStatement& s) { return failed_ == FAILED_NONE && ready(s) != nullptr; }
     // The write connection (tests trace it).
     sqlite3* writeConnection() const { return write_; }
+    // Puts the log into the file off the frame thread while the connections are open, else null.
+    WalCheckpointer* checkpointer() const { return checkpointer_.get(); }
     // Writes the changed keys of `data` in one transaction (see MySqlLite::flush).
     void flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, SqlStatement& update, SqlStatement& del);
 
@@ -114,6 +119,9 @@ public:
     const std::string& lastError() const { return lastError_; }
 
     static std::pair<std::string, std::string> arrayTOcsv(const SaveValue& value);
+    // Makes in the caller's array every replacement `arrayTOcsv` makes (undefined and NaN elements
+    // become the empty text, or 0 in a vector of floats), without building the text.
+    static void replaceUnwritable(const SaveValue& value);
     static SaveValue csvToArray(const std::string& text, const std::string& code);
     static SaveValue csvToVector(const std::string& text, const std::string& code);
     static bool isVectorCode(const std::string& code);
@@ -138,7 +146,11 @@ private:
     bool storageWritable();
     bool liveFileTrusted();
     bool backupRestorable() const;
+    bool databaseNewerThanBackup() const;
     void open();
+    bool openLive(sqlite3*& db, int flags, bool* inUse = nullptr);
+    bool copyDatabaseTo(const std::string& to);
+    bool raiseWriteCount(uint32_t& next);
     // `inUse`, when given, tells whether the open failed only because another program held the file.
     static bool openConnection(sqlite3*& db, const std::string& file, int flags, bool* inUse = nullptr);
     void showOpenFailure();
@@ -157,6 +169,7 @@ private:
     sqlite3* master_ = nullptr;
     int failed_ = FAILED_NONE;
     bool written_ = false;
+    uint32_t writeCount_ = 0;
     bool autoRecovered_ = false;
     bool firstRun_ = false;
     bool firstWriteOpenDone_ = false;
@@ -168,6 +181,7 @@ private:
     bool keepBackup_ = false;
     // The database failed to open only because another program held it: it is not restored over.
     bool databaseInUse_ = false;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     std::vector<std::unique_ptr<SqlStatement>> statements_;
     std::vector<Row> result_;
     size_t cursor_ = 0;

@@ -121,6 +121,50 @@ void appendRow(std::string& out, const SaveValue& c)
     }
 }
 
+// The replacements of scalarText and elemText, without the texts.
+void replaceScalar(SaveValue& e)
+{
+    if (e.isUndefined() || (e.isNumber() && std::isnan(e.number())) || (e.isText() && e.text() == "undefined"))
+        e = SaveValue(std::string());
+}
+void replaceElem(double& v)
+{
+    if (std::isnan(v))
+        v = 0;
+}
+void replaceElem(std::optional<std::string>& v)
+{
+    if (v && *v == "undefined")
+        v = std::string();
+}
+template <class V>
+void replaceFlat(V& v)
+{
+    for (auto& e : v)
+        replaceElem(e);
+}
+template <class VV>
+void replaceNested(VV& vv)
+{
+    for (auto& inner : vv)
+        replaceFlat(inner);
+}
+
+// As appendRow: an inner plain array's scalars, an inner vector of floats or texts.
+void replaceRow(const SaveValue& c)
+{
+    using K = SaveValue::Kind;
+    if (c.kind() == K::Array) {
+        for (auto& e : *c.get<SaveArray>())
+            if (!e.isContainer())
+                replaceScalar(e);
+    } else if (c.kind() == K::VN) {
+        replaceFlat(*c.get<VecN>());
+    } else if (c.kind() == K::VS) {
+        replaceFlat(*c.get<VecS>());
+    }
+}
+
 // Splits at every `sep` and drops the last piece (the empty one after the final separator).
 std::vector<std::string> pieces(const std::string& text, char sep)
 {
@@ -236,6 +280,40 @@ std::pair<std::string, std::string> OneSQL::arrayTOcsv(const SaveValue& value)
         return {out, "VVS"};
     default:
         return {value.toString(), "P"};
+    }
+}
+
+void OneSQL::replaceUnwritable(const SaveValue& value)
+{
+    using K = SaveValue::Kind;
+    switch (value.kind()) {
+    case K::Array: {
+        auto& a = *value.get<SaveArray>();
+        bool nested = false;
+        for (auto& e : a)
+            nested = nested || e.isContainer();
+        for (auto& e : a) {
+            if (nested && e.isContainer())
+                replaceRow(e);
+            else
+                replaceScalar(e);
+        }
+        break;
+    }
+    case K::VN:
+        replaceFlat(*value.get<VecN>());
+        break;
+    case K::VS:
+        replaceFlat(*value.get<VecS>());
+        break;
+    case K::VVN:
+        replaceNested(*value.get<VVN>());
+        break;
+    case K::VVS:
+        replaceNested(*value.get<VVS>());
+        break;
+    default:
+        break;
     }
 }
 

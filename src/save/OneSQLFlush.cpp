@@ -67,8 +67,13 @@ void OneSQL::flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, Sql
                           SQLITE_TRANSIENT);
     };
     bool ok = true;
+    bool wrote = false;
+    // Both maps are in key order: one walk through both finds every key's previous value.
+    auto last = dataLast.begin();
     for (auto& [key, cur] : data) {
-        auto it = dataLast.find(key);
+        while (last != dataLast.end() && last->first < key)
+            ++last;
+        auto it = last != dataLast.end() && last->first == key ? last : dataLast.end();
         const SaveValue prev = it == dataLast.end() ? SaveValue::null() : it->second;
         sqlite3_stmt* st = nullptr;
         // NOTE: reading a missing key through `data[key]` leaves an undefined entry behind; with no
@@ -83,7 +88,7 @@ void OneSQL::flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, Sql
             // Encoding first: it replaces undefined and NaN elements in the caller's array, and the
             // comparison sees the array as it will be written.
             if (cur.isContainer())
-                arrayTOcsv(cur);
+                replaceUnwritable(cur);
             if (changed(prev, cur))
                 st = upd;
         }
@@ -98,8 +103,12 @@ void OneSQL::flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, Sql
             break;
         }
         written_ = true;
+        wrote = true;
         remembered.emplace_back(key, st == dlt ? SaveValue::null() : cur.deepCopy());
     }
+    uint32_t count = writeCount_;
+    if (ok && wrote)
+        ok = raiseWriteCount(count);
     if (ok) {
         if (int rc = sqlite3_exec(write_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
             ok = false;
@@ -111,6 +120,19 @@ void OneSQL::flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, Sql
             sqlite3_exec(write_, "ROLLBACK", nullptr, nullptr, nullptr);
         return;
     }
+    writeCount_ = count;
     for (auto& [key, v] : remembered)
         dataLast[key] = std::move(v);
+}
+
+// In the flush's own transaction, so that the counter moves exactly with the rows.
+bool OneSQL::raiseWriteCount(uint32_t& next)
+{
+    next = writeCount_ >= 0x7fffffffu ? 1 : writeCount_ + 1;
+    const std::string sql = "PRAGMA user_version = " + std::to_string(next);
+    if (int rc = sqlite3_exec(write_, sql.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        statementFailed(write_, sqlite3_extended_errcode(write_), sql);
+        return false;
+    }
+    return true;
 }

@@ -20,15 +20,32 @@ bool sync(int fd, const std::string& path)
     return hook ? hook(fd, path) : ::fsync(fd) == 0;
 }
 
-bool copyAll(int in, int out)
+// Reads as much as `size` holds, short only at the end of the file.
+ssize_t readFull(int fd, char* buf, size_t size)
 {
-    char buf[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, buf + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+bool copyAll(int in, int out, const HeadEdit& edit)
+{
+    char buf[64 * 1024];
+    for (bool first = true;; first = false) {
+        ssize_t n = readFull(in, buf, sizeof buf);
         if (n <= 0)
             return n == 0;
+        if (first && edit)
+            edit(buf, static_cast<size_t>(n));
         for (ssize_t done = 0; done < n;) {
             ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR)
@@ -56,14 +73,14 @@ bool syncFolderOf(const std::string& file)
 
 std::string tempOf(const std::string& target) { return target + ".part"; }
 
-bool replace(const std::string& from, const std::string& to)
+bool replace(const std::string& from, const std::string& to, const HeadEdit& edit)
 {
     const std::string part = tempOf(to);
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
     int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = out >= 0 && copyAll(in, out) && sync(out, part);
+    bool ok = out >= 0 && copyAll(in, out, edit) && sync(out, part);
     ::close(in);
     if (out >= 0 && ::close(out) != 0)
         ok = false;

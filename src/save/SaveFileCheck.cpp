@@ -22,15 +22,24 @@ SaveFileCheck damaged(SaveFileCheck c, std::string why)
     return c;
 }
 
+constexpr size_t HEADER_BYTES = 100;
+
+std::optional<std::string> header(const std::string& file)
+{
+    std::string h(HEADER_BYTES, '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(h.data(), static_cast<std::streamsize>(h.size()));
+    if (in.gcount() != static_cast<std::streamsize>(h.size()) || h.compare(0, 16, std::string("SQLite format 3", 16)) != 0)
+        return std::nullopt;
+    return h;
+}
+
 // The header's read and write versions are 2 in write-ahead-log mode: such a file keeps recent
-// writes beside it, which the whole-file copies of the save would lose.
+// writes beside it, which a whole-file copy would lose. Only the live database is kept so.
 bool writeAheadLog(const std::string& file)
 {
-    char header[20] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(header, sizeof header);
-    return in.gcount() == sizeof header && std::string(header, 16) == std::string("SQLite format 3", 16) &&
-           (header[18] == 2 || header[19] == 2);
+    auto h = header(file);
+    return h && ((*h)[18] == 2 || (*h)[19] == 2);
 }
 
 std::string text(sqlite3_stmt* st, int col)
@@ -40,6 +49,17 @@ std::string text(sqlite3_stmt* st, int col)
 }
 
 } // namespace
+
+std::optional<uint32_t> SaveFileCheck::writeCounter(const std::string& file)
+{
+    auto h = header(file);
+    if (!h)
+        return std::nullopt;
+    uint32_t n = 0;
+    for (size_t i = 60; i < 64; ++i)
+        n = (n << 8) | static_cast<unsigned char>((*h)[i]);
+    return n;
+}
 
 SaveFileCheck SaveFileCheck::inspect(const std::string& file, const std::set<std::string>& stores, Access access)
 {
@@ -54,7 +74,7 @@ SaveFileCheck SaveFileCheck::inspect(const std::string& file, const std::set<std
         c.verdict = Verdict::Empty;
         return c;
     }
-    if (writeAheadLog(file))
+    if (access == Access::ReadOnly && writeAheadLog(file))
         return damaged(c, "it is in write-ahead-log mode");
 
     // The schema as SQLite keeps it: the create statement without "IF NOT EXISTS".

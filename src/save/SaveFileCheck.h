@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -8,6 +10,7 @@
 // block, and passes SQLite's integrity check.
 struct SaveFileCheck {
     enum class Verdict { Absent, Empty, Sound, Damaged };
+
     // How the file is opened to be looked at. The live database is opened for writing, as every
     // start opens it: a crash in the middle of a write leaves a journal that only a writing
     // connection rolls back (a reading one fails on it).
@@ -18,6 +21,7 @@ struct SaveFileCheck {
     std::string reason;
     // Damaged only in that another program held it locked: it may be perfectly sound.
     bool inUse = false;
+
     // The store tables the file holds, and those of them that hold at least one row.
     std::set<std::string> tables;
     std::set<std::string> tablesWithRows;
@@ -28,4 +32,9 @@ struct SaveFileCheck {
                                  Access access = Access::ReadOnly);
 
     bool sound() const { return verdict == Verdict::Sound; }
+
+    // The write counter in a database file's header (the user version, which every flush that
+    // writes raises), read from the bytes themselves so that a file SQLite refuses still tells it;
+    // none when the file holds no database header.
+    static std::optional<uint32_t> writeCounter(const std::string& file);
 };

@@ -1,7 +1,11 @@
 #include "SaveFixture.h"
 
 #include "save/StorageMessages.h"
+#include "save/WalCheckpointer.h"
 #include "shell/AppConfig.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace savetest;
 
@@ -107,6 +111,92 @@ TEST_F(DatabaseFilesTest, DatabaseNewerThanItsBackupShowsTheScreenWithoutRecover
     so.data["x"] = 1;
     so.flush(); // nothing is saved under the screen
     EXPECT_EQ(rows(backupFile()), std::vector<std::string>{"money=100:P"});
+}
+
+// Written after its backup within the same tick of the file clock, the database carries the same
+// time as its backup; its write counter still says it is newer, so it is never replaced unasked.
+TEST_F(DatabaseFilesTest, DatabaseWrittenInTheTickOfItsBackupIsNewerAndNeverReplacedUnasked)
+{
+    struct Damage {
+        const char* name;
+        std::function<void(const std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"cut to its header", [](const std::string& f) { fs::resize_file(f, 100); }},
+        {"broken index", [](const std::string& f) { breakIndex(f); }},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.name);
+        MySqlLite::shutdown();
+        for (const auto& f : fs::directory_iterator(storage_))
+            fs::remove(f.path());
+        auto& so = MySqlLite::getLocal(PREFIX);
+        so.data["money"] = "100";
+        so.flush();
+        ASSERT_TRUE(so.backupEXE());
+        so.data["money"] = "200";
+        so.flush();
+        MySqlLite::shutdown();
+        d.apply(dbFile());
+        setMtime(dbFile(), fs::last_write_time(backupFile()));
+        const std::string damaged = readAll(dbFile());
+
+        auto& again = MySqlLite::getLocal(PREFIX);
+        EXPECT_FALSE(again.data.count("money"));
+        ASSERT_NE(screen(), nullptr);
+        EXPECT_EQ(screen()->buttonLabel(), StorageMessages::RESTORE_BUTTON);
+        EXPECT_TRUE(sameBytes(readAll(dbFile()), damaged));
+    }
+}
+
+// Killed with its last saves still in the log beside the file, a database that then fails to open is
+// newer than its backup whatever the files' times say.
+TEST_F(DatabaseFilesTest, DatabaseWithSavesStillInItsLogIsNewerThanItsBackup)
+{
+    saveOnce("100");
+    pid_t child = ::fork();
+    if (child == 0) {
+        auto& so = MySqlLite::getLocal(PREFIX);
+        so.data["money"] = "200";
+        so.flush();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_GT(fs::file_size(dbFile() + "-wal"), 0u);
+    writeBytes(dbFile(), "garbage");
+    setMtime(dbFile(), fs::last_write_time(backupFile()) - std::chrono::seconds(1));
+    auto& so = MySqlLite::getLocal(PREFIX);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->buttonLabel(), StorageMessages::RESTORE_BUTTON);
+    EXPECT_FALSE(so.data.count("money"));
+}
+
+// The log the saves write is put into the file by the worker; a long play, with the worker keeping
+// up as it does at the game's pace, leaves it short and the file current, and the saves' counter in
+// the file follows them.
+TEST_F(DatabaseFilesTest, TheLogStaysShortAndIsPutIntoTheFileOffTheSavingThread)
+{
+    auto& so = MySqlLite::getLocal(PREFIX);
+    auto* checkpointer = OneSQL::instance()->checkpointer();
+    ASSERT_NE(checkpointer, nullptr);
+    const uint32_t start = OneSQL::instance()->writeCount();
+    for (int i = 1; i <= 2000; ++i) {
+        so.data["money"] = std::to_string(i);
+        so.flush();
+        if (i % 50 == 0) {
+            ASSERT_TRUE(checkpointer->waitForCheckpoints(checkpointer->checkpointsAsked(), 10000));
+        }
+    }
+    so.flush(); // nothing changed: not counted
+    EXPECT_EQ(OneSQL::instance()->writeCount(), start + 2000);
+    EXPECT_GT(checkpointer->checkpointsDone(), 0);
+    const auto longest = uint64_t(WalCheckpointer::LONGEST_LOG_PAGES + WalCheckpointer::CHECKPOINT_PAGES) * (4096 + 24);
+    EXPECT_LE(fs::file_size(dbFile() + "-wal"), longest);
+    MySqlLite::shutdown();
+    EXPECT_FALSE(fs::exists(dbFile() + "-wal"));
+    EXPECT_EQ(SaveFileCheck::writeCounter(dbFile()), start + 2000);
+    EXPECT_EQ(rows(dbFile()), std::vector<std::string>{"money=2000:P"});
 }
 
 TEST_F(DatabaseFilesTest, RestoreButtonCopiesTheBackupOnceAndAsksForARestart)

@@ -231,7 +231,6 @@ TEST_F(DatabaseTrustTest, DatabaseHoldingMoreThanTheStoresIsDamagedAndNothingInI
         {"store table of another layout",
          [&] { execOn(dbFile(), "DROP TABLE etc_data_gameMain; CREATE TABLE etc_data_gameMain (key TEXT, value BLOB)"); }},
         {"broken index", [&] { breakIndex(dbFile()); }},
-        {"write-ahead log", [&] { execOn(dbFile(), "PRAGMA journal_mode = WAL"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

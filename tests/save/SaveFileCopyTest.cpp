@@ -55,10 +55,13 @@ protected:
         return link;
     }
 
+    // The database, its backup, and the open database's log beside it.
     void expectNoTemporaryFiles()
     {
-        for (auto& e : fs::directory_iterator(storage_))
-            EXPECT_EQ(e.path().extension(), ".db") << e.path();
+        for (auto& e : fs::directory_iterator(storage_)) {
+            std::string name = e.path().string();
+            EXPECT_TRUE(e.path().extension() == ".db" || name == dbFile() + "-wal" || name == dbFile() + "-shm") << name;
+        }
     }
 
     std::string backupPart() const { return backupFile() + ".part"; }
@@ -79,7 +82,7 @@ TEST_F(SaveFileCopyTest, TheBackupIsSyncedBesideItAndRenamedOverIt)
     ASSERT_EQ(rec_.paths(), (std::vector<std::string>{backupPart(), storage_}));
     EXPECT_TRUE(sameBytes(rec_.syncs[0].targetThen, old));
     EXPECT_TRUE(sameBytes(readAll(link), old));
-    EXPECT_TRUE(sameBytes(readAll(backupFile()), readAll(dbFile())));
+    EXPECT_TRUE(sameBytes(readAll(backupFile()), asCopied(readAll(dbFile()))));
     expectNoTemporaryFiles();
 }
 
@@ -91,14 +94,15 @@ TEST_F(SaveFileCopyTest, TheImportsInstallAndItsRollbackAreSyncedBesideTheDataba
     otherDevice("installs");
     so_->data["money"] = "1";
     so_->flush();
-    std::string before = readAll(dbFile());
     std::string link = linkTo(dbFile());
     rec_.syncs.clear();
     ASSERT_EQ(import(key, id), 1);
-    // The backup after the download, the copy to roll back to, then the install.
+    // The backup after the download, the copy to roll back to, then the install: the database still
+    // held the save the copy to roll back to took when the install was synced.
     ASSERT_EQ(rec_.paths(), (std::vector<std::string>{backupPart(), storage_, backupPart(), storage_, dbPart(), storage_}));
-    EXPECT_TRUE(sameBytes(rec_.syncs[4].targetThen, before));
-    EXPECT_TRUE(sameBytes(readAll(link), before));
+    EXPECT_TRUE(sameBytes(asCopied(rec_.syncs[4].targetThen), readAll(backupFile())));
+    EXPECT_EQ(rows(backupFile()), std::vector<std::string>{"money=1:P"});
+    EXPECT_TRUE(sameBytes(readAll(link), rec_.syncs[4].targetThen));
     EXPECT_TRUE(sameBytes(readAll(dbFile()), sent));
     expectNoTemporaryFiles();
 
@@ -108,14 +112,14 @@ TEST_F(SaveFileCopyTest, TheImportsInstallAndItsRollbackAreSyncedBesideTheDataba
     std::string file = (root_ / "another_key.db").string();
     makeDatabase(file, {{"savekey", "OTHERKEY", "P"}});
     server_.downloadOverride = readAll(file);
-    before = readAll(dbFile());
+    const auto before = saveIn(dbFile());
     rec_.syncs.clear();
     ASSERT_EQ(import(key, id), 0);
     ASSERT_EQ(rec_.paths(),
               (std::vector<std::string>{backupPart(), storage_, backupPart(), storage_, dbPart(), storage_, dbPart(), storage_}));
-    EXPECT_TRUE(sameBytes(rec_.syncs[4].targetThen, before));
+    EXPECT_TRUE(sameBytes(asCopied(rec_.syncs[4].targetThen), readAll(backupFile())));
     EXPECT_TRUE(sameBytes(rec_.syncs[6].targetThen, *server_.downloadOverride));
-    EXPECT_TRUE(sameBytes(readAll(dbFile()), before));
+    EXPECT_EQ(saveIn(dbFile()), before);
     expectNoTemporaryFiles();
 }
 

@@ -4,6 +4,7 @@
 #include "save/MySqlLite.h"
 #include "save/OneSQL.h"
 #include "save/SaveConfig.h"
+#include "save/SaveFileCheck.h"
 #include "save/StorageErrorScreen.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,16 @@ inline ::testing::AssertionResult sameBytes(const std::string& a, const std::str
         ++at;
     return ::testing::AssertionFailure() << "they differ at byte " << at << " (sizes " << a.size() << " and " << b.size()
                                          << ")";
+}
+
+// A database file's bytes as a copy of it holds them: the backup and a sent save are marked as
+// rollback-journal files, where the live database is kept with a write-ahead log.
+inline std::string asCopied(std::string bytes)
+{
+    if (bytes.size() >= 100 && bytes.compare(0, 16, std::string("SQLite format 3", 16)) == 0 && bytes[18] == 2 &&
+        bytes[19] == 2)
+        bytes[18] = bytes[19] = 1;
+    return bytes;
 }
 
 // Rows of a store's table as "key=value:type", read by a connection of its own.
@@ -143,6 +154,14 @@ protected:
     {
         return tableRows(file, prefix);
     }
+    // The save a file holds: the rows of both stores' tables.
+    static std::vector<std::string> saveIn(const std::string& file)
+    {
+        auto out = tableRows(file, PREFIX);
+        for (auto& r : tableRows(file, SaveConfig::GAME_STORE))
+            out.push_back(std::string(SaveConfig::GAME_STORE) + "." + r);
+        return out;
+    }
 
     static void writeBytes(const std::string& file, const std::string& bytes)
     {
@@ -150,9 +169,26 @@ protected:
     }
 
     static void setMtime(const std::string& file, fs::file_time_type t) { fs::last_write_time(file, t); }
-    // The backup one second newer than the database, or the database five seconds newer.
-    void backupNewer() { setMtime(backupFile(), fs::last_write_time(dbFile()) + std::chrono::seconds(1)); }
-    void databaseNewer() { setMtime(dbFile(), fs::last_write_time(backupFile()) + std::chrono::seconds(5)); }
+    // The write counter in a database file's header, set in the bytes themselves.
+    static void setWriteCounter(const std::string& file, uint32_t n)
+    {
+        std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(60);
+        const char bytes[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+        io.write(bytes, 4);
+    }
+    // Nothing written to the database since its backup was taken (its write counter the backup's,
+    // the backup one second newer), or something was (the counter one past, the database five
+    // seconds newer). A file without a database header keeps only the time.
+    void backupNewer() { aheadOfBackup(0, std::chrono::seconds(-1)); }
+    void databaseNewer() { aheadOfBackup(1, std::chrono::seconds(5)); }
+    void aheadOfBackup(uint32_t writes, fs::file_time_type::duration by)
+    {
+        auto backupCount = SaveFileCheck::writeCounter(backupFile());
+        if (backupCount && SaveFileCheck::writeCounter(dbFile()))
+            setWriteCounter(dbFile(), *backupCount + writes);
+        setMtime(dbFile(), fs::last_write_time(backupFile()) + by);
+    }
 
     // A save with `money` in the app-wide store, backed up, and the process ended.
     void saveOnce(const std::string& money)

@@ -337,13 +337,13 @@ TEST_F(SaveTransferTest, FailedInstallRollsBackToTheDatabaseAsItWasRightBeforeTh
     so_->data["money"] = "6"; // after the latest backup, and the run ends before the next one
     so_->flush();
     so_ = &restart();
-    const std::string before = readAll(dbFile());
+    const auto before = saveIn(dbFile());
 
     std::string file = (root_ / "another_key.db").string();
     makeDatabase(file, {{"savekey", "OTHERKEY", "P"}});
     server_.downloadOverride = readAll(file);
     EXPECT_EQ(import(key, id), 0);
-    EXPECT_TRUE(sameBytes(readAll(dbFile()), before));
+    EXPECT_EQ(saveIn(dbFile()), before);
     EXPECT_EQ(restart().data["money"].text(), "6");
 }
 
@@ -393,9 +393,9 @@ TEST_F(SaveTransferTest, DownloadedSaveHoldingMoreThanTheStoresIsRefusedAndTheLi
         writeBytes(file, sent);
         c.alter(file);
         server_.downloadOverride = readAll(file);
-        const std::string before = readAll(dbFile());
+        const auto before = saveIn(dbFile());
         EXPECT_EQ(import(key, id), 0);
-        EXPECT_TRUE(sameBytes(readAll(dbFile()), before));
+        EXPECT_EQ(saveIn(dbFile()), before);
         EXPECT_FALSE(so_->torikomiSaikidou);
         EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
         EXPECT_EQ(screen(), nullptr);

@@ -76,6 +76,31 @@ TEST(ValueCodec, UndefinedNaNAndUndefinedTextAreWrittenEmptyAndReplacedInTheCall
     EXPECT_EQ((*texts)[0], std::optional<std::string>(""));
 }
 
+// A flush compares what it would write without writing its text: the replacements must be the very
+// ones the writer makes, nested rows included.
+TEST(ValueCodec, ReplacingUnwritableElementsChangesTheArrayAsWritingItDoes)
+{
+    auto cases = [] {
+        return std::vector<SaveValue>{
+            arr({SaveValue(), SaveValue(NAN), "undefined", "keep", SaveValue(true), SaveValue::null()}),
+            arr({arr({SaveValue(), "undefined", arr({SaveValue(NAN)})}), SaveValue(NAN), vec(VecN{NAN, 2}),
+                 vec(VecS{"undefined", std::nullopt}), vec(VVN{{NAN}})}),
+            vec(VecN{1, NAN}),
+            vec(VecS{"undefined", "x", std::nullopt}),
+            vec(VVN{{NAN, 1}, {}}),
+            vec(VVS{{"undefined"}, {std::nullopt}}),
+            vec(VecI{1, 2}),
+        };
+    };
+    auto written = cases(), replaced = cases();
+    for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(i);
+        OneSQL::arrayTOcsv(written[i]);
+        OneSQL::replaceUnwritable(replaced[i]);
+        EXPECT_TRUE(sameContent(written[i], replaced[i])) << written[i].toString() << " / " << replaced[i].toString();
+    }
+}
+
 TEST(ValueCodec, VectorElementsAreReadWithTheNumberReadingOfTheirType)
 {
     struct Case {
