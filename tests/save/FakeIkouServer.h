@@ -59,6 +59,10 @@ public:
                          });
         port_ = server_.bind_to_any_port(bindAddress.c_str());
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // NOTE: a stop before the listening loop has begun is lost, and the loop would then never
+        // end; a loaded machine can start the thread that late.
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~FakeIkouServer()
