@@ -47,6 +47,13 @@ int storedInt(MySqlLite* so, const std::string& key)
 }
 
 const char* const SCREENS[] = {"top_in", "sousin_in", "sousin2_in", "jusin_in", "jusin2_in", "tushinchu"};
+// The import screen's failure notices, one for each reason an import fails.
+const std::pair<SaveTransfer::ImportFailure, const char*> IMPORT_FAILURES[] = {
+    {SaveTransfer::ImportFailure::Connection, "jusin_in.ng_mc"},
+    {SaveTransfer::ImportFailure::NotASave, "jusin_in.ng_mc4"},
+    {SaveTransfer::ImportFailure::TooLarge, "jusin_in.ng_mc5"},
+    {SaveTransfer::ImportFailure::Storage, "jusin_in.ng_mc6"},
+};
 // The import screen's input fields, each with the notice that tells it is wrong.
 const std::pair<const char*, const char*> IMPORT_FIELDS[] = {{"jusin_in.input_mc.savekey_txt", "jusin_in.ng_mc2"},
                                                              {"jusin_in.input_mc.rand_id_txt", "jusin_in.ng_mc3"}};
@@ -223,8 +230,9 @@ void DataIkouPop::showImport()
 {
     hideAll();
     setVisible("jusin_in", true);
-    for (const char* n : {"jusin_in.ng_mc", "jusin_in.ng_mc2", "jusin_in.ng_mc3"})
+    for (const char* n : {"jusin_in.ng_mc2", "jusin_in.ng_mc3"})
         setVisible(n, false);
+    hideImportFailure();
     field("jusin_in.input_mc.savekey_txt").setText("");
     field("jusin_in.input_mc.rand_id_txt").setText("");
 }
@@ -296,15 +304,17 @@ void DataIkouPop::onImport()
     }
     if (bad)
         return;
-    setVisible("jusin_in.ng_mc", false);
+    hideImportFailure();
     setVisible("tushinchu", true);
     rt::WeakRef<DataIkouPop> self(this);
     bool started = so->getSaveData(key, id, [self](int ok) {
         if (auto* p = self.get())
             p->send_get_res(ok);
     });
-    if (!started)
-        send_get_res(0);
+    if (!started) {
+        setVisible("tushinchu", false);
+        showImportFailure(SaveTransfer::ImportFailure::Connection);
+    }
 }
 
 void DataIkouPop::copy(const std::string& key, const char* notice)
@@ -352,11 +362,28 @@ void DataIkouPop::send_can_res(int ok)
     showSend();
 }
 
+void DataIkouPop::hideImportFailure()
+{
+    for (const auto& [why, notice] : IMPORT_FAILURES)
+        setVisible(notice, false);
+}
+
+void DataIkouPop::showImportFailure(SaveTransfer::ImportFailure why)
+{
+    hideImportFailure();
+    const char* shown = "jusin_in.ng_mc";
+    for (const auto& [reason, notice] : IMPORT_FAILURES)
+        if (reason == why)
+            shown = notice;
+    setVisible(shown, true);
+}
+
 void DataIkouPop::send_get_res(int ok)
 {
     setVisible("tushinchu", false);
     if (ok == 0) {
-        setVisible("jusin_in.ng_mc", true);
+        MySqlLite* so = store();
+        showImportFailure(so ? so->transfer().importFailure() : SaveTransfer::ImportFailure::Connection);
         return;
     }
     hideAll();

@@ -49,6 +49,8 @@ private:
     void showSent(const std::string& savekey, const std::string& rand_id);
     void showSend();
     void showImport();
+    void hideImportFailure();
+    void showImportFailure(SaveTransfer::ImportFailure why);
     void onSend();
     void onCancel();
     void onImport();

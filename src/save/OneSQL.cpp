@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -136,13 +137,14 @@ bool OneSQL::storageWritable()
     if (why.empty())
         return true;
     std::fprintf(stderr, "save: the data folder cannot be written: %s\n", why.c_str());
-    disp_err_pop(StorageMessages::storageFull(freeBytesText()));
+    disp_err_pop(StorageMessages::folderNotWritable(dir_));
     return false;
 }
 
-// The database is trusted to open when it is sound and holds every store the backup holds rows
-// of. A missing or empty one is a new save only while the backup holds none: otherwise it is
-// treated as a file that fails to open, and the recovery restores the backup.
+// The database is trusted to open when it is sound and holds rows in every store the backup
+// holds rows of. A missing or empty one, or one with a store's table emptied, is a new save only
+// while the backup holds none of it: otherwise it is treated as a file that fails to open, and the
+// recovery restores the backup (or offers it, when the database is newer).
 bool OneSQL::liveFileTrusted()
 {
     using V = SaveFileCheck::Verdict;
@@ -150,19 +152,24 @@ bool OneSQL::liveFileTrusted()
     const char* file = dbFile_.c_str();
     if (live.verdict == V::Damaged) {
         databaseInUse_ = live.inUse;
+        tooLarge_ = live.tooLarge;
         std::fprintf(stderr, "save: %s %s: %s\n", file, live.inUse ? "is in use by another program" : "is damaged",
                      live.reason.c_str());
         return false;
     }
-    for (const auto& t : backupProgress_)
-        if (!live.tables.count(t)) {
-            std::fprintf(stderr, "save: %s %s, while its backup holds rows of %s\n", file,
-                         live.verdict == V::Absent  ? "is missing"
-                         : live.verdict == V::Empty ? "is empty"
-                                                    : "lacks a table",
-                         t.c_str());
-            return false;
-        }
+    for (const auto& t : backupProgress_) {
+        if (live.tablesWithRows.count(t))
+            continue;
+        const char* what = live.verdict == V::Absent  ? "is missing"
+                           : live.verdict == V::Empty ? "is empty"
+                           : live.tables.count(t)     ? "holds no rows of"
+                                                      : "lacks the table";
+        if (live.verdict == V::Sound)
+            std::fprintf(stderr, "save: %s %s %s, while its backup holds rows of it\n", file, what, t.c_str());
+        else
+            std::fprintf(stderr, "save: %s %s, while its backup holds rows of %s\n", file, what, t.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -276,8 +283,10 @@ void OneSQL::open()
     if (failed_ == FAILED_MASTER)
         disp_err_pop(StorageMessages::masterFailure(FAILED_MASTER));
     else if (failed_ == FAILED_READ || failed_ == FAILED_WRITE)
-        disp_err_pop(StorageMessages::saveDataFailure(failed_, backupDateText()), StorageMessages::RESTORE_BUTTON,
-                     [this] { restoreFromBackup(); });
+        disp_err_pop(StorageMessages::saveDataFailure(failed_, backupDateText(),
+                                                      tooLarge_ ? StorageMessages::tooLargeNote(SaveFileCheck::MAX_SAVE_BYTES)
+                                                                : std::string()),
+                     StorageMessages::RESTORE_BUTTON, [this] { restoreFromBackup(); });
 }
 
 // The live database is kept in write-ahead-log mode with normal syncs: a save appends to the log
@@ -301,6 +310,7 @@ bool OneSQL::openLive(sqlite3*& db, int flags, bool* inUse)
 // every committed save and needs nothing beside it.
 bool OneSQL::copyDatabaseTo(const std::string& to)
 {
+    auto paused = checkpointer_ ? checkpointer_->pause() : std::unique_lock<std::mutex>();
     if (write_) {
         int rc = sqlite3_wal_checkpoint_v2(write_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         if (rc != SQLITE_OK) {
@@ -423,8 +433,16 @@ void OneSQL::statementFailed(sqlite3* db, int rc, const std::string& sql)
 {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     lastError_ = msg;
-    std::fprintf(stderr, "save: statement failed (%d %s): %s\n", rc, msg.c_str(), sql.c_str());
-    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL) {
+    const int primary = rc & 0xff, sys = db ? sqlite3_system_errno(db) : 0;
+    std::fprintf(stderr, "save: statement failed (%d %s%s%s): %s\n", rc, msg.c_str(), sys ? ": " : "",
+                 sys ? std::strerror(sys) : "", sql.c_str());
+    // A file or folder that may not be written is said as such; it is no question of space.
+    if (primary == SQLITE_READONLY ||
+        (primary == SQLITE_IOERR && (sys == EACCES || sys == EPERM || sys == EROFS))) {
+        disp_err_pop(StorageMessages::folderNotWritable(dir_));
+        return;
+    }
+    if (primary == SQLITE_IOERR || primary == SQLITE_FULL) {
         disp_err_pop(StorageMessages::storageFull(freeBytesText()));
         return;
     }

@@ -181,6 +181,8 @@ private:
     bool keepBackup_ = false;
     // The database failed to open only because another program held it: it is not restored over.
     bool databaseInUse_ = false;
+    // The database was refused for its size: the screen says so.
+    bool tooLarge_ = false;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     std::vector<std::unique_ptr<SqlStatement>> statements_;
     std::vector<Row> result_;

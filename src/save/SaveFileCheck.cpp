@@ -74,6 +74,12 @@ SaveFileCheck SaveFileCheck::inspect(const std::string& file, const std::set<std
         c.verdict = Verdict::Empty;
         return c;
     }
+    if (size > MAX_SAVE_BYTES) {
+        c = damaged(c, "it is " + std::to_string(size) + " bytes, more than a save ever holds (" +
+                           std::to_string(MAX_SAVE_BYTES) + ")");
+        c.tooLarge = true;
+        return c;
+    }
     if (access == Access::ReadOnly && writeAheadLog(file))
         return damaged(c, "it is in write-ahead-log mode");
 

@@ -10,7 +10,9 @@
 // block, and passes SQLite's integrity check.
 struct SaveFileCheck {
     enum class Verdict { Absent, Empty, Sound, Damaged };
-
+    // Far above any real save (they stay under 64 KiB): a larger file is refused unread, wherever it
+    // comes from, so that it cannot slow every start and every copy of the save.
+    static constexpr uint64_t MAX_SAVE_BYTES = 8u * 1024u * 1024u;
     // How the file is opened to be looked at. The live database is opened for writing, as every
     // start opens it: a crash in the middle of a write leaves a journal that only a writing
     // connection rolls back (a reading one fails on it).
@@ -21,7 +23,8 @@ struct SaveFileCheck {
     std::string reason;
     // Damaged only in that another program held it locked: it may be perfectly sound.
     bool inUse = false;
-
+    // Damaged in that it is larger than MAX_SAVE_BYTES.
+    bool tooLarge = false;
     // The store tables the file holds, and those of them that hold at least one row.
     std::set<std::string> tables;
     std::set<std::string> tablesWithRows;

@@ -217,69 +217,97 @@ bool SaveTransfer::getSaveData(const std::string& savekey, const std::string& ra
 {
     if (!beginOk(std::move(result), std::move(guard)))
         return false;
+    importFailure_ = ImportFailure::None;
     setState(State::Downloading);
     if (!request(PATH_DOWNLOAD, {{"savekey", savekey}, {"rand_id", rand_id}, {"app_id", appId()}},
                  [this](const MyHTTPReply& r) { afterDownload(r); }))
-        endOk(0);
+        refuseImport(ImportFailure::Connection);
     return true;
+}
+
+void SaveTransfer::refuseImport(ImportFailure why, const std::string& detail)
+{
+    if (!detail.empty())
+        std::fprintf(stderr, "save: the downloaded save is refused: %s\n", detail.c_str());
+    importFailure_ = why;
+    endOk(0);
 }
 
 void SaveTransfer::afterDownload(const MyHTTPReply& r)
 {
     auto* db = OneSQL::instance();
     if (!MyHTTP::succeeded(r) || !db)
-        return endOk(0);
+        return refuseImport(ImportFailure::Connection);
     savekey_ = MyHTTP::field(r, "savekey");
     randId_ = MyHTTP::field(r, "rand_id");
+    const std::string text = MyHTTP::field(r, "jsonStr");
+    // Refused before it is decoded: the text alone tells the size of the file.
+    const uint64_t max = SaveFileCheck::MAX_SAVE_BYTES;
+    if (text.size() > (max + 2) / 3 * 4)
+        return refuseImport(ImportFailure::TooLarge, "its text is " + std::to_string(text.size()) +
+                                                         " characters, more than a save of " + std::to_string(max) +
+                                                         " bytes ever takes");
     if (!store_.backupEXE())
-        return endOk(0);
-    auto bytes = decodeSaveText(MyHTTP::field(r, "jsonStr"));
+        return refuseImport(ImportFailure::Storage, "the backup could not be brought up to date first");
+    auto bytes = decodeSaveText(text);
     if (!bytes)
-        return endOk(0);
+        return refuseImport(ImportFailure::NotASave, "it is not Base64 text");
+    if (bytes->empty())
+        return refuseImport(ImportFailure::NotASave, "it is empty");
     std::error_code ec;
     if (!writeFile(db->tmpFile(), *bytes)) {
         // A half-written file (a full disk) is nothing to keep.
         fs::remove(db->tmpFile(), ec);
-        return endOk(0);
+        return refuseImport(ImportFailure::Storage, db->tmpFile() + " could not be written");
     }
-    // A save from outside is taken only as the stores' own tables, with the app-wide one among them:
-    // a trigger, a view or anything else in it would run or block in every later start.
+    // A save from outside is taken only as the stores' own tables, each holding rows, and nothing
+    // else: a trigger, a view or anything else in it would run or block in every later start, and a
+    // store missing or emptied would count as lost there and bring the old save back.
     auto check = SaveFileCheck::inspect(db->tmpFile(), db->storePrefixes());
-    if (!check.sound() || !check.tables.count(MySqlLite::tableName(store_.prefix()))) {
-        std::fprintf(stderr, "save: the downloaded save is refused: %s\n",
-                     check.sound() ? "it holds no app-wide table" : check.reason.c_str());
+    std::string why = check.sound()                                   ? std::string()
+                      : check.verdict == SaveFileCheck::Verdict::Empty ? "it holds no table"
+                                                                       : check.reason;
+    for (const auto& p : db->storePrefixes())
+        if (why.empty() && !check.tablesWithRows.count(MySqlLite::tableName(p)))
+            why = std::string(check.tables.count(MySqlLite::tableName(p)) ? "it holds no rows of " : "it holds no ") +
+                  MySqlLite::tableName(p);
+    if (!why.empty()) {
         fs::remove(db->tmpFile(), ec);
-        return endOk(0);
+        return refuseImport(check.tooLarge ? ImportFailure::TooLarge : ImportFailure::NotASave, why);
     }
     auto written = readFile(db->tmpFile());
     if (!written)
-        return endOk(0);
+        return refuseImport(ImportFailure::Storage, db->tmpFile() + " could not be read back");
     setState(State::Checking);
     if (!request(PATH_CHECK,
                  {{"jsonStr", rt::Base64::encode(*written)}, {"savekey", savekey_}, {"rand_id", randId_}, {"app_id", appId()}},
                  [this](const MyHTTPReply& r2) { afterCheck(r2); }))
-        endOk(0);
+        refuseImport(ImportFailure::Connection);
 }
 
 // The installed file must be the downloaded one and hold the app-wide table with this key.
-bool SaveTransfer::installChecked()
+SaveTransfer::ImportFailure SaveTransfer::installChecked()
 {
     auto* db = OneSQL::instance();
     std::error_code ec;
     if (!db->replaceDatabase(db->tmpFile()) || !fs::exists(db->dbFile(), ec))
-        return false;
+        return ImportFailure::Storage;
     auto a = fs::file_size(db->tmpFile(), ec);
     auto b = ec ? 0 : fs::file_size(db->dbFile(), ec);
     if (ec || a != b)
-        return false;
+        return ImportFailure::Storage;
     sqlite3* conn = OneSQL::openForeign(db->dbFile());
     if (!conn)
-        return false;
+        return ImportFailure::Storage;
     bool ok = db->runStatementOn(conn, "select * from " + MySqlLite::tableName(store_.prefix()) + " WHERE KEY = 'savekey'",
                                  {}, OneSQL::OnError::Report);
     auto row = ok ? db->fetch() : std::nullopt;
     OneSQL::closeConnection(conn);
-    return row && row->size() >= 2 && (*row)[1] && *(*row)[1] == savekey_;
+    if (row && row->size() >= 2 && (*row)[1] && *(*row)[1] == savekey_)
+        return ImportFailure::None;
+    std::fprintf(stderr, "save: the installed save is refused: it holds %s\n",
+                 row ? "the save key of another transfer" : "no save key");
+    return ImportFailure::NotASave;
 }
 
 void SaveTransfer::afterCheck(const MyHTTPReply& r)
@@ -287,24 +315,24 @@ void SaveTransfer::afterCheck(const MyHTTPReply& r)
     auto* db = OneSQL::instance();
     // Until the server has accepted the file the database stays open and the game goes on saving.
     if (!MyHTTP::succeeded(r) || !db)
-        return endOk(0);
+        return refuseImport(ImportFailure::Connection);
     // The copy a failed install rolls back to: the database as it is right now, taken whether or not
     // this process wrote anything, so the rollback brings back exactly what the stores hold.
     if (!db->backupEXE(OneSQL::Backup::Always))
-        return endOk(0);
+        return refuseImport(ImportFailure::Storage, "the copy to roll back to could not be made");
     store_._close();
     store_.torikomiSaikidou = true;
-    bool installed = installChecked();
+    ImportFailure installed = installChecked();
     std::error_code ec;
     fs::remove(db->tmpFile(), ec);
-    if (!installed) {
+    if (installed != ImportFailure::None) {
         if (db->replaceDatabase(db->backupFile())) {
             db->reopen();
             store_.torikomiSaikidou = false;
         } else {
             std::fprintf(stderr, "save: the backup could not be put back after a failed import\n");
         }
-        return endOk(0);
+        return refuseImport(installed);
     }
     myHTTP()._request(PATH_COMPLETE, {{"savekey", savekey_}, {"rand_id", randId_}, {"app_id", appId()}}, nullptr);
     endOk(1);

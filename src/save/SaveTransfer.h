@@ -14,6 +14,10 @@ class MySqlLite;
 class SaveTransfer : public rt::Object {
 public:
     enum class State { Idle, GettingKey, Uploading, Cancelling, Downloading, Checking };
+    // Why the latest import failed: the server did not answer or refused (or a request could not
+    // go out), the file is not a save of this game, it is larger than any save, or this device
+    // could not write it.
+    enum class ImportFailure { None, Connection, NotASave, TooLarge, Storage };
     using SendResult = std::function<void(int ok, const std::string& savekey, const std::string& rand_id)>;
     using OkResult = std::function<void(int ok)>;
 
@@ -49,6 +53,8 @@ public:
     // Called on every change of state (Idle once the result has been decided, just before it runs).
     std::function<void(State)> on_state_change;
 
+    ImportFailure importFailure() const { return importFailure_; }
+
     // The key and id of the transfer under way (or of the latest one).
     const std::string& savekey() const { return savekey_; }
     const std::string& rand_id() const { return randId_; }
@@ -63,14 +69,17 @@ private:
     void afterKey(const MyHTTPReply& r);
     void afterDownload(const MyHTTPReply& r);
     void afterCheck(const MyHTTPReply& r);
-    bool installChecked();
+    ImportFailure installChecked();
     void endSend(int ok);
     void endOk(int ok);
+    // Ends an import that failed for `why`, saying so in the log when `detail` is given.
+    void refuseImport(ImportFailure why, const std::string& detail = {});
     std::string appId() const;
 
     MySqlLite& store_;
     std::unique_ptr<MyHTTP> http_;
     State state_ = State::Idle;
+    ImportFailure importFailure_ = ImportFailure::None;
     std::string savekey_, randId_;
     SendResult sendResult_;
     OkResult okResult_;

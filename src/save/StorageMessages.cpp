@@ -22,10 +22,10 @@ std::string masterFailure(int code)
            "マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + STEPS_1_AND_2;
 }
 
-std::string saveDataFailure(int code, const std::string& backupDate)
+std::string saveDataFailure(int code, const std::string& backupDate, const std::string& note)
 {
     std::string s = std::string("<br> エラーコード：") + std::to_string(code) + IDEOGRAPHIC_SPACE + "\t" +
-                    "セーブデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + STEPS_1_AND_2 +
+                    "セーブデータの読み込みに失敗しました。<br>" + note + "下記の手順を実施して下さい。<br>" + STEPS_1_AND_2 +
                     "<br> 【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>バックアップデータを使用します。<br>";
     // NOTE: without a backup file there is no date to promise; the button then reports the failure.
     if (backupDate.empty())
@@ -33,6 +33,11 @@ std::string saveDataFailure(int code, const std::string& backupDate)
     return s + "バックアップデータを使用するボタンを押してください。<br>バックアップは  【" + backupDate +
            "】 までのデータになります。以降のデータは消失します。<br>" +
            "<br>※ボタンを押した後は、<br>画面が切り替わるまでしばらくお待ちください。";
+}
+
+std::string tooLargeNote(uint64_t maxBytes)
+{
+    return "セーブデータが大きすぎます（上限 " + std::to_string(maxBytes / (1024 * 1024)) + "MB）。<br>";
 }
 
 std::string restoreSuccess() { return "バックアップデータからの復旧に成功しました。<br>アプリを再起動してください。"; }
@@ -43,6 +48,11 @@ std::string storageFull(const std::string& freeBytesText)
 {
     return "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：" +
            freeBytesText + " byte";
+}
+
+std::string folderNotWritable(const std::string& folder)
+{
+    return "データの書き込みに失敗しました。<br>データの保存先に書き込めません。<br>保存先：" + escapeHtml(folder);
 }
 
 std::string escapeHtml(const std::string& text)

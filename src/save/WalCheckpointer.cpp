@@ -47,6 +47,8 @@ void WalCheckpointer::logGrew(sqlite3* db, int pages)
     wake_.notify_all();
 }
 
+std::unique_lock<std::mutex> WalCheckpointer::pause() { return std::unique_lock<std::mutex>(checkpointing_); }
+
 int WalCheckpointer::checkpointsAsked() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -90,6 +92,7 @@ void WalCheckpointer::run()
 // save is being written waits for the next one.
 void WalCheckpointer::checkpoint()
 {
+    std::lock_guard<std::mutex> one(checkpointing_);
     // A connection finds the log only once it has read the database.
     if (!db_ && (sqlite3_open_v2(dbFile_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
                  sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)) {

@@ -30,6 +30,9 @@ public:
     void watch(sqlite3* db);
     // The log holds `pages` pages after a commit on `db`.
     void logGrew(sqlite3* db, int pages);
+    // Keeps the worker from checkpointing while held, once its checkpoint under way has ended:
+    // SQLite lets one checkpoint run at a time and refuses the others at once.
+    std::unique_lock<std::mutex> pause();
     // Checkpoints asked for and those of them done (one run of the worker serves every ask made
     // before it started); the wait gives up after `timeoutMs` (tests).
     int checkpointsAsked() const;
@@ -46,6 +49,7 @@ private:
     int nextCheckpointAt_ = CHECKPOINT_PAGES;
     sqlite3* db_ = nullptr;
     mutable std::mutex mutex_;
+    std::mutex checkpointing_;
     mutable std::condition_variable wake_;
     bool due_ = false;
     bool stop_ = false;

@@ -159,6 +159,59 @@ TEST_F(DataIkouPopTest, ImportChecksTheLengthsOfTheTrimmedKeyAndId)
     }
 }
 
+// A failed import says what happened: the connection is blamed only when the server did not answer
+// or refused; a file that is no save of this game, one larger than any save, and a device that
+// cannot write it each have their own notice, and only that one shows.
+TEST_F(DataIkouPopTest, AFailedImportSaysWhatWentWrong)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* notice;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"unknown key", [&] { server_.downloadOverride.reset(); }, "jusin_in.ng_mc", "通信環境をご確認ください"},
+        {"no game store",
+         [&] {
+             std::string file = (root_ / "app_only.db").string();
+             makeDatabase(file, {{"savekey", "Ab3dE6gH", "P"}});
+             server_.downloadOverride = readAll(file);
+         },
+         "jusin_in.ng_mc4", "このゲームのセーブデータではありません"},
+        {"not a database", [&] { server_.downloadOverride = std::string(5000, 'x'); }, "jusin_in.ng_mc4",
+         "このゲームのセーブデータではありません"},
+        {"larger than any save",
+         [&] { server_.downloadOverride = std::string(SaveFileCheck::MAX_SAVE_BYTES + 1, 'x'); }, "jusin_in.ng_mc5",
+         "大きすぎます"},
+        {"backup cannot be written",
+         [&] {
+             server_.downloadOverride = craftedSave("good_but_blocked", {{"savekey", "Ab3dE6gH", "P"}});
+             so_->data["money"] = "1"; // due for a backup, which cannot be made
+             so_->flush();
+             fs::remove(backupFile());
+             fs::create_directories(backupFile() + "/blocked");
+         },
+         "jusin_in.ng_mc6", "書き込めません"},
+    };
+    const char* notices[] = {"jusin_in.ng_mc", "jusin_in.ng_mc4", "jusin_in.ng_mc5", "jusin_in.ng_mc6"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        DataIkouPop::show();
+        tap("top_in.torikomuBtn");
+        setText("jusin_in.input_mc.savekey_txt", "Ab3dE6gH");
+        setText("jusin_in.input_mc.rand_id_txt", "4821");
+        tap("jusin_in.jusinBtn");
+        ASSERT_TRUE(pump([&] { return !shown("tushinchu"); }));
+        for (const char* n : notices)
+            EXPECT_EQ(shown(n), std::string(n) == c.notice) << n;
+        EXPECT_NE(text(c.notice).find(c.says), std::string::npos) << text(c.notice);
+        EXPECT_FALSE(so_->torikomiSaikidou);
+        DataIkouPop::close();
+    }
+}
+
 TEST_F(DataIkouPopTest, AFieldsNoticeGoesWhenThePlayerChangesThatField)
 {
     DataIkouPop::show();

@@ -74,6 +74,8 @@ TEST_F(DatabaseTrustTest, LostOrEmptyDatabaseIsRestoredFromABackupThatHoldsASave
          },
          true},
         {"only the game store", [&] { execOn(dbFile(), "DROP TABLE etc_data_nabelune"); }, true},
+        {"empty game store", [&] { execOn(dbFile(), "DELETE FROM etc_data_gameMain"); }, true},
+        {"empty app-wide store", [&] { execOn(dbFile(), "DELETE FROM etc_data_nabelune"); }, true},
         {"missing, empty backup",
          [&] {
              fs::remove(dbFile());
@@ -116,6 +118,7 @@ TEST_F(DatabaseTrustTest, EmptyDatabaseNewerThanItsBackupGoesToTheRestoreScreen)
             fs::remove(dbFile());
             execOn(dbFile(), "PRAGMA user_version = 1");
         },
+        [&] { execOn(dbFile(), "DELETE FROM etc_data_gameMain"); },
     };
     for (const auto& damage : damages) {
         reset();
@@ -255,6 +258,35 @@ TEST_F(DatabaseTrustTest, DatabaseHoldingMoreThanTheStoresIsDamagedAndNothingInI
         auto& again = MySqlLite::getLocal(PREFIX);
         EXPECT_TRUE(OneSQL::instance()->automaticRecoveryUsed());
         expectTheSave(again);
+    }
+}
+
+// A database far larger than any save (40 MB of valid rows, say) is not opened: it would slow every
+// start and every backup. Not newer than its backup, the backup replaces it; newer, the restore
+// screen offers the backup and says why.
+TEST_F(DatabaseTrustTest, DatabaseLargerThanAnySaveIsRefusedAtStart)
+{
+    for (bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "newer" : "not newer");
+        reset();
+        execOn(dbFile(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) "
+                         "INSERT INTO etc_data_gameMain SELECT 'big' || i, printf('%.1000c', 'x'), 'P' FROM n");
+        ASSERT_GT(fs::file_size(dbFile()), SaveFileCheck::MAX_SAVE_BYTES);
+        newer ? databaseNewer() : backupNewer();
+        auto& so = MySqlLite::getLocal(PREFIX);
+        if (!newer) {
+            EXPECT_TRUE(OneSQL::instance()->automaticRecoveryUsed());
+            expectTheSave(so);
+            continue;
+        }
+        ASSERT_NE(screen(), nullptr);
+        EXPECT_EQ(screen()->buttonLabel(), StorageMessages::RESTORE_BUTTON);
+        EXPECT_NE(screen()->message().find(StorageMessages::tooLargeNote(SaveFileCheck::MAX_SAVE_BYTES)), std::string::npos);
+        EXPECT_NE(screen()->message().find("上限 8MB"), std::string::npos);
+        EXPECT_TRUE(so.data.empty());
+        tapButton();
+        EXPECT_EQ(screen()->message(), StorageMessages::restoreSuccess());
+        expectTheSave(restart());
     }
 }
 

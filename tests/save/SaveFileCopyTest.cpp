@@ -109,9 +109,7 @@ TEST_F(SaveFileCopyTest, TheImportsInstallAndItsRollbackAreSyncedBesideTheDataba
     otherDevice("rolls_back");
     so_->data["money"] = "1";
     so_->flush();
-    std::string file = (root_ / "another_key.db").string();
-    makeDatabase(file, {{"savekey", "OTHERKEY", "P"}});
-    server_.downloadOverride = readAll(file);
+    server_.downloadOverride = craftedSave("another_key", {{"savekey", "OTHERKEY", "P"}});
     const auto before = saveIn(dbFile());
     rec_.syncs.clear();
     ASSERT_EQ(import(key, id), 0);

@@ -286,9 +286,7 @@ TEST_F(SaveTransferTest, InstalledFileWithoutTheKeyRowIsRolledBackAndSavingGoesO
     int money = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string file = (root_ / (std::string("foreign_") + c.prefix + std::to_string(money) + ".db")).string();
-        makeDatabase(file, c.rows, c.prefix);
-        server_.downloadOverride = readAll(file);
+        server_.downloadOverride = craftedSave("foreign_" + c.prefix + std::to_string(money), c.rows, c.prefix);
         // A write just before the answer: the rollback must keep it.
         so_->data["money"] = std::to_string(++money);
         so_->flush();
@@ -339,9 +337,7 @@ TEST_F(SaveTransferTest, FailedInstallRollsBackToTheDatabaseAsItWasRightBeforeTh
     so_ = &restart();
     const auto before = saveIn(dbFile());
 
-    std::string file = (root_ / "another_key.db").string();
-    makeDatabase(file, {{"savekey", "OTHERKEY", "P"}});
-    server_.downloadOverride = readAll(file);
+    server_.downloadOverride = craftedSave("another_key", {{"savekey", "OTHERKEY", "P"}});
     EXPECT_EQ(import(key, id), 0);
     EXPECT_EQ(saveIn(dbFile()), before);
     EXPECT_EQ(restart().data["money"].text(), "6");
@@ -385,6 +381,14 @@ TEST_F(SaveTransferTest, DownloadedSaveHoldingMoreThanTheStoresIsRefusedAndTheLi
         {"broken index", [](const std::string& f) { breakIndex(f); }},
         {"write-ahead log", [](const std::string& f) { execOn(f, "PRAGMA journal_mode = WAL"); }},
         {"no app-wide table", [](const std::string& f) { execOn(f, "DROP TABLE etc_data_nabelune"); }},
+        // Installed, it would count as lost at the next start and bring the old save back.
+        {"no game table", [](const std::string& f) { execOn(f, "DROP TABLE etc_data_gameMain"); }},
+        {"empty game table", [](const std::string& f) { execOn(f, "DELETE FROM etc_data_gameMain"); }},
+        {"larger than any save",
+         [](const std::string& f) {
+             execOn(f, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) "
+                       "INSERT INTO etc_data_gameMain SELECT 'big' || i, printf('%.1000c', 'x'), 'P' FROM n");
+         }},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -395,6 +399,9 @@ TEST_F(SaveTransferTest, DownloadedSaveHoldingMoreThanTheStoresIsRefusedAndTheLi
         server_.downloadOverride = readAll(file);
         const auto before = saveIn(dbFile());
         EXPECT_EQ(import(key, id), 0);
+        EXPECT_EQ(so_->transfer().importFailure(), std::string(c.name) == "larger than any save"
+                                                       ? SaveTransfer::ImportFailure::TooLarge
+                                                       : SaveTransfer::ImportFailure::NotASave);
         EXPECT_EQ(saveIn(dbFile()), before);
         EXPECT_FALSE(so_->torikomiSaikidou);
         EXPECT_FALSE(fs::exists(OneSQL::instance()->tmpFile()));
@@ -406,4 +413,41 @@ TEST_F(SaveTransferTest, DownloadedSaveHoldingMoreThanTheStoresIsRefusedAndTheLi
     EXPECT_EQ(rows(dbFile())[0], "money=2:P");
     EXPECT_EQ(restart().data["money"].text(), "2");
     EXPECT_EQ(MySqlLite::getLocal(SaveConfig::GAME_STORE).data["rank"].text(), "3");
+}
+
+// Every refused download is logged with what is wrong with it.
+TEST_F(SaveTransferTest, ARefusedDownloadIsLoggedWithItsReason)
+{
+    auto [key, id] = sendFromFirstDevice();
+    const std::string sent = *server_.stored(key, id);
+    otherDevice();
+    struct Case {
+        const char* name;
+        std::function<std::string()> file;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"empty", [] { return std::string(); }, "refused: it is empty"},
+        {"not a database", [] { return std::string(3000, 'x'); }, "refused: its schema does not read: file is not a database"},
+        {"no game table",
+         [&] {
+             std::string f = (root_ / "app_only.db").string();
+             makeDatabase(f, {{"savekey", key, "P"}});
+             return readAll(f);
+         },
+         "refused: it holds no etc_data_gameMain"},
+        {"larger than any save", [] { return std::string(SaveFileCheck::MAX_SAVE_BYTES + 1, '\0'); },
+         "refused: it is 8388609 bytes, more than a save ever holds (8388608)"},
+        {"far larger", [] { return std::string(3 * SaveFileCheck::MAX_SAVE_BYTES, '\0'); },
+         "refused: its text is 33554432 characters, more than a save of 8388608 bytes ever takes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.downloadOverride = c.file();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(import(key, id), 0);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(std::string("the downloaded save is ") + c.logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("refused: \n"), std::string::npos) << log;
+    }
 }

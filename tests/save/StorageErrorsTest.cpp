@@ -11,7 +11,7 @@ class StorageErrorsTest : public SaveFixture {};
 
 // NOTE: the folder is made read-only for this process, or, when it runs as root (whom no mode
 // stops), for a child that drops to the unprivileged "nobody".
-TEST_F(StorageErrorsTest, ReadOnlyDataFolderShowsTheStoragesMessageAtStart)
+TEST_F(StorageErrorsTest, ReadOnlyDataFolderSaysItCannotBeWrittenAtStart)
 {
     const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
@@ -36,8 +36,8 @@ TEST_F(StorageErrorsTest, ReadOnlyDataFolderShowsTheStoragesMessageAtStart)
                 if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
                     std::_Exit(3);
                 auto& so = MySqlLite::getLocal(PREFIX);
-                bool atStart = screen() && screen()->message() == StorageMessages::storageFull(
-                                                                      OneSQL::instance()->freeBytesText());
+                // The folder cannot be written, whatever space the volume has.
+                bool atStart = screen() && screen()->message() == StorageMessages::folderNotWritable(storage_);
                 so.data["money"] = "1";
                 so.flush();
                 bool stillStorage = screen() && screen()->message().rfind("データの書き込みに失敗しました", 0) == 0;

@@ -107,6 +107,17 @@ protected:
         return {out.key, out.id};
     }
 
+    // The bytes of a save holding `rows` in the app-wide table of `prefix` and a rank in the game
+    // store's: a crafted download that passes every check but the key's.
+    std::string craftedSave(const std::string& name, const std::vector<std::array<std::string, 3>>& rows,
+                            const std::string& prefix = PREFIX)
+    {
+        std::string file = (root_ / (name + ".db")).string();
+        makeDatabase(file, rows, prefix);
+        makeDatabase(file, {{"rank", "1", "P"}}, SaveConfig::GAME_STORE);
+        return readAll(file);
+    }
+
     rt::VirtualClock clock_;
     FakeIkouServer server_;
     MySqlLite* so_ = nullptr;
