@@ -13,6 +13,8 @@ int main(int argc, char** argv)
 {
     rt::useLargePageHeap(argv);
     rt::Runner runner;
+    // Two copies on one save would each write their own view of it.
+    runner.lockDataFolder = true;
     rt::AudioDevice::addOptions(runner.options());
     rt::MaxStandIn::addOptions(runner.options());
     SaveConfig::addOptions(runner.options());

@@ -4,6 +4,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
+#include "platform/FolderLock.h"
 #include "platform/Graveyard.h"
 #include "platform/Paths.h"
 #include "platform/Renderer.h"
@@ -110,7 +111,7 @@ const char* const HELP_TAIL =
     "\nIn the window the left mouse button is the finger: press, drag and release.\n"
     "\nExit codes: 0 done, 1 the run could not start (no display, a bad input file, a folder that cannot be\n"
     "made), 2 a bad command line, 3 an output that was asked for (a screenshot, the sound recording)\n"
-    "could not be written.\n";
+    "could not be written, 4 the game is already running on the data folder (nothing in it is touched).\n";
 } // namespace
 
 Runner::Runner() : out(&std::cout), err(&std::cerr) { opts_.addTo(parser_); }
@@ -158,6 +159,24 @@ int Runner::execute()
             return EXIT_START_FAILED;
         }
         Paths::setAppStorageDir(o.dataDir);
+    }
+    std::unique_ptr<FolderLock> folderLock;
+    if (lockDataFolder) {
+        const std::string dir = Paths::appStorageDir();
+        if (!makeFolder(dir, why)) {
+            *err << program_ << ": cannot create the data folder " << dir << ": " << why << "\n";
+            return EXIT_START_FAILED;
+        }
+        FolderLock::Outcome outcome;
+        folderLock = FolderLock::take(dir + "/" + program_ + ".lock", outcome, why);
+        if (outcome == FolderLock::Outcome::HeldElsewhere) {
+            *err << program_ << ": the game is already running on the data folder " << dir << "\n";
+            return EXIT_ALREADY_RUNNING;
+        }
+        // NOTE: a folder that cannot hold the lock (a read-only one) is no reason not to start;
+        // the save's own screen then says what is wrong with it.
+        if (!folderLock)
+            *err << program_ << ": the data folder cannot be locked, so another copy could run on it: " << why << "\n";
     }
     if (!o.screenshotsDir.empty() && !makeFolder(o.screenshotsDir, why)) {
         *err << program_ << ": cannot create the screenshot folder " << o.screenshotsDir << ": " << why << "\n";

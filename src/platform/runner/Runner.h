@@ -18,7 +18,8 @@ class Stage;
 // end. Every way out goes through the quit path: "deactivate", "exiting", one last frame.
 //
 // Exit codes: 0 done (or the app's own code), 1 the run could not start, 2 a bad command line,
-// 3 an output that was asked for (a screenshot, the sound recording) could not be written.
+// 3 an output that was asked for (a screenshot, the sound recording) could not be written, 4 another
+// copy already runs on the data folder (with `lockDataFolder`).
 class Runner {
 public:
     Runner();
@@ -35,6 +36,9 @@ public:
     std::function<void(Stage&, uint64_t frame)> afterFrame;
     // After the last frame, while the stage still lives.
     std::function<void(Stage&)> beforeExit;
+    // The data folder is locked for the whole run, before anything in it is opened: a second copy
+    // on the same folder says so and ends at once, touching nothing.
+    bool lockDataFolder = false;
 
     int run(int argc, char** argv);
     int run(const std::vector<std::string>& args);
@@ -45,6 +49,7 @@ public:
     static constexpr int EXIT_START_FAILED = 1;
     static constexpr int EXIT_USAGE = 2;
     static constexpr int EXIT_OUTPUT_FAILED = 3;
+    static constexpr int EXIT_ALREADY_RUNNING = 4;
 
 private:
     int execute();

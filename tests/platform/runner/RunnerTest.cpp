@@ -212,7 +212,7 @@ TEST_F(HeadlessRun, ABadCommandLineGivesUsageAdviceAndHelpListsTheOptions)
     for (const char* opt : {"--headless", "--frames N", "--data-dir DIR", "--input FILE", "--screenshot FILE.png",
                             "--screenshots DIR", "--every K", "--device NAME", "wait MS", "left mouse button",
                             "Exit codes:", "1 the run could not start", "2 a bad command line",
-                            "3 an output that was asked for"})
+                            "3 an output that was asked for", "4 the game is already running on the data folder"})
         EXPECT_NE(out.str().find(opt), std::string::npos) << opt;
 }
 
