@@ -25,6 +25,12 @@ TEST_F(SaveTransferTest, SendUploadsTheBackupWithTheIssuedKeyAndReportsTheStored
 
     auto file = server_.stored("Ab3dE6gH", "4821");
     ASSERT_TRUE(file);
+    // A whole file by itself, in the rollback-journal form every device reads, though the live
+    // database keeps a write-ahead log.
+    ASSERT_GT(file->size(), 100u);
+    EXPECT_EQ((*file)[18], 1);
+    EXPECT_EQ((*file)[19], 1);
+    EXPECT_EQ(readAll(dbFile())[18], 2);
     std::string copy = (root_ / "uploaded.db").string();
     writeBytes(copy, *file);
     auto uploaded = rows(copy);
