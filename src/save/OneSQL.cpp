@@ -72,6 +72,8 @@ void OneSQL::shutdown() { owner().reset(); }
 
 OneSQL::OneSQL(const std::string& prefix) : prefix_(prefix)
 {
+    begin_ = &prepare("BEGIN");
+    commit_ = &prepare("COMMIT");
     screenHeld_ = std::make_unique<StorageErrorScreen>();
     screen_ = rt::WeakRef<StorageErrorScreen>(screenHeld_.get());
 

@@ -185,6 +185,9 @@ private:
     bool tooLarge_ = false;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     std::vector<std::unique_ptr<SqlStatement>> statements_;
+    // A flush's transaction, prepared once as the stores' statements are.
+    SqlStatement* begin_ = nullptr;
+    SqlStatement* commit_ = nullptr;
     std::vector<Row> result_;
     size_t cursor_ = 0;
     std::string lastError_;

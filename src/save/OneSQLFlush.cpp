@@ -57,10 +57,10 @@ void OneSQL::flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, Sql
     sqlite3_stmt* dlt = ready(del);
     if (!ins || !upd || !dlt)
         return;
-    if (int rc = sqlite3_exec(write_, "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-        statementFailed(write_, rc, "BEGIN");
+    sqlite3_stmt* begin = ready(*begin_);
+    sqlite3_stmt* commit = ready(*commit_);
+    if (!begin || !commit || !step(begin))
         return;
-    }
     std::vector<std::pair<std::string, SaveValue>> remembered;
     auto keyParam = [](sqlite3_stmt* st, const std::string& key) {
         sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":key"), key.c_str(), static_cast<int>(key.size()),
@@ -109,12 +109,8 @@ void OneSQL::flush(SaveData& data, SaveData& dataLast, SqlStatement& insert, Sql
     uint32_t count = writeCount_;
     if (ok && wrote)
         ok = raiseWriteCount(count);
-    if (ok) {
-        if (int rc = sqlite3_exec(write_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-            ok = false;
-            statementFailed(write_, rc, "COMMIT");
-        }
-    }
+    if (ok)
+        ok = step(commit);
     if (!ok) {
         if (write_)
             sqlite3_exec(write_, "ROLLBACK", nullptr, nullptr, nullptr);
