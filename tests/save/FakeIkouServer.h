@@ -180,7 +180,13 @@ private:
         reply(res, "res_stat=ok");
     }
 
-    static void reply(httplib::Response& res, const std::string& body) { res.set_content(body, "text/plain"); }
+    // The replies are URL-encoded variables, and named so: a text/plain reply is one the server
+    // library compresses for a client that accepts it, which costs seconds for a download of
+    // megabytes and races the transfer's time-out on a loaded machine.
+    static void reply(httplib::Response& res, const std::string& body)
+    {
+        res.set_content(body, "application/x-www-form-urlencoded");
+    }
 
     httplib::Server server_;
     int port_ = 0;
