@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 MyTenjin::MyTenjin(bool enableDebugLog) : AnalyticsBase(CLASS_NAME, enableDebugLog)
 {
@@ -69,12 +70,12 @@ std::string MyTenjin::serviceToken()
     const char* env = std::getenv(TOKEN_VARIABLE);
     if (!env || !*env)
         return AppConfig::instance().tenjinToken;
-    std::string token = env;
+    std::string_view token = env;
     bool wellFormed = token.size() == 32 && std::all_of(token.begin(), token.end(), [](unsigned char c) {
                           return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
                       });
     if (wellFormed)
-        return token;
+        return std::string(token);
     std::fprintf(stderr, "nabelune: %s is not 32 upper-case letters and digits; the built-in token is used\n",
                  TOKEN_VARIABLE);
     return AppConfig::instance().tenjinToken;

@@ -74,7 +74,7 @@ std::string MyHTTP::checkServerAddress(const std::string& server)
         return "the transfer speaks https only";
     std::string rest = server.substr(sep + 3);
     std::string authority = lower(rest.substr(0, rest.find('/')));
-    if (authority.find('@') != std::string::npos)
+    if (std::find(authority.begin(), authority.end(), '@') != authority.end())
         return "it carries a user name";
     std::string host = authority, port;
     if (!authority.empty() && authority[0] == '[') {

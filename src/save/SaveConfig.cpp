@@ -30,8 +30,8 @@ void SaveConfig::addOptions(rt::OptionParser& parser)
                          MyHTTP::shownAddress(env).c_str(), why.c_str());
     }
     parser.addValue("--transfer-server", "URL",
-                    std::string("the save transfer's server, scheme included (https; http only to this machine); also ") +
-                        SERVER_VARIABLE,
+                    std::string("the save transfer's server, scheme included (https; http only to this machine); also ")
+                        .append(SERVER_VARIABLE),
                     [](const std::string& v) -> std::string {
                         if (std::string why = MyHTTP::checkServerAddress(v); !why.empty())
                             return "'" + MyHTTP::shownAddress(v) + "' is refused: " + why;
