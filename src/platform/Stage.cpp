@@ -126,11 +126,18 @@ void Stage::runFrame()
     // and those made during it count from it.
     const double now = clock().monotonicMs();
     Scheduler& scheduler = Scheduler::instance();
+    TweenRunner& tweens = TweenRunner::instance();
     scheduler.beginPass(now);
+    tweens.beginFrame();
     struct PassEnd {
         Scheduler& s;
-        ~PassEnd() { s.endPass(); }
-    } passEnd{scheduler};
+        TweenRunner& t;
+        ~PassEnd()
+        {
+            t.endFrame();
+            s.endPass();
+        }
+    } passEnd{scheduler, tweens};
     phase("input");
     processInput();
     phase("timers");
@@ -143,7 +150,7 @@ void Stage::runFrame()
         phase("handlers");
         runHandlers();
         phase("tweens");
-        TweenRunner::instance().step();
+        tweens.step();
     }
     phase("graveyard");
     Graveyard::instance().flush();

@@ -20,7 +20,8 @@ class TextField;
 //                   timers due at the pass's time (delays set during the pass count from it)
 //   3. timelines    every clip on the stage moves its playhead, then the frame scripts run
 //   4. handlers     per-frame handlers, in the order they subscribed
-//   5. tweens       every running tween makes one step
+//   5. tweens       every running tween makes one step, except those started during this pass:
+//                   a tween's first step comes in the pass after the one that started it
 //   6. graveyard    objects dropped during the pass are freed
 //   7. draw         the presenter draws the stage, then the overlay's native views
 // At a frame rate of 0 steps 3 to 5 are skipped: the stage's frames stop while input, timers and

@@ -88,6 +88,7 @@ void Tween::start()
 {
     time_ = 0;
     update();
+    startFrame_ = TweenRunner::instance().frame_;
     if (!playing_) {
         playing_ = true;
         TweenRunner::instance().add(*this);
@@ -105,6 +106,7 @@ void Tween::resume()
     if (playing_)
         return;
     playing_ = true;
+    startFrame_ = TweenRunner::instance().frame_;
     TweenRunner::instance().add(*this);
 }
 
@@ -204,6 +206,10 @@ std::size_t TweenRunner::playingCount() const
     return std::count_if(playing_.begin(), playing_.end(), [](auto& w) { return w.get() != nullptr; });
 }
 
+void TweenRunner::beginFrame() { frame_ = ++frames_; }
+
+void TweenRunner::endFrame() { frame_ = 0; }
+
 void TweenRunner::step()
 {
     Stage* s = Stage::current();
@@ -211,7 +217,7 @@ void TweenRunner::step()
     // Tweens started during this step wait for the next one.
     auto snapshot = playing_;
     for (auto& w : snapshot)
-        if (auto* t = w.get())
+        if (auto* t = w.get(); t && (frame_ == 0 || t->startFrame_ != frame_))
             t->step(fps);
     playing_.erase(std::remove_if(playing_.begin(), playing_.end(), [](auto& w) { return !w.get(); }), playing_.end());
     // Fire-and-forget tweens are freed once they stop.

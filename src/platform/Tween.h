@@ -3,6 +3,7 @@
 #include "platform/Easing.h"
 #include "platform/EventDispatcher.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ TweenProp tweenPropFromName(const std::string& name); // "x", "y", "alpha", "sca
 // the duration); a seconds tween counts 1/frameRate seconds a step. The step that reaches the
 // duration shows the end value and sends "motionFinish" (or loops back when looping). A zero
 // duration shows the end value on the first step. A tween whose target died stops quietly.
+// Its first step after a start (or a resume) comes in the frame after the one that started it.
 class Tween : public EventDispatcher {
 public:
     static constexpr const char* MOTION_FINISH = "motionFinish";
@@ -74,12 +76,18 @@ private:
     double position_ = 0;
     bool playing_ = false;
     bool selfOwned_ = false;
+    // The frame (of the runner's count) that started it; 0 when started between frames.
+    uint64_t startFrame_ = 0;
 };
 
-// Steps every playing tween once per stage frame, in the order they started.
+// Steps every playing tween once per stage frame, in the order they started. The stage marks
+// each of its frames, so that a tween started during one (by input, a delayed call, a frame
+// script, a frame handler or another tween's end) waits for the next.
 class TweenRunner {
 public:
     static TweenRunner& instance();
+    void beginFrame();
+    void endFrame();
     void step();
     void add(Tween& t);
     void remove(Tween& t);
@@ -87,6 +95,10 @@ public:
     std::size_t playingCount() const;
 
 private:
+    friend class Tween;
+    // The frame now running, counted from 1; 0 between frames.
+    uint64_t frame_ = 0;
+    uint64_t frames_ = 0;
     std::vector<WeakRef<Tween>> playing_;
     std::vector<std::unique_ptr<Tween>> owned_;
 };

@@ -140,9 +140,9 @@ TEST_F(Bonuses, AWonTicketFliesToTheTicketButtonWhichCountsAndBounces)
     rt::setRandom(&random);
     framesUntil([&] { return s.ticket_eff->isActive(); });
     uint64_t sound = seSeq(SOUND_ID::SYSTEM_GET_TICKET);
-    // Twelve steps, the first in the frame the flight starts.
+    // Twelve steps, the first in the frame after the one the flight starts in.
     int n = framesUntil([&] { return !s.ticket_eff->isActive(); });
-    EXPECT_EQ(n, 11);
+    EXPECT_EQ(n, 12);
     EXPECT_NE(seSeq(SOUND_ID::SYSTEM_GET_TICKET), sound);
     EXPECT_DOUBLE_EQ(s.ticket_eff->x, s.ticket_btn->x);
     EXPECT_EQ((*st().ticketsNum)[2], 1);

@@ -1,12 +1,17 @@
 #include "platform/Clock.h"
+#include "platform/MovieClip.h"
 #include "platform/Scheduler.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "platform/Tween.h"
+#include "platform/symbols/Timeline.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace rt;
@@ -129,6 +134,81 @@ TEST_F(StageFrame, FrameTweenReachesItsEndOnTheLastStepAndThenFinishes)
     }
     EXPECT_EQ(xs, (std::vector<double>{0, 25, 50, 75, 100, 100}));
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(StageFrame, ATweenTakesItsFirstStepInTheFrameAfterTheOneThatStartedIt)
+{
+    // Each case starts a tween of x from 0 to 10 over 10 frames during the first frame (or,
+    // the first case, before it); x is read after each of three frames.
+    struct Case {
+        const char* name;
+        std::function<void(Stage&, Sprite&, const std::function<void()>&)> arrange;
+        std::vector<double> xs;
+    };
+    const std::vector<Case> cases{
+        {"between frames", [](Stage&, Sprite&, const std::function<void()>& start) { start(); }, {1, 2, 3}},
+        {"by pointer input",
+         [](Stage& stage, Sprite& s, const std::function<void()>& start) {
+             s.addEventListener(MouseEvent::MOUSE_DOWN, [start](Event&) { start(); }, s);
+             stage.queuePointer(Stage::PointerAction::Down, 5, 5);
+         },
+         {0, 1, 2}},
+        {"by a delayed call",
+         [](Stage& stage, Sprite&, const std::function<void()>& start) {
+             Scheduler::instance().setTimeout(start, 0, stage);
+         },
+         {0, 1, 2}},
+        {"by a frame script",
+         [](Stage& stage, Sprite&, const std::function<void()>& start) {
+             auto timeline = std::make_shared<Timeline>();
+             timeline->totalFrames = 2;
+             auto& clip = stage.addChild(std::make_unique<MovieClip>());
+             clip.setTimeline(timeline);
+             clip.addFrameScript(2, start);
+         },
+         {0, 1, 2}},
+        {"by a frame handler", [](Stage& stage, Sprite&, const std::function<void()>& start) {
+             stage.addFrameHandler(start, stage);
+         },
+         {0, 1, 2}},
+        {"by the end of another tween",
+         [](Stage&, Sprite& s, const std::function<void()>& start) {
+             auto before = Tween::play(s, TweenProp::Y, Ease::noneEaseNone, 0, 1, 1);
+             before->onFinish = start;
+         },
+         {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        auto& s = stage.addChild(box(0, 0, 10, 10, "s"));
+        bool started = false;
+        c.arrange(stage, s, [&] {
+            if (std::exchange(started, true))
+                return;
+            Tween::play(s, TweenProp::X, Ease::noneEaseNone, 0, 10, 10);
+        });
+        std::vector<double> xs;
+        for (int i = 0; i < 3; ++i) {
+            stage.runFrame();
+            xs.push_back(s.x);
+        }
+        EXPECT_TRUE(started);
+        EXPECT_EQ(xs, c.xs);
+    }
+    // A running tween started again in a frame starts over there and steps from the next.
+    Stage stage;
+    auto& s = stage.addChild(box(0, 0, 10, 10, "s"));
+    Tween tw(s, TweenProp::X, Ease::noneEaseNone, 0, 10, 10);
+    stage.runFrame();
+    stage.runFrame();
+    ASSERT_EQ(s.x, 2);
+    ListenerId again = stage.addFrameHandler([&] { tw.start(); }, stage);
+    stage.runFrame();
+    EXPECT_EQ(s.x, 0);
+    stage.removeFrameHandler(again);
+    stage.runFrame();
+    EXPECT_EQ(s.x, 1);
 }
 
 TEST_F(StageFrame, TweenOfADestroyedTargetStopsQuietly)

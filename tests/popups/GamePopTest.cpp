@@ -68,20 +68,19 @@ TEST_F(PopupPattern, SlidesDownLinearlyAndIsClosedOnTheEighthStep)
     openProbe();
     tapAndStep(btn(*probe, "close_btn"));
     ASSERT_EQ(probe->stat, PopUp::STAT_CLOSING);
-    // The press acted after the popup's own step of this frame: the slide has made its first
-    // step, the fade makes its first on the next frame.
-    EXPECT_DOUBLE_EQ(probe->container->y, 200 / 7.2);
-    for (int k = 2; k <= 7; ++k) {
+    // The press acted after the popup's own step of this frame: the slide and the fade both
+    // make their first step on the next frame.
+    EXPECT_DOUBLE_EQ(probe->container->y, 0);
+    EXPECT_DOUBLE_EQ(probe->alpha, 1);
+    for (int k = 1; k <= 7; ++k) {
         frame();
         SCOPED_TRACE(k);
         EXPECT_EQ(probe->stat, PopUp::STAT_CLOSING);
         EXPECT_NEAR(probe->container->y, 200 * k / 7.2, 1e-9);
-        EXPECT_NEAR(probe->alpha, 1 - (k - 1) / 7.2, 1e-9);
+        EXPECT_NEAR(probe->alpha, 1 - k / 7.2, 1e-9);
     }
     frame();
-    EXPECT_EQ(probe->stat, PopUp::STAT_CLOSING) << "the popup's own 7th closing step";
-    frame();
-    EXPECT_EQ(probe->stat, PopUp::STAT_CLOSED) << "and its 8th";
+    EXPECT_EQ(probe->stat, PopUp::STAT_CLOSED) << "on its 8th closing step";
     EXPECT_FALSE(probe->visible);
     EXPECT_DOUBLE_EQ(probe->x, PopUp::PARK_X);
     EXPECT_DOUBLE_EQ(probe->container->y, 200);

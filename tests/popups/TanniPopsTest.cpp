@@ -39,12 +39,16 @@ TEST_F(Tanni, TheContentsComeInOnTheThirtySeventhOfFortyEightOpeningSteps)
     EXPECT_TRUE(in.visible);
     EXPECT_TRUE(close.visible);
     EXPECT_EQ(tanni->part<rt::TextField>("_in.currentTanni_text").text(), "B");
-    EXPECT_LT(tanni->container->y, 200);
-    EXPECT_GT(tanni->container->y, 100) << "the slide has made its first step";
+    EXPECT_DOUBLE_EQ(tanni->container->y, 200) << "the slide starts in this step and moves from the next";
     tapAndStep(close); // steps 38 and 39: still opening
-    frame(9);
+    EXPECT_LT(tanni->container->y, 200);
+    frame(8);
+    EXPECT_EQ(tanni->stat, PopUp::STAT_OPENING);
+    frame();
     EXPECT_EQ(tanni->stat, PopUp::STAT_OPENED) << "opened on the 48th step";
-    EXPECT_DOUBLE_EQ(tanni->container->y, 0) << "and settled with it";
+    EXPECT_LT(tanni->container->y, 0) << "the slide's 11th step, above its rest";
+    frame();
+    EXPECT_DOUBLE_EQ(tanni->container->y, 0) << "settled by its 12th";
     EXPECT_EQ(flagOf(1), 0) << "the press during the opening was lost";
 }
 
