@@ -4,7 +4,9 @@
 #include "platform/Clipboard.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Stage.h"
+#include "platform/sdl/SessionBus.h"
 #include "platform/sdl/TextInput.h"
+#include "platform/sdl/WindowRenderer.h"
 #include "platform/sdl/X11Watch.h"
 
 #include <SDL.h>
@@ -37,6 +39,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Devic
     };
     // A click that brings the window to the front is also a touch.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    NoOwnSessionBus noOwnBus;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail("cannot start the video system");
     // Without a display SDL falls back to drawing nowhere; a window nobody sees is no window,
@@ -63,9 +66,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Devic
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_)
         return fail("cannot open the window");
-    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!w->sdlRenderer_)
-        w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    w->sdlRenderer_ = WindowRenderer::create(w->window_);
     if (!w->sdlRenderer_)
         return fail("cannot draw into the window");
     w->x11_ = X11Watch::attach(w->window_);
