@@ -1,5 +1,4 @@
 #include "app/AppStartup.h"
-#include "platform/LargePageHeap.h"
 #include "platform/OpenUrl.h"
 #include "platform/Stage.h"
 #include "platform/audio/AudioDevice.h"
@@ -11,7 +10,6 @@
 
 int main(int argc, char** argv)
 {
-    rt::useLargePageHeap(argv);
     rt::Runner runner;
     // Two copies on one save would each write their own view of it.
     runner.lockDataFolder = true;

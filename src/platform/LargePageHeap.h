@@ -10,7 +10,14 @@ namespace rt {
 // the rest of its environment. It goes on as it is where that cannot be done or should not be:
 // not the GNU C library, no large pages on request, the setting already chosen by whoever started
 // the program, a run under valgrind (which would not follow the new start), or a failed start.
-// Call it first in main, before any thread starts.
+// Call it first in main, before any thread starts. The benchmarks use it: they run long after
+// they start.
 void useLargePageHeap(char** argv);
+
+// The same heap without starting again, for the game, whose start-up counts: marks the C
+// library's main heap for large pages as it is now. The heap grows later, so the loop calls it
+// between frames; a call that finds the heap as it left it costs nothing. It does nothing where
+// `useLargePageHeap` would not start again, and where the program was started with the setting.
+void keepHeapOnLargePages();
 
 } // namespace rt

@@ -6,6 +6,7 @@
 #include "platform/DeviceProfile.h"
 #include "platform/FolderLock.h"
 #include "platform/Graveyard.h"
+#include "platform/LargePageHeap.h"
 #include "platform/Paths.h"
 #include "platform/Renderer.h"
 #include "platform/Scheduler.h"
@@ -228,6 +229,7 @@ int Runner::execute()
             stage.presenter = [w = window.get()](Stage& s) { w->present(s); };
         if (startApp)
             startApp(stage);
+        keepHeapOnLargePages();
 
         // At a frame rate of 0 the loop still turns at the nominal rate: input, timers, drawing.
         auto rate = [&] { return stage.frameRate() > 0 ? stage.frameRate() : Stage::DEFAULT_FPS; };
@@ -279,6 +281,7 @@ int Runner::execute()
         auto runOne = [&] {
             ++frame;
             stage.runFrame();
+            keepHeapOnLargePages();
             if (afterFrame)
                 afterFrame(stage, frame);
             if (!o.screenshotsDir.empty() && !seriesStopped && frame % (o.every ? o.every : 1) == 0)
