@@ -6,15 +6,53 @@
 
 namespace rt {
 
+const std::vector<Graphics::Command>& Graphics::commands() const
+{
+    static const std::vector<Command> none;
+    return cmds_ ? *cmds_ : none;
+}
+
+std::vector<Graphics::Command>& Graphics::own()
+{
+    if (!cmds_)
+        cmds_ = std::make_shared<std::vector<Command>>();
+    else if (cmds_.use_count() > 1)
+        cmds_ = std::make_shared<std::vector<Command>>(*cmds_);
+    return *cmds_;
+}
+
 void Graphics::push(Command c)
 {
-    cmds_.push_back(std::move(c));
+    own().push_back(std::move(c));
     version_ = nextContentVersion();
 }
 
 void Graphics::clear()
 {
-    cmds_.clear();
+    if (cmds_ && cmds_.use_count() > 1)
+        cmds_.reset();
+    else if (cmds_)
+        cmds_->clear();
+    version_ = nextContentVersion();
+}
+
+void Graphics::shrinkToFit()
+{
+    if (cmds_ && cmds_.use_count() == 1)
+        cmds_->shrink_to_fit();
+}
+
+void Graphics::append(const Graphics& from)
+{
+    if (from.empty())
+        return;
+    if (empty()) {
+        // Shared: whichever of the two changes first copies them.
+        cmds_ = from.cmds_;
+    } else {
+        auto& mine = own();
+        mine.insert(mine.end(), from.cmds_->begin(), from.cmds_->end());
+    }
     version_ = nextContentVersion();
 }
 
@@ -179,7 +217,7 @@ Rectangle Graphics::bounds() const
     };
     double penX = 0, penY = 0;
     bool penDown = false;
-    for (auto& c : cmds_) {
+    for (auto& c : commands()) {
         switch (c.op) {
         case Op::Clear:
             any = false;

@@ -14,6 +14,8 @@ enum class GradientType { Linear, Radial };
 
 // A recorded vector drawing: line styles, fills, gradients, paths, rectangles, rounded
 // rectangles, circles and ellipses, in the order they were issued. The renderer replays it.
+// Copies share their commands until one of them changes (every instance of a symbol's shape
+// draws the same ones).
 class Graphics {
 public:
     enum class Op { Clear, LineStyle, BeginFill, BeginGradientFill, BeginBitmapFill, EndFill, MoveTo, LineTo, CurveTo, CubicTo, Rect, RoundRect, Circle, Ellipse };
@@ -54,8 +56,12 @@ public:
     // The gradient box matrix for a w x h box at (tx, ty) turned by `rotationRad`.
     static Matrix gradientBox(double w, double h, double rotationRad = 0, double tx = 0, double ty = 0);
 
-    const std::vector<Command>& commands() const { return cmds_; }
-    bool empty() const { return cmds_.empty(); }
+    const std::vector<Command>& commands() const;
+    bool empty() const { return !cmds_ || cmds_->empty(); }
+    // Draws what `from` draws, after what this already holds.
+    void append(const Graphics& from);
+    // Gives back what the commands' storage holds beyond them (for a drawing that is done).
+    void shrinkToFit();
     // Bounds of everything drawn, outlines included.
     Rectangle bounds() const;
     // True when the point lies inside a filled area or on an outline.
@@ -65,7 +71,9 @@ public:
 
 private:
     void push(Command c);
-    std::vector<Command> cmds_;
+    // The commands, this drawing's own before a change.
+    std::vector<Command>& own();
+    std::shared_ptr<std::vector<Command>> cmds_;
     uint64_t version_ = nextContentVersion();
     mutable uint64_t boundsVersion_ = ~0ull;
     mutable Rectangle bounds_;

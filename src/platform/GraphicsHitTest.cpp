@@ -54,7 +54,7 @@ struct Scratch {
 
 bool Graphics::hitTest(double x, double y) const
 {
-    if (cmds_.empty() || !bounds().contains(x, y))
+    if (empty() || !bounds().contains(x, y))
         return false;
     thread_local Scratch scratch;
     HitSink sink(scratch.cr, x, y);

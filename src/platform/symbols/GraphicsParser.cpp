@@ -182,31 +182,11 @@ Graphics parseGraphics(const json& commands, const std::string& where)
     array(commands, where);
     for (size_t i = 0; i < commands.size(); ++i)
         parseCommand(commands[i], g, where + "[" + std::to_string(i) + "]");
+    // Kept for the library's life and shared by every instance.
+    g.shrinkToFit();
     return g;
 }
 
-void appendGraphics(Graphics& to, const Graphics& from)
-{
-    using Op = Graphics::Op;
-    for (const auto& c : from.commands()) {
-        const double* v = c.v;
-        switch (c.op) {
-        case Op::Clear: to.clear(); break;
-        case Op::LineStyle: to.lineStyle(v[0], c.color, c.alpha); break;
-        case Op::BeginFill: to.beginFill(c.color, c.alpha); break;
-        case Op::BeginGradientFill: to.beginGradientFill(c.gradient, c.colors, c.alphas, c.ratios, c.matrix); break;
-        case Op::BeginBitmapFill: to.beginBitmapFill(c.bitmap, c.matrix, c.smooth); break;
-        case Op::EndFill: to.endFill(); break;
-        case Op::MoveTo: to.moveTo(v[0], v[1]); break;
-        case Op::LineTo: to.lineTo(v[0], v[1]); break;
-        case Op::CurveTo: to.curveTo(v[0], v[1], v[2], v[3]); break;
-        case Op::CubicTo: to.cubicCurveTo(v[0], v[1], v[2], v[3], v[4], v[5]); break;
-        case Op::Rect: to.drawRect(v[0], v[1], v[2], v[3]); break;
-        case Op::RoundRect: to.drawRoundRect(v[0], v[1], v[2], v[3], v[4], v[5]); break;
-        case Op::Circle: to.drawCircle(v[0], v[1], v[2]); break;
-        case Op::Ellipse: to.drawEllipse(v[0], v[1], v[2], v[3]); break;
-        }
-    }
-}
+void appendGraphics(Graphics& to, const Graphics& from) { to.append(from); }
 
 } // namespace rt

@@ -202,3 +202,30 @@ TEST(SymbolGraphics, DrawingCommandsBecomeGraphicsCommandsInOrder)
     EXPECT_EQ(cmds[10].v[0], 0); // Z closes back to the start
     EXPECT_EQ(cmds[10].v[1], 0);
 }
+
+TEST(SymbolGraphics, InstancesOfAShapeShareItsCommandsUntilOneIsDrawnOn)
+{
+    SymbolLibrary lib;
+    lib.loadString(R"({"symbols": {"Art": {"kind": "sprite", "children": [{"name": "s", "shape": [
+        {"fill": "#00ff00"}, {"rect": [0, 0, 10, 10]}, "endFill"]}]}}})",
+                   "art.json");
+    auto one = lib.create("Art");
+    auto two = lib.create("Art");
+    Graphics& a = child<Shape>(*one, "s").graphics;
+    Graphics& b = child<Shape>(*two, "s").graphics;
+    ASSERT_EQ(a.commands().size(), 3u);
+    EXPECT_EQ(&a.commands(), &b.commands()) << "one list of commands for both";
+    EXPECT_NE(a.version(), b.version());
+
+    uint64_t before = a.version();
+    b.drawCircle(5, 5, 2);
+    EXPECT_NE(&a.commands(), &b.commands());
+    EXPECT_EQ(a.commands().size(), 3u) << "drawing on one leaves the other as it was";
+    EXPECT_EQ(a.version(), before);
+    EXPECT_EQ(b.commands().size(), 4u);
+    Graphics copy = a;
+    a.clear();
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(copy.commands().size(), 3u) << "a cleared copy leaves the others";
+    EXPECT_EQ(child<Shape>(*lib.create("Art"), "s").graphics.commands().size(), 3u);
+}
