@@ -1,5 +1,6 @@
 #include "platform/LargePageHeap.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -53,6 +54,13 @@ void keepHeapOnLargePages()
         return;
     if (madvise(reinterpret_cast<void*>(start), top - start, MADV_HUGEPAGE) == 0)
         marked = top;
+#endif
+}
+
+void giveBackFreeHeapMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

@@ -20,4 +20,9 @@ void useLargePageHeap(char** argv);
 // `useLargePageHeap` would not start again, and where the program was started with the setting.
 void keepHeapOnLargePages();
 
+// Gives the free memory of the C library's heaps back to the system. Memory freed in the middle
+// of a heap (a worker's finished buffers, a scene left) stays with the process otherwise. Takes
+// about a millisecond: the loop calls it now and then, between frames.
+void giveBackFreeHeapMemory();
+
 } // namespace rt

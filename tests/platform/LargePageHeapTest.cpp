@@ -54,3 +54,31 @@ TEST(LargePageHeap, TheWholeHeapAsksForLargePagesWhatItGrewByToo)
 }
 
 } // namespace
+
+namespace {
+long residentKb()
+{
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+} // namespace
+
+TEST(LargePageHeap, MemoryFreedInTheMiddleOfTheHeapGoesBackToTheSystem)
+{
+    // 32 MB in blocks the heap serves, then all freed but the last, which keeps the heap's top.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 2000; ++i) {
+        blocks.push_back(std::make_unique<char[]>(16000));
+        std::fill_n(blocks.back().get(), 16000, char(i));
+    }
+    auto last = std::move(blocks.back());
+    blocks.clear();
+    long before = residentKb();
+    rt::giveBackFreeHeapMemory();
+    long after = residentKb();
+    EXPECT_LT(after, before - 16 * 1024) << before << " kB before, " << after << " kB after";
+    EXPECT_EQ(last[0], char(1999));
+}

@@ -96,6 +96,11 @@ bool makeFolder(const std::string& dir, std::string& why)
     return false;
 }
 
+// Every 30 s at the nominal rate, the first time 5 s after the start, when the start's
+// passing work (the music made on a worker among it) is done.
+constexpr uint64_t HEAP_GIVE_BACK_FRAMES = 720;
+constexpr uint64_t HEAP_GIVE_BACK_FIRST = 120;
+
 std::string framePath(const std::string& dir, uint64_t frame)
 {
     char name[32];
@@ -282,6 +287,8 @@ int Runner::execute()
             ++frame;
             stage.runFrame();
             keepHeapOnLargePages();
+            if (frame % HEAP_GIVE_BACK_FRAMES == HEAP_GIVE_BACK_FIRST)
+                giveBackFreeHeapMemory();
             if (afterFrame)
                 afterFrame(stage, frame);
             if (!o.screenshotsDir.empty() && !seriesStopped && frame % (o.every ? o.every : 1) == 0)
