@@ -12,11 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace rt {
 
@@ -110,12 +113,37 @@ void SymbolLibrary::loadDirectory(const std::string& dir)
         if (e.is_regular_file() && e.path().extension() == ".json")
             files.push_back(e.path());
     std::sort(files.begin(), files.end());
+    // Reading a file touches nothing shared, so the files are read side by side (the game's
+    // start waits for them); they are added in name order, and the first file in that order
+    // that fails is the one reported, as when they were read one by one.
+    std::vector<ParsedFile> parsed(files.size());
+    std::vector<std::exception_ptr> failed(files.size());
+    std::vector<WeakRef<SymbolLibrary>> libs(files.size(), WeakRef<SymbolLibrary>(this));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+            try {
+                parsed[i] = parsePath(files[i], libs[i]);
+            } catch (...) {
+                failed[i] = std::current_exception();
+            }
+        }
+    };
+    size_t workers = std::min<size_t>(files.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    size_t helpers = workers > 0 ? workers - 1 : 0;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (auto& t : threads)
+        t.join();
     std::vector<std::shared_ptr<SymbolDef>> batch;
     std::map<std::string, std::string> fromCode;
-    for (auto& f : files) {
-        ParsedFile p = parsePath(f, WeakRef<SymbolLibrary>(this));
-        batch.insert(batch.end(), p.defs.begin(), p.defs.end());
-        fromCode.insert(p.fromCode.begin(), p.fromCode.end());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (failed[i])
+            std::rethrow_exception(failed[i]);
+        batch.insert(batch.end(), parsed[i].defs.begin(), parsed[i].defs.end());
+        fromCode.insert(parsed[i].fromCode.begin(), parsed[i].fromCode.end());
     }
     addBatch(std::move(batch), std::move(fromCode));
 }
