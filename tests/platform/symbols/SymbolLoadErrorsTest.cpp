@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,4 +112,33 @@ TEST(SymbolLoading, AskingForAnUnknownSymbolNamesIt)
     MovieClip target;
     EXPECT_NE(loadFailure([&] { lib.populate(target, "Unknown_MC"); }).find("'Unknown_MC'"), std::string::npos);
     EXPECT_NE(loadFailure([&] { lib.picture("Known"); }).find("not a picture"), std::string::npos);
+}
+
+TEST(SymbolLoading, AFolderReportsItsFirstBrokenFileByNameAndAddsNothingFromIt)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("nl-symbols-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto write = [&](int i, const std::string& text) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%02d.json", i);
+        std::ofstream(dir / name) << text;
+    };
+    for (int i = 0; i < 12; ++i)
+        write(i, R"({"symbols": {"S)" + std::to_string(i) + R"(": {"kind": "sprite"}}})");
+    SymbolLibrary whole;
+    whole.loadDirectory(dir.string());
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(whole.has("S" + std::to_string(i))) << i;
+
+    write(9, "{ broken");
+    write(3, R"({"symbols": {"S3": {"kind": "nothing"}}})");
+    SymbolLibrary lib;
+    std::string msg = loadFailure([&] { lib.loadDirectory(dir.string()); });
+    EXPECT_NE(msg.find("f03.json"), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("f09.json"), std::string::npos) << msg;
+    EXPECT_FALSE(lib.has("S0"));
+    EXPECT_FALSE(lib.has("S11"));
+    fs::remove_all(dir);
 }
