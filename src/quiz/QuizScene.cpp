@@ -24,7 +24,6 @@
 #include "sound/SOUND_ID.h"
 #include "sound/SoundMaster_capsule.h"
 #include "state/StatesManager.h"
-#include "title/TitleScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -339,8 +338,8 @@ void QuizScene::onSettingBtn()
 
 void QuizScene::onTitleBackBtn()
 {
-    if (main_ && main_->sceneController)
-        main_->sceneController->toScene(TitleScene::sceneClass());
+    if (main_ && main_->sceneController && main_->scenes.title)
+        main_->sceneController->toScene(*main_->scenes.title);
 }
 
 void QuizScene::onNextBtn()
