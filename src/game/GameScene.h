@@ -2,6 +2,7 @@
 #include "lane/HitLog.h"
 #include "lane/IGameScene.h"
 #include "platform/MovieClip.h"
+#include "popups/IPopupScene.h"
 #include "shell/ClipsPanelize.h"
 #include "shell/FrameCounter.h"
 #include "shell/IFScene.h"
@@ -66,7 +67,7 @@ class TairyousaiRewardPop;
 // machine with the boards, buttons, effects and tutorial pictures of its symbol, the popups on
 // top, and the one frame loop that steps them all. A new instance is built at every entry (a
 // scene reload); nothing of it survives but the saved state.
-class GameScene : public rt::MovieClip, public IFScene, public IGameScene {
+class GameScene : public rt::MovieClip, public IFScene, public IGameScene, public IPopupScene {
 public:
     static constexpr uint32_t TUTO_PUT0 = 1;
     static constexpr uint32_t TUTO_PUT1 = 2;
@@ -147,6 +148,12 @@ public:
     void openShariRewardPop() override;
     void openOhitsuUsePop() override;
 
+    // IPopupScene: what its popups call.
+    void updateNetaShopBtn() override;
+    void displayPay(double price) override;
+    void updateMoneyBoard(double money) override;
+    void sortLane() override;
+
     // Operations of the scene the popups and effects call.
     bool dragPlateStock_start(int32_t sushiNo, int32_t plateNo);
     void dragBase_end();
@@ -155,7 +162,6 @@ public:
     void dragBase_end_tuto();
     void updateRankBoard();
     void call_dispRankUp();
-    void sortLane();
     bool checkHouchiMoney();
     void startFillRandom();
     // Fever mode from its start: what the fever button does once its press is accepted.

@@ -96,6 +96,26 @@ void GameScene::displayBairitsu(int32_t bairitsu) { moneyEffLayer->displayBairit
 void GameScene::displayFeverBairitsu(int32_t speedLv) { moneyEffLayer->displayFeverBairitsu(speedLv); }
 void GameScene::updateProduceBoard(double amount) { produce_board->update(amount); }
 void GameScene::bounceNetaBtn() { neta_btn->bounce(); }
+
+void GameScene::updateNetaShopBtn()
+{
+    if (neta_btn) {
+        neta_btn->update();
+        neta_btn->updateInfo();
+    }
+}
+
+void GameScene::displayPay(double price)
+{
+    if (moneyEffLayer)
+        moneyEffLayer->displayPay(price);
+}
+
+void GameScene::updateMoneyBoard(double money)
+{
+    if (money_board)
+        money_board->update(money);
+}
 bool GameScene::displayNeta(MC_SUSHI_Container& holder, int32_t sushiNo)
 {
     return netaEffLayer->displayNeta(holder, sushiNo);

@@ -1,8 +1,8 @@
 #include "popups/FeverResultPop.h"
 
-#include "game/fever/FeverScoreBoard.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
+#include "popups/IPopupBoards.h"
 #include "popups/PopShare.h"
 #include "popups/RewardedVideo.h"
 #include "shell/Main.h"
@@ -11,7 +11,7 @@
 
 FeverResultPop::FeverResultPop(Main* m, rt::DisplayObjectContainer* gameScene)
     : MRecPop(m, gameScene, "FeverResultPop", GamePopShape::withoutSlide(), CLOSE_BTN_CNT_MAX),
-      scoreBoard_(part<FeverScoreBoard>("feverScore_board")), rotateCntText_(part<rt::TextField>("rotateCnt_text")),
+      scoreBoard_(part<IFeverScoreBoard>("feverScore_board")), rotateCntText_(part<rt::TextField>("rotateCnt_text")),
       topSpeedText_(part<rt::TextField>("topSpeed_text")), overMark_(part("over_mark")),
       doubleMark_(part("double_mark")), rewardBtn_(part<rt::MovieClip>("reward_btn")),
       shareBtn_(part<rt::MovieClip>("share_btn")), instaBtn_(part<rt::MovieClip>("insta_btn")),

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class FeverScoreBoard;
+class IFeverScoreBoard;
 class RewardedVideo;
 namespace rt {
 class BitmapData;
@@ -49,7 +49,7 @@ protected:
 private:
     void onDoubled();
 
-    FeverScoreBoard& scoreBoard_;
+    IFeverScoreBoard& scoreBoard_;
     rt::TextField& rotateCntText_;
     rt::TextField& topSpeedText_;
     rt::DisplayObject& overMark_;

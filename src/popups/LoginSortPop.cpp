@@ -1,9 +1,9 @@
 #include "popups/LoginSortPop.h"
 
-#include "game/GameScene.h"
 #include "lane/pieces/MC_SUSHI.h"
 #include "lane/pieces/MC_SUSHI_Container.h"
 #include "platform/TextField.h"
+#include "popups/IPopupScene.h"
 #include "shell/MCFactory.h"
 #include "shell/Main.h"
 #include "sound/SOUND_ID.h"
@@ -55,8 +55,8 @@ void LoginSortPop::play_loop()
 {
     GamePop::play_loop();
     if (take(okBtnFlg_)) {
-        if (auto* game = dynamic_cast<GameScene*>(parentObj))
-            game->sortLane();
+        if (auto* scene = dynamic_cast<IPopupScene*>(parentObj))
+            scene->sortLane();
         _close();
         answered();
         playSE(SOUND_ID::SYSTEM_USE_TICKET);

@@ -1,13 +1,10 @@
 #include "popups/NetaShopPop.h"
 
-#include "game/GamePopups.h"
-#include "game/GameScene.h"
-#include "game/effects/MoneyEffLayer.h"
-#include "game/hud/MoneyBoard.h"
-#include "game/hud/NetaShopBtn.h"
 #include "platform/MovieClip.h"
 #include "platform/Clock.h"
 #include "platform/TextField.h"
+#include "popups/IPopupScene.h"
+#include "popups/KiwamiStartPop.h"
 #include "popups/NetaSettingPop.h"
 #include "popups/NetaView.h"
 #include "popups/PopPicture.h"
@@ -266,15 +263,12 @@ void NetaShopPop::turnPage(std::int32_t by)
 
 void NetaShopPop::onPurchase()
 {
-    if (auto* game = dynamic_cast<GameScene*>(parentObj)) {
-        if (game->neta_btn) {
-            game->neta_btn->update();
-            game->neta_btn->updateInfo();
-        }
-        if (game->moneyEffLayer && pro)
-            game->moneyEffLayer->displayPay(pro->getLvReleasePrice(nextNetaNo_));
-        if (game->money_board && stm)
-            game->money_board->update(stm->states().money());
+    if (auto* scene = dynamic_cast<IPopupScene*>(parentObj)) {
+        scene->updateNetaShopBtn();
+        if (pro)
+            scene->displayPay(pro->getLvReleasePrice(nextNetaNo_));
+        if (stm)
+            scene->updateMoneyBoard(stm->states().money());
     }
     updateFooter();
     _update();

@@ -1,8 +1,8 @@
 #include "popups/RankupPop.h"
 
-#include "game/hud/RankBoard.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
+#include "popups/IPopupBoards.h"
 #include "shell/MyFuncs.h"
 #include "sound/SOUND_ID.h"
 #include "state/Pro.h"
@@ -15,7 +15,7 @@ RankupPop::RankupPop(Main* m, rt::DisplayObjectContainer* scene)
       digit2_(part<rt::MovieClip>("_in.waku.sushirankNo_mc.digit2_mc")),
       shariNum_(part<rt::MovieClip>("_in.waku.shariNum_mc")),
       shariSupply_(part<rt::MovieClip>("_in.waku.shariSupply_mc")),
-      rankBoard_(part<RankBoard>("_in.rank_board_outer.rank_board")), digit1HomeX_(digit1_.x)
+      rankBoard_(part<IRankBoard>("_in.rank_board_outer.rank_board")), digit1HomeX_(digit1_.x)
 {
     registerOperation("call_dispAd", [this] { call_dispAd(adDummy_); });
     registerOperation("call_dispReward", [this] { call_dispReward(); });

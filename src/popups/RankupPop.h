@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-class RankBoard;
+class IRankBoard;
 namespace rt {
 class MovieClip;
 class TextField;
@@ -49,7 +49,7 @@ private:
     rt::MovieClip& digit2_;
     rt::MovieClip& shariNum_;
     rt::MovieClip& shariSupply_;
-    RankBoard& rankBoard_;
+    IRankBoard& rankBoard_;
     double digit1HomeX_;
     std::int32_t rewardType_ = REWARD_TYPE_SHARIPOSITION;
 };

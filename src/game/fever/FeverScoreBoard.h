@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/MovieClip.h"
+#include "popups/IPopupBoards.h"
 
 #include <string>
 
@@ -8,7 +9,7 @@ class TextField;
 }
 
 // The fever score in the unit notation, laid out as the money board lays out money.
-class FeverScoreBoard : public rt::MovieClip {
+class FeverScoreBoard : public rt::MovieClip, public IFeverScoreBoard {
 public:
     static constexpr double WIDTH_MAX = 387;
     static constexpr double MARK_MARGIN = 75;
@@ -16,7 +17,7 @@ public:
     static constexpr const char* TANNI_COLOR = "#FFFFFF";
 
     FeverScoreBoard();
-    void update(double money);
+    void update(double money) override;
     double money() const { return money_; }
 
     rt::TextField* _text = nullptr;

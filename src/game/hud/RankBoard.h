@@ -2,6 +2,7 @@
 #include "platform/MovieClip.h"
 #include "game/Tweens.h"
 #include "platform/Tween.h"
+#include "popups/IPopupBoards.h"
 #include "shell/GaugeHorizontal.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ public:
 
 // The rank (one or two digit pictures, the MAX sign from the top rank) and the experience
 // gauge, with an enlarging, fading copy of itself and a bounce for a rank-up.
-class RankBoard : public rt::MovieClip {
+class RankBoard : public rt::MovieClip, public IRankBoard {
 public:
     static constexpr int32_t EXPAND_FRAMES = 36;
     static constexpr double EXPAND_SCALE = 1.5;
@@ -33,11 +34,11 @@ public:
 
     void update(int32_t rank);
     void updateExp(int32_t exp, int32_t expMax);
-    void fill(int32_t rank);
+    void fill(int32_t rank) override;
     void expand();
-    void expand_loop();
+    void expand_loop() override;
     void bounce();
-    void endAllTween();
+    void endAllTween() override;
 
     bool isExpandLooping() const { return loopFlg_; }
     bool isExpanding() const { return effHolder_ && effHolder_->visible; }
