@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         UrlOpener::set([](const std::string& url) { return rt::openUrl(url); });
         Main& main = stage.addChild(std::make_unique<Main>());
         AppStartup::registerAll(main);
-        main.start();
+        AppStartup::start(main);
     };
     return runner.run(argc, argv);
 }

@@ -76,7 +76,7 @@ struct App {
         };
         main = &stage->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main);
-        main->start();
+        AppStartup::start(*main);
         run(60);
         bench::agreeToConsent(*stage, *main, [this](auto done) {
             for (int i = 0; i < 600 && !done(); ++i)

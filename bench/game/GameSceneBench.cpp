@@ -46,7 +46,7 @@ public:
         stage = std::make_unique<rt::Stage>();
         main_ = &stage->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main_);
-        main_->start();
+        AppStartup::start(*main_);
         runUntil([this] { return main_->sceneController->isStarted(); });
         bench::agreeToConsent(*stage, *main_, [this](auto done) { runUntil(done); });
 

@@ -38,7 +38,7 @@ public:
         stage_ = std::make_unique<rt::Stage>();
         main_ = &stage_->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main_);
-        main_->start();
+        AppStartup::start(*main_);
         runUntil([this] { return main_->sceneController->isStarted(); });
         States& s = main_->stm->states();
         s.newestSushiNo(252);

@@ -384,3 +384,58 @@ void AdManager::_start_jishaWall()
 void AdManager::_stop_jishaWall() { stopJisha(jishaWall_); }
 
 bool AdManager::_is_disp_jishaWall() const { return jishaWall_ && jishaWall_->isStarted(); }
+
+bool AdManager::isReadySceneChangeInterstitial()
+{
+    if (_is_disp_interAdMC())
+        return false;
+    if (isReadyInterstitial())
+        return true;
+    return isReadyInterAdRectan();
+}
+
+bool AdManager::isShowingInterstitial() const { return _is_disp_interAdMC() || isPlayingInterstitial(); }
+
+void AdManager::keepInterstitialOnTop()
+{
+    if (_is_disp_interAdMC())
+        interAdKeepTop();
+}
+
+bool AdManager::startSceneChangeInterstitial()
+{
+    if (isReadyInterstitial()) {
+        rt::WeakRef<AdManager> self(this);
+        playInterstitial(
+            InterAdType::SCENE_CHANGE,
+            [self](const std::string& r) {
+                if (auto* a = self.get())
+                    a->sceneChangeInterstitialFinished(r);
+            },
+            InterAdType::SCENE_CHANGE);
+        return true;
+    }
+    if (isReadyInterAdRectan())
+        return _start_interAdMC(InterAdType::SCENE_CHANGE);
+    return false;
+}
+
+void AdManager::sceneChangeInterstitialFinished(const std::string& result)
+{
+    if (result == VideoAdResult::FAILED || result == VideoAdResult::TIMEOUT) {
+        if (isReadyInterAdRectan())
+            _start_interAdMC(InterAdType::SCENE_CHANGE);
+        else
+            callInterAdEndCallback();
+        return;
+    }
+    callInterAdEndCallback();
+    resetInterAdCondition();
+}
+
+bool AdManager::isReadyResumeInterstitial()
+{
+    return getChudanFukkiOn() && isReadyInterAdRectan() && !_is_disp_jishaZengamen();
+}
+
+void AdManager::startResumeInterstitial() { _start_interAdMC(InterAdType::CHUDAN); }

@@ -1,7 +1,8 @@
 #pragma once
 #include "ads/AppLovinMax.h"
 #include "platform/Geom.h"
-#include "shell/BaseClass.h"
+#include "shell/AdvertService.h"
+#include "ads/BaseClass.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,7 @@ public:
 // No mediation advert is asked for before the player has given consent: until then the SDK is not
 // started, every ready test answers false and shows only remember what was asked for. A video's
 // result reaches its caller exactly once, never inside the call that asked for it.
-class AdManager : public BaseClass, public AdManagerHooks {
+class AdManager : public BaseClass, public AdManagerHooks, public AdvertService {
 public:
     using ResultCallback = std::function<void(const std::string& result)>;
     using InterAdHook = std::function<void(bool isVideoAd, const std::string& interAdType)>;
@@ -60,16 +61,16 @@ public:
 
     // The advertising id (empty after a failed lookup) and the player's consent; the SDK starts
     // once it has both. Without an explicit answer the stored `consentAccepted` decides.
-    void setIDFA(const std::string& idfa);
+    void setIDFA(const std::string& idfa) override;
     void setConsent(bool accepted);
     bool isConsentGiven() const;
 
     // Lifecycle.
-    void hideAllAds();
-    void unHideAllAds();
+    void hideAllAds() override;
+    void unHideAllAds() override;
     void onActivate() override;
-    void closeAllAdsAndJisha();
-    void reset();
+    void closeAllAdsAndJisha() override;
+    void reset() override;
 
     void showFooter();
     // Whether the footer banner was asked for (once shown it stays).
@@ -113,8 +114,16 @@ public:
     // A footer asked for before the SDK could show it (the consent was just given) shows now.
     void sdkInitializedCallback() override;
 
+    // What the scene controller and the lifecycle ask (AdvertService).
+    bool isReadySceneChangeInterstitial() override;
+    bool isShowingInterstitial() const override;
+    void keepInterstitialOnTop() override;
+    bool startSceneChangeInterstitial() override;
+    bool isReadyResumeInterstitial() override;
+    void startResumeInterstitial() override;
+
     // Pacing.
-    void addSceneChangeCnt() { ++sceneChangeCount_; }
+    void addSceneChangeCnt() override { ++sceneChangeCount_; }
     int getLastInterChangeCnt() const { return sceneChangeCount_; }
     // Whole seconds since start-up or the last resetInterAdCondition.
     int getLastInterSec() const;
@@ -151,6 +160,8 @@ private:
     void closeSlot(Slot& slot, const Slot& other);
     bool mediationAllowed();
     void finishVideo(bool rewarded, const std::string& result);
+    // A failed or timed-out scene-change video gives way to the static interstitial when one is ready.
+    void sceneChangeInterstitialFinished(const std::string& result);
     // A full-screen advert asked for while a video plays ends that video first.
     void endVideoFirst();
     void deliver(ResultCallback cb, const std::string& result);

@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/AttributionService.h"
-#include "shell/BaseClass.h"
+#include "ads/BaseClass.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 #include "ads/Max.h"
 #include "platform/Scheduler.h"
-#include "shell/BaseClass.h"
+#include "ads/BaseClass.h"
 
 #include <cstdint>
 #include <memory>

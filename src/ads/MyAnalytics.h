@@ -1,7 +1,7 @@
 #pragma once
 #include "ads/MyAnalyticsEvent.h"
 #include "shell/AnalyticsService.h"
-#include "shell/BaseClass.h"
+#include "ads/BaseClass.h"
 
 #include <set>
 #include <string>

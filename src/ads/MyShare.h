@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/EventDispatcher.h"
-#include "shell/BaseClass.h"
+#include "ads/BaseClass.h"
 #include "shell/ShareService.h"
 
 #include <string>

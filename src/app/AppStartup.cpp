@@ -1,11 +1,11 @@
 #include "app/AppStartup.h"
 
-#include "ads/JishaScreens.h"
 #include "ads/MyAnalytics.h"
 #include "ads/MyOptIn.h"
 #include "ads/MyShare.h"
 #include "ads/MyTenjin.h"
 #include "ads/VideoRewardFailPop.h"
+#include "app/AppServices.h"
 #include "game/GameScene.h"
 #include "game/ScenePieces.h"
 #include "game/TutoHand.h"
@@ -72,7 +72,7 @@ void serveOwnAdvertPages(const Main& main)
 }
 
 // Attribution, analytics, tracking permission and consent, and sharing, made by the lifecycle
-// service in its order; the own-advert screens for the advert façade.
+// service in its order.
 void registerServices(Main& main)
 {
     StartupServices& s = main.startupServices;
@@ -83,7 +83,6 @@ void registerServices(Main& main)
         return std::make_unique<MyOptIn>(std::move(idfaCompletionCallback));
     };
     s.share = [] { return std::make_unique<MyShare>(); };
-    s.adverts = [&main](AdManager& ads) { installJishaScreens(ads, main); };
 }
 } // namespace
 
@@ -110,6 +109,13 @@ void registerAll(Main& main)
             std::printf("scene %llu %s\n", static_cast<unsigned long long>(s ? s->frameCount() : 0), c.name.c_str());
             std::fflush(stdout);
         };
+}
+
+void start(Main& main)
+{
+    if (main.started() || Main::getInstance() != &main)
+        return;
+    main.adopt(std::make_unique<AppServices>(main));
 }
 
 void addOptions(rt::OptionParser& parser)

@@ -93,6 +93,14 @@ const SaveValue& MySqlLite::value(const std::string& key) const
     return it == data.end() ? undefined : it->second;
 }
 
+double MySqlLite::number(const std::string& key, double otherwise) const
+{
+    const SaveValue& v = value(key);
+    return v.isNullish() ? otherwise : v.toNumber();
+}
+
+void MySqlLite::setNumber(const std::string& key, double value) { data[key] = SaveValue(value); }
+
 void MySqlLite::flush()
 {
     if (torikomiSaikidou)

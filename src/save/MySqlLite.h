@@ -2,6 +2,7 @@
 #include "platform/Object.h"
 #include "save/OneSQL.h"
 #include "save/SaveValue.h"
+#include "shell/AppStore.h"
 
 #include <functional>
 #include <map>
@@ -13,7 +14,7 @@ class SaveTransfer;
 // The persistent key-value store of the game: one store per prefix, each with its own table in the
 // one database file. Callers read and change `data` (also in place, inside arrays and vectors they
 // share with it) and call `flush()`, which writes exactly the keys changed since the last flush.
-class MySqlLite : public rt::Object {
+class MySqlLite : public rt::Object, public AppStore {
 public:
     // The store of that prefix, opened on first use. The first prefix of the process names the
     // database files.
@@ -33,9 +34,13 @@ public:
     // The value of a key without adding it to `data` (undefined when absent).
     const SaveValue& value(const std::string& key) const;
 
-    void flush();
+    // AppStore: numbers by key, as the shell reads and writes them.
+    double number(const std::string& key, double otherwise) const override;
+    void setNumber(const std::string& key, double value) override;
+
+    void flush() override;
     // Refreshes the backup of the shared database; false when it could not be made.
-    bool backupEXE();
+    bool backupEXE() override;
     // Closes every database connection (the import flow).
     void _close();
 

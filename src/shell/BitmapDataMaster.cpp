@@ -2,8 +2,8 @@
 
 #include "platform/BitmapData.h"
 #include "platform/symbols/SymbolLibrary.h"
+#include "shell/PictureTables.h"
 #include "shell/SceneClass.h"
-#include "state/Pro.h"
 
 namespace {
 BitmapDataMaster::Artist& artist()
@@ -15,23 +15,23 @@ BitmapDataMaster::Artist& artist()
 
 void BitmapDataMaster::setArtist(Artist a) { artist() = std::move(a); }
 
-BitmapDataMaster::BitmapDataMaster(Pro& pro, rt::SymbolLibrary* library)
-    : pro_(pro), lib_(library ? library : &rt::SymbolLibrary::instance())
+BitmapDataMaster::BitmapDataMaster(const PictureTables& tables, rt::SymbolLibrary* library)
+    : tables_(tables), lib_(library ? library : &rt::SymbolLibrary::instance())
 {
     registerNames();
     shari_ = load("IMG_SHARI");
     effectKome_ = load("IMG_EFFECT_KOME");
     shareDefault_ = load("IMG_SHARE_DEFAULT");
     wasabi_ = load("IMG_WASABI");
-    for (int32_t i = 0; i < Pro::PLATE_TYPE_NUM; ++i)
-        _plates.push_back(load("IMG_PLATE_" + pro_.getPlateName(i)));
-    for (int32_t i = 0; i < pro_.ACHIEVEMENT_NUM(); ++i)
+    for (int32_t i = 0; i < tables_.plateCount(); ++i)
+        _plates.push_back(load("IMG_PLATE_" + tables_.plateName(i)));
+    for (int32_t i = 0; i < tables_.achievementCount(); ++i)
         _achievements.push_back(load("IMG_ACHIEVEMENT_" + std::to_string(i)));
-    for (int32_t i = 0; i < pro_.TICKET_TYPE_NUM(); ++i)
-        _tickets.push_back(load("IMG_TICKET_" + pro_.getTicketId(i)));
-    _sushis.resize(Pro::MERGE_LV_MAX + 1);
-    _shiires.resize(Pro::MERGE_LV_MAX + 1);
-    _netas.resize(Pro::MERGE_LV_MAX + 1);
+    for (int32_t i = 0; i < tables_.ticketCount(); ++i)
+        _tickets.push_back(load("IMG_TICKET_" + tables_.ticketId(i)));
+    _sushis.resize(tables_.sushiNoMax() + 1);
+    _shiires.resize(tables_.sushiNoMax() + 1);
+    _netas.resize(tables_.sushiNoMax() + 1);
 }
 
 BitmapDataMaster::~BitmapDataMaster() = default;
@@ -42,7 +42,7 @@ void BitmapDataMaster::_start() { registerNames(); }
 void BitmapDataMaster::registerNames()
 {
     if (artist().registerAll)
-        artist().registerAll(*lib_, pro_);
+        artist().registerAll(*lib_, tables_);
 }
 
 std::shared_ptr<rt::BitmapData> BitmapDataMaster::load(const std::string& name) const
@@ -59,13 +59,13 @@ std::shared_ptr<rt::BitmapData> BitmapDataMaster::load(const std::string& name) 
 
 std::shared_ptr<rt::BitmapData> BitmapDataMaster::cached(Cache& cache, const char* prefix, int32_t no)
 {
-    if (no < Pro::MERGE_LV_MIN || no > Pro::MERGE_LV_MAX)
+    if (no < tables_.sushiNoMin() || no > tables_.sushiNoMax())
         return nullptr;
     if (!cache[no]) {
-        const SushinetaPrm* prm = pro_.getSushinetaPrm(no);
-        if (!prm)
+        const std::string* id = tables_.sushiId(no);
+        if (!id)
             return nullptr;
-        cache[no] = load(prefix + prm->id());
+        cache[no] = load(prefix + *id);
     }
     return cache[no];
 }
@@ -104,7 +104,7 @@ void BitmapDataMaster::initScene(const std::string& sceneName)
 {
     if (sceneName != MAIN_SCENE_NAME)
         return;
-    for (int32_t i = Pro::MERGE_LV_MIN; i <= Pro::MERGE_LV_MAX; ++i) {
+    for (int32_t i = tables_.sushiNoMin(); i <= tables_.sushiNoMax(); ++i) {
         _sushis[i].reset();
         _shiires[i].reset();
         _netas[i].reset();

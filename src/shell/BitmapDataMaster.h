@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class Pro;
+class PictureTables;
 struct SceneClass;
 namespace rt {
 class BitmapData;
@@ -20,7 +20,7 @@ class BitmapDataMaster {
 public:
     struct Artist {
         // Registers every picture name the tables can form with the library.
-        std::function<void(rt::SymbolLibrary& lib, const Pro& pro)> registerAll;
+        std::function<void(rt::SymbolLibrary& lib, const PictureTables& tables)> registerAll;
         // A new drawing of a registered name, kept by nobody; null for a name never registered.
         std::function<std::shared_ptr<rt::BitmapData>(const std::string& name)> drawNamed;
     };
@@ -30,7 +30,7 @@ public:
     static inline const std::string MAIN_SCENE_NAME = "GameScene";
 
     // Without a library, the game's library is used.
-    explicit BitmapDataMaster(Pro& pro, rt::SymbolLibrary* library = nullptr);
+    explicit BitmapDataMaster(const PictureTables& tables, rt::SymbolLibrary* library = nullptr);
     ~BitmapDataMaster();
 
     void _start();
@@ -61,7 +61,7 @@ private:
     std::shared_ptr<rt::BitmapData> load(const std::string& name) const;
     void registerNames();
 
-    Pro& pro_;
+    const PictureTables& tables_;
     rt::SymbolLibrary* lib_;
     std::shared_ptr<rt::BitmapData> shari_, effectKome_, shareDefault_, wasabi_;
     std::vector<std::shared_ptr<rt::BitmapData>> _plates, _achievements, _tickets;

@@ -4,7 +4,7 @@
 #include "platform/symbols/SymbolLibrary.h"
 #include "shell/BitmapDataMaster.h"
 #include "shell/Main.h"
-#include "state/Pro.h"
+#include "shell/PictureTables.h"
 
 namespace {
 MCFactory* g_instance = nullptr;
@@ -19,8 +19,8 @@ MCFactory::PieceMakers& makers()
 
 void MCFactory::setPieceMakers(PieceMakers m) { makers() = std::move(m); }
 
-MCFactory::MCFactory(Pro* pro, BitmapDataMaster* bitmapDataMaster, rt::SymbolLibrary* library)
-    : pro_(pro), bdm_(bitmapDataMaster), lib_(library)
+MCFactory::MCFactory(const PictureTables* tables, BitmapDataMaster* bitmapDataMaster, rt::SymbolLibrary* library)
+    : tables_(tables), bdm_(bitmapDataMaster), lib_(library)
 {
     if (!g_instance)
         g_instance = this;
@@ -39,12 +39,12 @@ MCFactory* MCFactory::getInstance()
     return g_instance;
 }
 
-Pro* MCFactory::pro() const
+const PictureTables* MCFactory::tables() const
 {
-    if (pro_)
-        return pro_;
+    if (tables_)
+        return tables_;
     Main* m = Main::getInstance();
-    return m ? m->pro : nullptr;
+    return m ? m->pictureTables : nullptr;
 }
 
 BitmapDataMaster* MCFactory::bitmapDataMaster() const
@@ -57,8 +57,8 @@ BitmapDataMaster* MCFactory::bitmapDataMaster() const
 
 std::unique_ptr<rt::DisplayObject> MCFactory::makeSushi(int32_t no)
 {
-    Pro* p = pro();
-    if (!p || !p->getSushinetaPrm(no) || !makers().sushi)
+    const PictureTables* t = tables();
+    if (!t || !t->sushiId(no) || !makers().sushi)
         return nullptr;
     return makers().sushi(no, bitmapDataMaster());
 }

@@ -5,7 +5,7 @@
 
 class BitmapDataMaster;
 class MC_SUSHI;
-class Pro;
+class PictureTables;
 class SushiPlate;
 namespace rt {
 class DisplayObject;
@@ -27,7 +27,7 @@ public:
 
     // The first factory built becomes the single instance. Missing services are taken from the
     // application object when they are asked for.
-    explicit MCFactory(Pro* pro = nullptr, BitmapDataMaster* bitmapDataMaster = nullptr,
+    explicit MCFactory(const PictureTables* tables = nullptr, BitmapDataMaster* bitmapDataMaster = nullptr,
                        rt::SymbolLibrary* library = nullptr);
     ~MCFactory();
     MCFactory(const MCFactory&) = delete;
@@ -50,13 +50,13 @@ public:
     std::unique_ptr<rt::MovieClip> getShariPositionMC(int32_t count);
 
     BitmapDataMaster* bitmapDataMaster() const;
-    Pro* pro() const;
+    const PictureTables* tables() const;
 
 private:
     std::unique_ptr<rt::DisplayObject> makeSushi(int32_t no);
     std::unique_ptr<rt::DisplayObject> makePlate(int32_t sushiNo, int32_t plateNo);
 
-    Pro* pro_;
+    const PictureTables* tables_;
     BitmapDataMaster* bdm_;
     rt::SymbolLibrary* lib_;
 };

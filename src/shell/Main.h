@@ -22,11 +22,17 @@ class MyClickManager;
 class ButtonManager;
 class ShareService;
 class AnalyticsService;
+class AppStore;
+class SoundService;
+class AdvertService;
+class PictureTables;
+class ComposedServices;
 struct SceneClass;
 
 // The application object: root of the game's display tree and the holder of every long-lived
 // service, reached from anywhere through getInstance(). It also keeps the screen metrics that
-// layout code reads and the base of the game clock.
+// layout code reads and the base of the game clock. The start-up (src/app) builds the services
+// and hands them over; every layer reads them here.
 class Main : public rt::Sprite {
 public:
     static constexpr std::int32_t DEFALT_FPS = 24;
@@ -44,10 +50,11 @@ public:
     Main();
     ~Main() override;
 
-    // The start-up: builds every service in its fixed order and makes the first scene change, to
-    // the title. A Main that is never started is a bare service locator (tests use that).
-    void start();
+    // What the start-up built (AppStartup::start), kept until this object ends. A Main that never
+    // gets any is a bare service locator (tests use that).
+    void adopt(std::unique_ptr<ComposedServices> services);
     bool started() const { return services_ != nullptr; }
+    ComposedServices* services() const { return services_.get(); }
 
     // The first application object built; a second one registers nothing.
     static Main* getInstance();
@@ -57,7 +64,7 @@ public:
     std::string appPrefix;
     std::string domain;
 
-    // Services not owned here until their subsystems land; the start-up fills them in.
+    // The services, owned by what the start-up built.
     MySqlLite* so = nullptr;
     StatesManager* stm = nullptr;
     Pro* pro = nullptr;
@@ -70,6 +77,12 @@ public:
     MainShori* mainShori = nullptr;
     ShareService* share = nullptr;
     AnalyticsService* analytics = nullptr;
+    // Some of the same services as the shell's own code reaches them: through the interfaces of
+    // the shell they implement, set by the start-up beside the ones above.
+    AppStore* appStore = nullptr;
+    SoundService* sound = nullptr;
+    AdvertService* adverts = nullptr;
+    const PictureTables* pictureTables = nullptr;
 
     // Declared in this order so that the button manager dies before the pointer manager it uses.
     std::unique_ptr<MyClickManager> myClickManager;
@@ -86,7 +99,7 @@ public:
     bool gameSceneInitFlg = false;
 
     // The scenes by their part, and the services the lifecycle makes, filled by the start-up
-    // before start().
+    // before it starts.
     SceneClasses scenes;
     StartupServices startupServices;
     // The scene a reboot returns to; leaving it is when the tracking question may be asked.
@@ -96,7 +109,8 @@ public:
     // Asked by the scene controller on the covered frame after the title scene was left.
     std::function<void()> onLeaveTitle;
 
-    // Runs once, just before the first scene object is built.
+    // Runs once, just before the first scene object is built: the started services' start, then
+    // the buttons' dispatch.
     void appStartCallback();
     // Back to the title (the consent flow, after the player refuses).
     void sceneControlToTitleScene();
@@ -112,10 +126,6 @@ public:
     void deactivateCallback() {}
     void rebootCallback() {}
     void exitCallback() {}
-    // The pacing rule for scene-change interstitials (the scene left may be none).
-    bool interAdCheckCallback(const SceneClass* before, const SceneClass* next);
-    int interDispCnt() const { return interDispCnt_; }
-
     double activateTime() const { return activateTime_; }
     std::uint32_t osType() const { return osType_; }
 
@@ -135,12 +145,7 @@ public:
     static constexpr int INTERAD_QUIZ_EVERY = 6;
 
 private:
-    struct Services;
-    void writeFirstRunKeys();
-    void shutdownServices();
-    void showStartupError(const std::string& message);
-    std::unique_ptr<Services> services_;
-    int interDispCnt_ = 0;
+    std::unique_ptr<ComposedServices> services_;
     double activateTime_ = 0;
     std::uint32_t osType_ = OS_TYPE_OTHER;
 };

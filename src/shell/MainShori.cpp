@@ -1,22 +1,22 @@
 #include "shell/MainShori.h"
 
-#include "ads/AdManager.h"
-#include "ads/VideoAdResult.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Stage.h"
-#include "save/MySqlLite.h"
+#include "shell/AdvertService.h"
 #include "shell/AnalyticsService.h"
+#include "shell/AppStore.h"
 #include "shell/AttributionService.h"
 #include "shell/BaseLoading.h"
+#include "shell/IntConv.h"
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
 #include "shell/OSInfo.h"
 #include "shell/OptInService.h"
 #include "shell/ShareService.h"
 #include "shell/SceneController.h"
-#include "sound/SoundMaster.h"
+#include "shell/SoundService.h"
 
 #include <cmath>
 
@@ -32,7 +32,7 @@ MainShori* g_instance = nullptr;
 long long epochSeconds() { return static_cast<long long>(rt::clock().epochMs() / 1000); }
 } // namespace
 
-MainShori::MainShori() : BaseClass("MainShori")
+MainShori::MainShori() : main_(Main::getInstance())
 {
     if (!g_instance)
         g_instance = this;
@@ -58,6 +58,19 @@ MainShori::~MainShori()
 
 MainShori* MainShori::instance() { return g_instance; }
 
+bool MainShori::consentGiven()
+{
+    Main* m = Main::getInstance();
+    return m && m->appStore && toInt32(m->appStore->number(OptInService::CONSENT_KEY, 0)) == 1;
+}
+
+void MainShori::flushStore()
+{
+    Main* m = Main::getInstance();
+    if (m && m->appStore)
+        m->appStore->flush();
+}
+
 MainShori::VisibleArea MainShori::computeVisibleArea(int screenW, int screenH, bool windows)
 {
     VisibleArea v{Main::stageWidth, Main::stageHeight, 0, 0, 1};
@@ -82,25 +95,24 @@ MainShori::VisibleArea MainShori::computeVisibleArea(int screenW, int screenH, b
     return v;
 }
 
-void MainShori::init(bool enableDebugLog)
+void MainShori::init()
 {
-    main = Main::getInstance();
-    isEnabledDebugLog = enableDebugLog;
+    main_ = Main::getInstance();
     // With the player's consent given on an earlier run the launch's measurement starts here, as
     // its registration reads and writes the app-wide store, open by now; else when they agree.
-    if (main && getFromDB(OptInService::CONSENT_KEY, SaveValue(0)).toInt() == 1)
+    if (main_ && consentGiven())
         startMeasurement();
     // Only iOS keeps the screen awake while the game runs.
     rt::Application::instance().setKeepScreenAwake(OSInfo::isIos());
     const auto& device = rt::DeviceProfile::current();
     STAGE_WIDTH = device.screenWidth;
     STAGE_HEIGHT = device.screenHeight;
-    if (main) {
+    if (main_) {
         if (auto* s = rt::Stage::current())
-            main->fps = static_cast<int>(s->frameRate());
+            main_->fps = static_cast<int>(s->frameRate());
         VisibleArea v = computeVisibleArea(device.screenWidth, device.screenHeight, OSInfo::isWindows());
-        main->displayWidth = v.displayWidth;
-        main->displayHeight = v.displayHeight;
+        main_->displayWidth = v.displayWidth;
+        main_->displayHeight = v.displayHeight;
         originalDisplayWidth = v.originalDisplayWidth;
         originalDisplayHeight = v.originalDisplayHeight;
         screenScale = v.screenScale;
@@ -118,13 +130,13 @@ void MainShori::init(bool enableDebugLog)
 
 void MainShori::makeServices()
 {
-    const StartupServices& f = main->startupServices;
+    const StartupServices& f = main_->startupServices;
     if (f.tenjin)
         tenjin = f.tenjin();
     if (f.analytics)
         analytics = f.analytics();
     if (analytics)
-        main->analytics = analytics.get();
+        main_->analytics = analytics.get();
     rt::WeakRef<MainShori> self(this);
     if (f.optIn)
         optIn = f.optIn([self](const std::string& idfa) {
@@ -137,10 +149,10 @@ void MainShori::makeServices()
             if (s && !s->measurementStarted_) {
                 s->startMeasurement();
                 // Written now: a launch that ends before the next flush would register again.
-                flushDB();
+                flushStore();
             }
         };
-        main->onLeaveTitle = [self] {
+        main_->onLeaveTitle = [self] {
             MainShori* s = self.get();
             if (s && s->optIn && s->optIn->shouldShowOptInDialogs())
                 s->optIn->showOptInDialogs();
@@ -149,14 +161,14 @@ void MainShori::makeServices()
     if (f.share)
         share = f.share();
     if (share)
-        main->share = share.get();
+        main_->share = share.get();
 }
 
 void MainShori::startMeasurement()
 {
     measurementStarted_ = true;
-    if (main && main->startupServices.registerAppForAdNetworkAttribution)
-        main->startupServices.registerAppForAdNetworkAttribution();
+    if (main_ && main_->startupServices.registerAppForAdNetworkAttribution)
+        main_->startupServices.registerAppForAdNetworkAttribution();
 }
 
 void MainShori::idfaCompletionCallback(const std::string& idfa)
@@ -164,13 +176,12 @@ void MainShori::idfaCompletionCallback(const std::string& idfa)
     if (tenjin)
         tenjin->setIDFA(idfa);
     Main* m = Main::getInstance();
-    if (m && m->adManager)
-        m->adManager->setIDFA(idfa);
+    if (m && m->adverts)
+        m->adverts->setIDFA(idfa);
 }
 
 void MainShori::deactivate(bool fromSystem)
 {
-    onDeactivate();
     if (fromSystem)
         chudanSystemFlg = true;
     Main* m = Main::getInstance();
@@ -179,34 +190,34 @@ void MainShori::deactivate(bool fromSystem)
     m->chudanFlg = 1;
     if (OSInfo::isIos())
         rt::Application::instance().setKeepScreenAwake(false);
-    if (m->so) {
-        m->so->data["lastAppData"] = SaveValue(double(epochSeconds()));
-        m->so->flush();
+    if (m->appStore) {
+        m->appStore->setNumber("lastAppData", double(epochSeconds()));
+        m->appStore->flush();
     }
     if (m->myClickManager)
         m->myClickManager->moveTimerStopAll();
     if (m->sceneController)
         m->sceneController->_chudan();
-    if (m->soundMaster) {
-        m->soundMaster->chudanBGM();
-        m->soundMaster->chudanSEAll();
+    if (m->sound) {
+        m->sound->chudanBGM();
+        m->sound->chudanSEAll();
     }
-    if (m->adManager)
-        m->adManager->hideAllAds();
+    if (m->adverts)
+        m->adverts->hideAllAds();
     if (analytics)
         analytics->onDeactivate();
     if (tenjin)
         tenjin->onDeactivate();
     m->deactivateCallback();
-    if (m->soundMaster)
-        m->soundMaster->stopAllOutput();
+    if (m->sound)
+        m->sound->stopAllOutput();
     if (!silenceWatcher_)
         if (auto* s = rt::Stage::current())
             silenceWatcher_ = s->addFrameHandler(
                 [this] {
                     Main* mm = Main::getInstance();
-                    if (mm && mm->soundMaster)
-                        mm->soundMaster->stopAllOutput();
+                    if (mm && mm->sound)
+                        mm->sound->stopAllOutput();
                 },
                 *this);
     if (auto* s = rt::Stage::current()) {
@@ -217,7 +228,6 @@ void MainShori::deactivate(bool fromSystem)
 
 void MainShori::activate(bool fromSystem)
 {
-    onActivate();
     Main* m = Main::getInstance();
     if (!m || m->chudanFlg == 0) {
         chudanSystemFlg = false;
@@ -237,14 +247,14 @@ void MainShori::activate(bool fromSystem)
         analytics->onActivate();
     if (tenjin)
         tenjin->onActivate();
-    if (m->soundMaster) {
-        m->soundMaster->startAllOutput();
-        m->soundMaster->rePlayBGM();
-        m->soundMaster->rePlaySEAll();
+    if (m->sound) {
+        m->sound->startAllOutput();
+        m->sound->rePlayBGM();
+        m->sound->rePlaySEAll();
     }
-    if (m->adManager) {
-        m->adManager->onActivate();
-        m->adManager->unHideAllAds();
+    if (m->adverts) {
+        m->adverts->onActivate();
+        m->adverts->unHideAllAds();
     }
     if (m->sceneController)
         m->sceneController->_active();
@@ -262,10 +272,9 @@ bool MainShori::shouldReboot() const
     if (chudanSystemFlg)
         return false;
     Main* m = Main::getInstance();
-    if (!m || !m->so)
+    if (!m || !m->appStore)
         return false;
-    auto it = m->so->data.find("lastAppData");
-    long long last = it == m->so->data.end() ? 0 : static_cast<long long>(it->second.toInt());
+    long long last = toInt32(m->appStore->number("lastAppData", 0));
     if (last == 0)
         return false;
     return epochSeconds() - last >= rebootMinutes * 60;
@@ -275,13 +284,13 @@ void MainShori::reboot(Main& m)
 {
     m.rebootCallback();
     chudanSystemFlg = false;
-    if (m.adManager) {
-        m.adManager->closeAllAdsAndJisha();
-        m.adManager->reset();
+    if (m.adverts) {
+        m.adverts->closeAllAdsAndJisha();
+        m.adverts->reset();
     }
-    if (m.soundMaster) {
-        m.soundMaster->stopBGM();
-        m.soundMaster->stopSEAll();
+    if (m.sound) {
+        m.sound->stopBGM();
+        m.sound->stopSEAll();
     }
     if (m.sceneController && m.titleSceneClass)
         m.sceneController->toScene(*m.titleSceneClass);
@@ -296,20 +305,20 @@ void MainShori::offerResumeInterstitial()
         return;
     }
     Main* m = Main::getInstance();
-    if (!m || !m->adManager)
+    if (!m || !m->adverts)
         return;
-    AdManager& ads = *m->adManager;
-    if (!ads.getChudanFukkiOn() || !ads.isReadyInterAdRectan() || ads._is_disp_jishaZengamen())
+    AdvertService& ads = *m->adverts;
+    if (!ads.isReadyResumeInterstitial())
         return;
     if (m->sceneController && m->sceneController->loading().isShown())
         return;
-    ads._start_interAdMC(InterAdType::CHUDAN);
+    ads.startResumeInterstitial();
 }
 
 void MainShori::exit()
 {
     if (Main* m = Main::getInstance())
         m->exitCallback();
-    BaseClass::exit();
+    main_ = nullptr;
     rt::Application::instance().exit(0);
 }

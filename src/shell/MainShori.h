@@ -1,12 +1,13 @@
 #pragma once
 #include "platform/EventDispatcher.h"
-#include "shell/BaseClass.h"
+#include "platform/Object.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 class AnalyticsService;
+class Main;
 class AttributionService;
 class OptInService;
 class ShareService;
@@ -15,7 +16,7 @@ class ShareService;
 // the whole application (scene, sound, adverts), the reboot to the title after a long absence,
 // and the resume interstitial. Pauses the program makes itself (video adverts, the share sheet)
 // never reboot and never show an advert.
-class MainShori : public BaseClass {
+class MainShori : public rt::Object {
 public:
     static constexpr int rebootMinutes = 15;
 
@@ -27,14 +28,14 @@ public:
     // registration, the advertising id, the attribution SDK) runs before the player has agreed to
     // the consent popup: on a launch without it they wait for the agreement, and a refusal keeps
     // them from ever running.
-    void init(bool enableDebugLog = false);
+    void init();
     // The install measurement of this launch has started (at init, or when the player agreed).
     bool measurementStarted() const { return measurementStarted_; }
     // The advertising-id lookup has completed (the empty text after a failed one).
     void idfaCompletionCallback(const std::string& idfa);
     void deactivate(bool fromSystem = true);
     void activate(bool fromSystem = true);
-    void exit() override;
+    void exit();
     void reboot(Main& main);
 
     bool chudanSystemFlg = false;
@@ -65,10 +66,13 @@ public:
     static VisibleArea computeVisibleArea(int screenW, int screenH, bool windows = false);
 
 private:
+    static bool consentGiven();
+    static void flushStore();
     void makeServices();
     void startMeasurement();
     bool shouldReboot() const;
     void offerResumeInterstitial();
+    Main* main_ = nullptr;
     rt::ListenerId onActivate_ = 0, onDeactivate_ = 0, onExiting_ = 0;
     rt::ListenerId silenceWatcher_ = 0;
     bool measurementStarted_ = false;

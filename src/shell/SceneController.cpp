@@ -1,16 +1,14 @@
 #include "shell/SceneController.h"
 
-#include "ads/AdManager.h"
-#include "ads/VideoAdResult.h"
 #include "platform/Clock.h"
 #include "platform/Stage.h"
-#include "save/MySqlLite.h"
+#include "shell/AdvertService.h"
+#include "shell/AppStore.h"
 #include "shell/BaseLoading.h"
 #include "shell/IFScene.h"
 #include "shell/Main.h"
 #include "shell/MyClickManager.h"
-#include "sound/MySoundManager.h"
-#include "sound/SoundMaster.h"
+#include "shell/SoundService.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,8 +17,8 @@ namespace {
 IFScene* asScene(rt::DisplayObject* o) { return dynamic_cast<IFScene*>(o); }
 } // namespace
 
-SceneController::SceneController(Main& main, AdManager* adManager, InterAdCheck interAdCheckCallback)
-    : main_(main), adManager_(adManager), interAdCheckCallback_(std::move(interAdCheckCallback)), backupStore_(main.so)
+SceneController::SceneController(Main& main, AdvertService* adverts, InterAdCheck interAdCheckCallback)
+    : main_(main), adverts_(adverts), interAdCheckCallback_(std::move(interAdCheckCallback)), backupStore_(main.appStore)
 {
     auto curtain = std::make_unique<Loading>();
     loading_ = curtain.get();
@@ -52,15 +50,14 @@ void SceneController::toScene(const SceneClass& cls)
     targetClass = &cls;
     targetScene.reset();
     // The app's first scene is no change of scene and is not counted.
-    if (beforeClass && adManager_)
-        adManager_->addSceneChangeCnt();
+    if (beforeClass && adverts_)
+        adverts_->addSceneChangeCnt();
     sceneChange();
 }
 
 void SceneController::sceneChange()
 {
     cm_disp_checkFlg = true;
-    currentInterEventTag = InterAdType::SCENE_CHANGE;
     is_start = false;
     swapped_ = false;
     swapTime_ = -1;
@@ -69,9 +66,9 @@ void SceneController::sceneChange()
 
     showInterFlg = false;
     if (interAdCheckCallback_ && interAdCheckCallback_(beforeClass, targetClass))
-        showInterFlg = cm_hairimasu_check();
-    if (adManager_)
-        adManager_->closeAllAdsAndJisha();
+        showInterFlg = adverts_ && adverts_->isReadySceneChangeInterstitial();
+    if (adverts_)
+        adverts_->closeAllAdsAndJisha();
 
     fpsCheckTime = rt::getTimer();
     fpsCnt = 0;
@@ -88,17 +85,8 @@ void SceneController::sceneChange()
         loading_->changeToLoading();
     main_.setChildIndex(*loading_, main_.numChildren() - 1);
     loading_->startFadeOut();
-    if (main_.soundMaster && main_.soundMaster->sm)
-        main_.soundMaster->sm->no_play_del_all();
-}
-
-bool SceneController::cm_hairimasu_check()
-{
-    if (!adManager_ || adManager_->_is_disp_interAdMC())
-        return false;
-    if (adManager_->isReadyInterstitial())
-        return true;
-    return adManager_->isReadyInterAdRectan();
+    if (main_.sound)
+        main_.sound->no_play_del_all();
 }
 
 void SceneController::fpsCheck()
@@ -133,7 +121,7 @@ void SceneController::fpsCheck()
         return;
     }
 
-    if (adManager_ && (adManager_->_is_disp_interAdMC() || adManager_->isPlayingInterstitial())) {
+    if (adverts_ && adverts_->isShowingInterstitial()) {
         loading_->keepFadeOut();
         return;
     }
@@ -198,31 +186,13 @@ void SceneController::swapScenes()
         backupStore_->backupEXE();
     main_.setChildIndex(*loading_, main_.numChildren() - 1);
     loading_->keepFadeOut();
-    if (adManager_ && adManager_->_is_disp_interAdMC())
-        adManager_->interAdKeepTop();
+    if (adverts_)
+        adverts_->keepInterstitialOnTop();
     if (beforeClass && beforeClass == main_.titleSceneClass && main_.onLeaveTitle)
         main_.onLeaveTitle();
 }
 
-bool SceneController::cm_disp_start()
-{
-    if (!adManager_)
-        return false;
-    if (adManager_->isReadyInterstitial()) {
-        rt::WeakRef<SceneController> self(this);
-        adManager_->playInterstitial(
-            currentInterEventTag,
-            [self](const std::string& r) {
-                if (auto* c = self.get())
-                    c->interstitialFinishedCallback(r);
-            },
-            InterAdType::SCENE_CHANGE);
-        return true;
-    }
-    if (adManager_->isReadyInterAdRectan())
-        return adManager_->_start_interAdMC(InterAdType::SCENE_CHANGE);
-    return false;
-}
+bool SceneController::cm_disp_start() { return adverts_ && adverts_->startSceneChangeInterstitial(); }
 
 void SceneController::openCurtain()
 {
@@ -250,23 +220,8 @@ void SceneController::openCurtain()
 
 void SceneController::loadingFinishedCallback()
 {
-    if (adManager_)
-        adManager_->unHideAllAds();
-}
-
-void SceneController::interstitialFinishedCallback(const std::string& result)
-{
-    if (!adManager_)
-        return;
-    if (result == VideoAdResult::FAILED || result == VideoAdResult::TIMEOUT) {
-        if (adManager_->isReadyInterAdRectan())
-            adManager_->_start_interAdMC(InterAdType::SCENE_CHANGE);
-        else
-            adManager_->callInterAdEndCallback();
-        return;
-    }
-    adManager_->callInterAdEndCallback();
-    adManager_->resetInterAdCondition();
+    if (adverts_)
+        adverts_->unHideAllAds();
 }
 
 void SceneController::_chudan()

@@ -11,11 +11,11 @@
 namespace rt {
 class DisplayObject;
 }
-class AdManager;
+class AdvertService;
+class AppStore;
 class BaseLoading;
 class IFScene;
 class Main;
-class MySqlLite;
 
 // Shows one scene at a time and switches scenes behind the transition curtain: the old scene is
 // taken out of play at once, the curtain covers, the old scene is deleted and the new one built
@@ -25,7 +25,7 @@ class SceneController : public rt::Object {
 public:
     using InterAdCheck = std::function<bool(const SceneClass* before, const SceneClass* next)>;
 
-    SceneController(Main& main, AdManager* adManager, InterAdCheck interAdCheckCallback);
+    SceneController(Main& main, AdvertService* adverts, InterAdCheck interAdCheckCallback);
     ~SceneController() override;
 
     void set_fps_ok_per(int percent = 80) { def_fps_ok_per = percent / 100.0; }
@@ -37,10 +37,7 @@ public:
     void toScene(const SceneClass& cls);
     void _chudan();
     void _active();
-    void interstitialFinishedCallback(const std::string& result);
 
-    // The store backed up at every switch (the app-wide store open at creation).
-    void setBackupStore(MySqlLite* store) { backupStore_ = store; }
     // Called after a switch has built its new scene and before it starts (the transfer screens).
     std::function<void()> onBeforeSceneStart;
 
@@ -59,7 +56,6 @@ public:
 
 private:
     void sceneChange();
-    bool cm_hairimasu_check();
     void fpsCheck();
     void swapScenes();
     bool cm_disp_start();
@@ -67,9 +63,10 @@ private:
     void loadingFinishedCallback();
 
     Main& main_;
-    AdManager* adManager_;
+    AdvertService* adverts_;
     InterAdCheck interAdCheckCallback_;
-    MySqlLite* backupStore_ = nullptr;
+    // The store backed up at every switch: the app-wide store open at creation.
+    AppStore* backupStore_ = nullptr;
     BaseLoading* loading_ = nullptr;
 
     std::vector<const SceneClass*> sceneArr;
@@ -95,7 +92,6 @@ private:
 
     bool showInterFlg = false;
     bool cm_disp_checkFlg = false;
-    std::string currentInterEventTag;
     int inter_hairu_flg = 0;
     int inter_hairu_cnt = 0;
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-class AdManager;
 class AnalyticsService;
 class AttributionService;
 class OptInService;
@@ -13,7 +12,7 @@ class ShareService;
 // service, in this order: the launch's attribution registration first thing (once the player has
 // agreed to the consent popup; until then it waits for the agreement), then attribution,
 // analytics, tracking permission and consent (handed the advertising-id callback) and sharing.
-// The start-up fills them in before Main::start; an empty factory makes nothing.
+// The start-up fills them in before it starts; an empty factory makes nothing.
 struct StartupServices {
     std::function<void()> registerAppForAdNetworkAttribution;
     std::function<std::unique_ptr<AttributionService>()> tenjin;
@@ -21,6 +20,4 @@ struct StartupServices {
     std::function<std::unique_ptr<OptInService>(std::function<void(const std::string& idfa)> idfaCompletionCallback)>
         optIn;
     std::function<std::unique_ptr<ShareService>()> share;
-    // Told of the advert façade as soon as Main has made it (the own-advert screens).
-    std::function<void(AdManager&)> adverts;
 };

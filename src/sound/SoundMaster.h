@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/SoundService.h"
 #include "sound/MySoundManager.h"
 #include "sound/SoundSettings.h"
 
@@ -16,7 +17,7 @@ class SoundLibrary;
 // decimal text of its SOUND_ID number with its volume, start offset and laps, and forwards the
 // game's calls by name. The shell pauses, resumes and stops sound through it, the start-up and
 // the settings switch effects and music on and off.
-class SoundMaster {
+class SoundMaster : public SoundService {
 public:
     struct Entry {
         std::int32_t id;
@@ -45,15 +46,15 @@ public:
 
     void playSE(const std::string& name) { sm->playSE(name); }
     void stopSE(const std::string& name) { sm->stopSE(name); }
-    void stopSEAll() { sm->stopSEAll(); }
+    void stopSEAll() override { sm->stopSEAll(); }
     void playBGM(const std::string& name) { sm->playBGM(name); }
     void playFadeBGM(const std::string& name, double msec = 1000) { sm->playFadeBGM(name, msec); }
-    void stopBGM() { sm->stopBGM(); }
+    void stopBGM() override { sm->stopBGM(); }
     void stopFadeBGM(double msec = 1000) { sm->stopFadeBGM(msec); }
-    void chudanBGM() { sm->chudanBGM(); }
-    void chudanSEAll() { sm->chudanSEAll(); }
-    void rePlayBGM() { sm->rePlayBGM(); }
-    void rePlaySEAll() { sm->rePlaySEAll(); }
+    void chudanBGM() override { sm->chudanBGM(); }
+    void chudanSEAll() override { sm->chudanSEAll(); }
+    void rePlayBGM() override { sm->rePlayBGM(); }
+    void rePlaySEAll() override { sm->rePlaySEAll(); }
     void volOffBGM() { sm->volOffBGM(); }
     void volOnBGM() { sm->volOnBGM(); }
     void volOffSE() { sm->volOffSE(); }
@@ -62,13 +63,19 @@ public:
     void clearBGM(const std::string& name) { sm->clearBGM(name); }
     void clearSEAll() { sm->clearSEAll(); }
     void clearBGMAll() { sm->clearBGMAll(); }
+    // Stops every sound that is not playing now (at a change of scene).
+    void no_play_del_all() override
+    {
+        if (sm)
+            sm->no_play_del_all();
+    }
 
     // Makes every asset ahead of its first play on a worker thread (our synthesised sounds only).
     void prepareAssets();
 
     // All sound output of the platform: a device pause while the app is away.
-    void stopAllOutput();
-    void startAllOutput();
+    void stopAllOutput() override;
+    void startAllOutput() override;
 
 private:
     rt::AudioDevice* device_;

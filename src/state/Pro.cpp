@@ -291,6 +291,12 @@ const SushinetaPrm* Pro::getSushinetaPrm(int32_t no) const
     return nullptr;
 }
 
+const std::string* Pro::sushiId(int32_t no) const
+{
+    const SushinetaPrm* prm = getSushinetaPrm(no);
+    return prm ? &prm->id() : nullptr;
+}
+
 std::optional<std::vector<int32_t>> Pro::getZokuseiSushiNoArray(int32_t id) const
 {
     if (id < 0 || id >= SUSHI_ZOKUSEI_NUM)

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/PictureTables.h"
 #include "state/SushinetaPrm.h"
 
 #include <array>
@@ -13,7 +14,7 @@
 // Table texts come through two injected sources so that where they are kept can change without
 // touching the parsers: one for the five typed-in tables (by table name), one for the shipped
 // text files (by file name).
-class Pro {
+class Pro : public PictureTables {
 public:
     using TextSource = std::function<std::string(const std::string& name)>;
 
@@ -159,6 +160,15 @@ public:
     std::string getTicketId(int32_t no) const;
     std::string getTicketName(int32_t no) const;
     std::string getTicketDetail(int32_t no) const;
+    // PictureTables: the tables as the picture store and the piece factory read them.
+    int32_t plateCount() const override { return PLATE_TYPE_NUM; }
+    std::string plateName(int32_t no) const override { return getPlateName(no); }
+    int32_t achievementCount() const override { return ACHIEVEMENT_NUM(); }
+    int32_t ticketCount() const override { return TICKET_TYPE_NUM(); }
+    std::string ticketId(int32_t no) const override { return getTicketId(no); }
+    int32_t sushiNoMin() const override { return MERGE_LV_MIN; }
+    int32_t sushiNoMax() const override { return MERGE_LV_MAX; }
+    const std::string* sushiId(int32_t no) const override;
     static uint32_t getMergeLvMaxAtMode(uint32_t mode)
     {
         return mode == GAMEMODE_NORMAL ? MERGE_LV_MAX_NORMAL : MERGE_LV_MAX_KIWAMI;

@@ -84,7 +84,7 @@ struct AppFixture : ::testing::Test {
         stage = std::make_unique<rt::Stage>();
         main = &stage->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main);
-        main->start();
+        AppStartup::start(*main);
         waitForScene(main->scenes.title);
     }
     void shutdown()

@@ -68,11 +68,13 @@ struct FacadeFixture : ::testing::Test {
         main->mainShori = shori.get();
         ads = std::make_unique<AdManager>();
         main->adManager = ads.get();
+        main->adverts = ads.get();
         main->analytics = &analytics;
     }
     void TearDown() override
     {
         main->adManager = nullptr;
+        main->adverts = nullptr;
         main->analytics = nullptr;
         ads.reset();
         main->mainShori = nullptr;

@@ -50,7 +50,7 @@ struct Pacing : ::testing::Test {
         stage = std::make_unique<rt::Stage>();
         main = &stage->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main);
-        main->start();
+        AppStartup::start(*main);
         main->analytics = &analytics;
         waitFor(main->scenes.title);
         main->stm->states().newestSushiNo(5);
@@ -178,7 +178,7 @@ TEST_F(Pacing, WithoutConsentNoAdvertEverShows)
     stage = std::make_unique<rt::Stage>();
     main = &stage->addChild(std::make_unique<Main>());
     AppStartup::registerAll(*main);
-    main->start();
+    AppStartup::start(*main);
     main->analytics = &analytics;
     waitFor(main->scenes.title);
     main->stm->states().newestSushiNo(5);

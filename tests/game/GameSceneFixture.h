@@ -84,7 +84,7 @@ protected:
         main = &stage->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main);
         main->onSceneStart = [this](const SceneClass& c) { started.push_back(c.name); };
-        main->start();
+        AppStartup::start(*main);
         runUntil([this] { return main->sceneController->isStarted(); });
         putConsentAway();
     }

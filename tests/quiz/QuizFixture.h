@@ -54,7 +54,7 @@ struct QuizFixture : ::testing::Test {
         stage = std::make_unique<rt::Stage>();
         main = &stage->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main);
-        main->start();
+        AppStartup::start(*main);
         frames(12);
         // A fresh install asks for consent at the title (and at every title until answered):
         // agree, as a player would.

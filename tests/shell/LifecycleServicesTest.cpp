@@ -76,6 +76,7 @@ struct LifecycleServices : ::testing::Test {
         stage = std::make_unique<rt::Stage>();
         main = &stage->addChild(std::make_unique<Main>());
         main->so = &MySqlLite::getLocal("nabelune");
+        main->appStore = main->so;
         StartupServices& s = main->startupServices;
         s.registerAppForAdNetworkAttribution = [this] { log.push_back("register launch"); };
         s.tenjin = [this] { return std::make_unique<Attribution>(&log); };

@@ -104,6 +104,7 @@ struct Lifecycle : ::testing::Test {
         stage = std::make_unique<rt::Stage>();
         main = &stage->addChild(std::make_unique<Main>());
         main->so = &MySqlLite::getLocal("nabelune");
+        main->appStore = main->so;
         shori = std::make_unique<MainShori>();
         main->mainShori = shori.get();
         shori->init();

@@ -1,3 +1,4 @@
+#include "app/AppServices.h"
 #include "app/AppStartup.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -54,7 +55,7 @@ struct StartUp : ::testing::Test {
         stage = std::make_unique<rt::Stage>();
         main = &stage->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main);
-        main->start();
+        AppStartup::start(*main);
     }
     void frames(int n)
     {
@@ -150,33 +151,34 @@ TEST_F(StartUp, InterstitialPacingFollowsTheRulesInOrder)
     const SceneClass* game = &GameScene::sceneClass();
     const SceneClass* quiz = &QuizScene::sceneClass();
     const SceneClass* kiwami = &KiwamiScene::sceneClass();
+    InterAdPacing& pacing = dynamic_cast<AppServices&>(*main->services()).pacing();
     main->stm->states().newestSushiNo(2);
-    EXPECT_FALSE(main->interAdCheckCallback(game, game)); // the newest sushi is below 3
+    EXPECT_FALSE(pacing.interAdCheckCallback(game, game)); // the newest sushi is below 3
     main->stm->states().newestSushiNo(3);
     struct Case {
         const SceneClass* before;
         const SceneClass* next;
     };
     for (auto c : {Case{nullptr, game}, Case{title, quiz}, Case{game, title}, Case{game, kiwami}, Case{title, game}})
-        EXPECT_FALSE(main->interAdCheckCallback(c.before, c.next));
+        EXPECT_FALSE(pacing.interAdCheckCallback(c.before, c.next));
     main->adInterCancelTime = main->getGameTime() - 19999;
-    EXPECT_FALSE(main->interAdCheckCallback(game, game));
+    EXPECT_FALSE(pacing.interAdCheckCallback(game, game));
     main->adInterCancelTime = main->getGameTime() - 20000;
     main->soundMaster_capsule->playFadeBGM(2);
     ASSERT_EQ(main->soundMaster->sm->nowBGM(), "2");
     main->quizAdCounter = 4;
-    EXPECT_TRUE(main->interAdCheckCallback(quiz, title)); // the first allowed one, however soon
+    EXPECT_TRUE(pacing.interAdCheckCallback(quiz, title)); // the first allowed one, however soon
     EXPECT_EQ(main->quizAdCounter, 0);
     frames(30); // the music fades out over a second
     EXPECT_EQ(main->soundMaster->sm->nowBGM(), "");
-    EXPECT_FALSE(main->interAdCheckCallback(game, game)); // under 30 s since the clock started
+    EXPECT_FALSE(pacing.interAdCheckCallback(game, game)); // under 30 s since the clock started
     for (auto [counter, want] : std::vector<std::pair<int, bool>>{{6, true}, {5, false}, {0, true}}) {
         main->quizAdCounter = counter;
-        EXPECT_EQ(main->interAdCheckCallback(quiz, quiz), want) << counter;
+        EXPECT_EQ(pacing.interAdCheckCallback(quiz, quiz), want) << counter;
     }
     clock.advance(30000);
-    EXPECT_TRUE(main->interAdCheckCallback(game, game));
-    EXPECT_EQ(main->interDispCnt(), 2);
+    EXPECT_TRUE(pacing.interAdCheckCallback(game, game));
+    EXPECT_EQ(pacing.interDispCnt(), 2);
 }
 
 } // namespace

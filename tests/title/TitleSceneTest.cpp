@@ -113,7 +113,7 @@ TEST_F(TitleScreen, TheConsentDialogComesFirstAndTheBannerOnlyWithoutIt)
         stage = std::make_unique<rt::Stage>();
         main = &stage->addChild(std::make_unique<Main>());
         AppStartup::registerAll(*main);
-        main->start();
+        AppStartup::start(*main);
         int asked = 0;
         if (c.service)
             main->mainShori->optIn = std::make_unique<Consent>(&asked, c.dialogOpens);

@@ -24,6 +24,7 @@
 #include "shell/BitmapDataMaster.h"
 #include "shell/MCFactory.h"
 #include "shell/Main.h"
+#include "state/Pro.h"
 
 namespace PieceLibrary {
 
@@ -82,7 +83,12 @@ void registerWithShell()
         return plate;
     };
     MCFactory::setPieceMakers(std::move(makers));
-    BitmapDataMaster::setArtist({&PieceArt::registerAll, &PieceArt::drawNamed});
+    // The drawings read the sushi rows' kinds too, which only the game's own tables have.
+    auto registerAll = [](rt::SymbolLibrary& lib, const PictureTables& tables) {
+        if (auto* pro = dynamic_cast<const Pro*>(&tables))
+            PieceArt::registerAll(lib, *pro);
+    };
+    BitmapDataMaster::setArtist({registerAll, &PieceArt::drawNamed});
 }
 
 rt::SymbolLibrary& get()

@@ -1,14 +1,13 @@
 #pragma once
 #include "platform/Object.h"
-
 #include "save/SaveValue.h"
 
 #include <string>
 
 class Main;
 
-// The base of the long-lived services: their link to the application object, an active flag
-// that follows suspend and resume, app-wide store helpers and a log facade that prints nothing.
+// The base of the adverts' long-lived services: their link to the application object, an active
+// flag that follows suspend and resume, app-wide store helpers and a log facade that prints nothing.
 class BaseClass : public rt::Object {
 public:
     explicit BaseClass(std::string name, bool enableDebugLog = false);

@@ -1,4 +1,4 @@
-#include "shell/BaseClass.h"
+#include "ads/BaseClass.h"
 
 #include "save/MySqlLite.h"
 #include "shell/Main.h"
