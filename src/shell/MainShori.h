@@ -7,14 +7,15 @@
 #include <string>
 
 class AnalyticsService;
-class Main;
 class AttributionService;
+class Main;
 class OptInService;
 class ShareService;
 
 // The lifecycle service: platform set-up and the visible area at start-up; suspend and resume of
-// the whole application (scene, sound, adverts), the reboot to the title after a long absence,
-// and the resume interstitial. Pauses the program makes itself (video adverts, the share sheet)
+// the whole application (scene, sound, adverts, through the application object's AppStore,
+// SoundService and AdvertService), the reboot to the title after a long absence, and the resume
+// interstitial. Pauses the program makes itself (video adverts, the share sheet)
 // never reboot and never show an advert.
 class MainShori : public rt::Object {
 public:
