@@ -69,6 +69,33 @@ TEST_F(MySqlLiteTest, ValuesSurviveARestartInTheirReadBackForms)
     EXPECT_EQ(*again.data["v"].get<VecI>(), (VecI{3, -1, 0}));
 }
 
+// The shell reads the app-wide store through AppStore: numbers the way the game's readers take
+// them (stored texts by their numeric reading), its default only where nothing is stored.
+TEST_F(MySqlLiteTest, TheShellsNumbersReadStoredValuesAndFallBackOnlyOnNothing)
+{
+    auto& so = MySqlLite::getLocal(PREFIX);
+    AppStore& store = so;
+    store.setNumber("lastAppData", 1798372800);
+    so.data["zero"] = 0;
+    so.data["text"] = "12.5";
+    so.data["word"] = "yes";
+    so.data["nothing"] = SaveValue::null();
+    so.data["undefined"] = SaveValue();
+    EXPECT_EQ(store.number("nothing", -1), -1);
+    EXPECT_EQ(store.number("undefined", -1), -1);
+    store.flush();
+
+    AppStore& again = restart();
+    struct Case {
+        const char* key;
+        double want;
+    };
+    for (auto c : {Case{"lastAppData", 1798372800}, Case{"zero", 0}, Case{"text", 12.5}, Case{"nothing", -1},
+                   Case{"never written", -1}})
+        EXPECT_EQ(again.number(c.key, -1), c.want) << c.key;
+    EXPECT_TRUE(std::isnan(again.number("word", -1)));
+}
+
 TEST_F(MySqlLiteTest, FlushWritesOnlyChangedKeysInOneTransaction)
 {
     auto& so = MySqlLite::getLocal(PREFIX);

@@ -5,12 +5,14 @@
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
 #include "save/MySqlLite.h"
+#include "shell/AdvertService.h"
 #include "shell/MainShori.h"
 #include "shell/MyClickManager.h"
 #include "shell/Main.h"
 #include "shell/IFScene.h"
 #include "shell/OSInfo.h"
 #include "shell/ShareService.h"
+#include "shell/SoundService.h"
 #include "shell/SceneController.h"
 #include "platform/Sprite.h"
 
@@ -84,6 +86,41 @@ public:
     void _fukki() override {}
     void _chudan() override {}
     void _active() override {}
+};
+
+using Log = std::vector<std::string>;
+
+// The sound and the adverts as the lifecycle reaches them, recorded in one log.
+struct RecordingSound : SoundService {
+    explicit RecordingSound(Log& l) : log(l) {}
+    Log& log;
+    void chudanBGM() override { log.push_back("sound:chudanBGM"); }
+    void chudanSEAll() override { log.push_back("sound:chudanSEAll"); }
+    void rePlayBGM() override { log.push_back("sound:rePlayBGM"); }
+    void rePlaySEAll() override { log.push_back("sound:rePlaySEAll"); }
+    void stopBGM() override { log.push_back("sound:stopBGM"); }
+    void stopSEAll() override { log.push_back("sound:stopSEAll"); }
+    void stopAllOutput() override { log.push_back("sound:stopAllOutput"); }
+    void startAllOutput() override { log.push_back("sound:startAllOutput"); }
+    void no_play_del_all() override { log.push_back("sound:no_play_del_all"); }
+};
+
+struct RecordingAdverts : AdvertService {
+    explicit RecordingAdverts(Log& l) : log(l) {}
+    Log& log;
+    void addSceneChangeCnt() override { log.push_back("ads:count"); }
+    bool isReadySceneChangeInterstitial() override { return false; }
+    bool isShowingInterstitial() const override { return false; }
+    void keepInterstitialOnTop() override {}
+    bool startSceneChangeInterstitial() override { return false; }
+    void hideAllAds() override { log.push_back("ads:hideAllAds"); }
+    void unHideAllAds() override { log.push_back("ads:unHideAllAds"); }
+    void closeAllAdsAndJisha() override { log.push_back("ads:closeAllAdsAndJisha"); }
+    void reset() override { log.push_back("ads:reset"); }
+    void onActivate() override { log.push_back("ads:onActivate"); }
+    void setIDFA(const std::string& idfa) override { log.push_back("ads:setIDFA " + idfa); }
+    bool isReadyResumeInterstitial() override { return true; }
+    void startResumeInterstitial() override { log.push_back("ads:startResumeInterstitial"); }
 };
 
 struct Lifecycle : ::testing::Test {
@@ -219,3 +256,50 @@ TEST_F(Lifecycle, RebootNeedsFifteenMinutesAwayAfterAPlatformSuspend)
     main->sceneController = nullptr;
 }
 
+
+TEST_F(Lifecycle, SuspendResumeAndRebootReachTheSoundAndTheAdvertsInTheirOrder)
+{
+    Log log;
+    RecordingSound sound(log);
+    RecordingAdverts ads(log);
+    main->sound = &sound;
+    main->adverts = &ads;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(1000.0 / 24);
+            stage->runFrame();
+        }
+    };
+    struct Case {
+        const char* away;
+        double ms;
+        Log suspend;
+        Log resume;
+    };
+    const Log suspend{"sound:chudanBGM", "sound:chudanSEAll", "ads:hideAllAds", "sound:stopAllOutput"};
+    const Case cases[] = {
+        {"a minute", 60000, suspend,
+         {"sound:startAllOutput", "sound:rePlayBGM", "sound:rePlaySEAll", "ads:onActivate", "ads:unHideAllAds",
+          "ads:startResumeInterstitial"}},
+        // The reboot ends the adverts and the sound and offers no resume interstitial.
+        {"fifteen minutes", 900000, suspend,
+         {"sound:startAllOutput", "sound:rePlayBGM", "sound:rePlaySEAll", "ads:onActivate", "ads:unHideAllAds",
+          "ads:closeAllAdsAndJisha", "ads:reset", "sound:stopBGM", "sound:stopSEAll"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.away);
+        log.clear();
+        shori->deactivate(false);
+        EXPECT_EQ(log, c.suspend);
+        log.clear();
+        clock.advance(c.ms);
+        shori->activate(false);
+        EXPECT_EQ(log, c.resume);
+        frames(2);
+    }
+    log.clear();
+    shori->idfaCompletionCallback("id-1");
+    EXPECT_EQ(log, (Log{"ads:setIDFA id-1"}));
+    main->sound = nullptr;
+    main->adverts = nullptr;
+}

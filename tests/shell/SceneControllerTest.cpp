@@ -2,6 +2,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
+#include "shell/AdvertService.h"
 #include "shell/BaseLoading.h"
 #include "shell/IFScene.h"
 #include "shell/Main.h"
@@ -40,6 +41,35 @@ public:
         static const SceneClass c{"RecScene" + std::to_string(N), [] { return std::make_unique<RecScene<N>>(); }};
         return c;
     }
+};
+
+// The adverts as the scene controller asks for them, recorded; an interstitial it starts stays on
+// the screen until the test takes it off.
+struct RecordingAdverts : AdvertService {
+    bool started = false;
+    bool showing = false;
+    void addSceneChangeCnt() override { note("ads:count"); }
+    bool isReadySceneChangeInterstitial() override
+    {
+        note("ads:ready?");
+        return true;
+    }
+    bool isShowingInterstitial() const override { return showing; }
+    void keepInterstitialOnTop() override { note("ads:keepOnTop"); }
+    bool startSceneChangeInterstitial() override
+    {
+        note("ads:start");
+        started = showing = true;
+        return true;
+    }
+    void hideAllAds() override { note("ads:hide"); }
+    void unHideAllAds() override { note("ads:unHide"); }
+    void closeAllAdsAndJisha() override { note("ads:closeAll"); }
+    void reset() override { note("ads:reset"); }
+    void onActivate() override { note("ads:onActivate"); }
+    void setIDFA(const std::string&) override { note("ads:setIDFA"); }
+    bool isReadyResumeInterstitial() override { return false; }
+    void startResumeInterstitial() override { note("ads:startResume"); }
 };
 
 struct SceneSwitch : ::testing::Test {
@@ -222,3 +252,35 @@ TEST_F(SceneSwitch, SuspendedFramesAreNotCounted)
 }
 
 } // namespace
+
+TEST_F(SceneSwitch, TheInterstitialOfAChangeOfSceneShowsBehindTheShutCurtain)
+{
+    RecordingAdverts ads;
+    sc = std::make_unique<SceneController>(*main, &ads,
+                                           [](const SceneClass* before, const SceneClass*) { return before != nullptr; });
+    sc->registScence(RecScene<1>::cls());
+    sc->registScence(RecScene<2>::cls());
+    sc->toScene(RecScene<1>::cls());
+    for (int i = 0; i < 40; ++i)
+        step();
+    sc->toScene(RecScene<2>::cls());
+    for (int i = 0; i < 60 && !ads.started; ++i)
+        step();
+    ASSERT_TRUE(ads.started);
+    for (int i = 0; i < 30; ++i)
+        step();
+    EXPECT_EQ(frameOf("S2:_start"), -1) << "the new scene waits while the advert is on the screen";
+    EXPECT_TRUE(sc->loading().isShown());
+    ads.showing = false;
+    for (int i = 0; i < 40; ++i)
+        step();
+    std::vector<std::string> events;
+    for (auto& l : log)
+        if (l[0] != 'f')
+            events.push_back(l);
+    // The app's first scene is no change: it is not counted and asks for no interstitial.
+    EXPECT_EQ(events, (std::vector<std::string>{"ads:closeAll", "S1:built", "ads:keepOnTop", "S1:_start", "ads:unHide",
+                                                "S1:_remove", "ads:count", "ads:ready?", "ads:closeAll", "S1:_delete",
+                                                "S2:built", "ads:keepOnTop", "ads:start", "S2:_start", "ads:unHide"}));
+    EXPECT_FALSE(sc->loading().visible);
+}
