@@ -53,18 +53,18 @@ void MyShare::shareInstagram(std::shared_ptr<rt::BitmapData> picture)
     if (!picture || !OSInfo::isIos() ||
         !sheet.isAppInstalled(INSTAGRAM_ANDROID_PACKAGE, AppConfig::instance().instagramUrlScheme))
         return;
+    // NOTE: the pause comes before the picture is encoded and written: both run off the frame
+    // thread, and the sheet's close (or its failure) resumes the game as for any other share.
+    rt::ShareService::Options options;
+    options.packageName = INSTAGRAM_IOS_PACKAGE;
+    options.documentType = INSTAGRAM_DOCUMENT_TYPE;
+    pause();
+    bool opened = false;
     try {
-        std::vector<unsigned char> jpeg = picture->encodeJPEG(INSTAGRAM_JPEG_QUALITY);
-        std::string path = rt::Files::appStorage(INSTAGRAM_FILE);
-        if (jpeg.empty() || !rt::Files::writeFile(path, jpeg))
-            return;
-        rt::ShareService::Options options;
-        options.packageName = INSTAGRAM_IOS_PACKAGE;
-        options.documentType = INSTAGRAM_DOCUMENT_TYPE;
-        pause();
-        if (!sheet.shareFile(path, "", "", options))
-            resume();
+        opened = sheet.shareJpegFile(picture, INSTAGRAM_JPEG_QUALITY, rt::Files::appStorage(INSTAGRAM_FILE), options);
     } catch (...) {
-        resume();
+        opened = false;
     }
+    if (!opened)
+        resume();
 }

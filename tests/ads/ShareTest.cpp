@@ -134,15 +134,19 @@ TEST_F(Share, APictureGoesToThePhotoAppOnlyOnIosWithTheAppInstalled)
         EXPECT_EQ(r.text, "");
         ASSERT_TRUE(sheetClosed());
         EXPECT_EQ(main->chudanFlg, 0);
-        // A second share leaves only its own picture in the file.
+        EXPECT_TRUE(std::filesystem::exists(sheet.records()[0].sharedFile)) << "the written file is what was handed over";
+        // A second share, asked before the first is written, still leaves only its own picture
+        // in the file: the writes run in the order asked.
+        PopShare::shareImage(picture(48, 40, 0xFF66CC33));
         PopShare::shareImage(picture(32, 20, 0xFF3366CC));
+        ASSERT_TRUE(sheetClosed());
+        EXPECT_EQ(main->chudanFlg, 0);
         std::vector<unsigned char> bytes;
         ASSERT_TRUE(rt::Files::readFile(file, bytes));
         ASSERT_GT(bytes.size(), 2u);
         EXPECT_EQ(bytes[0], 0xFF);
         EXPECT_EQ(bytes[1], 0xD8);
         EXPECT_EQ(jpegSize(bytes), std::make_pair(32, 20));
-        ASSERT_TRUE(sheetClosed());
         freshData();
     }
 }

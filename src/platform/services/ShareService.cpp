@@ -117,6 +117,36 @@ bool ShareService::shareFile(const std::string& path, const std::string& title, 
     return true;
 }
 
+bool ShareService::shareJpegFile(const std::shared_ptr<const BitmapData>& picture, int quality, const std::string& path,
+                                 const Options& options)
+{
+    if (!behaviour_.supported || !picture)
+        return false;
+    Record r;
+    r.hadPicture = true;
+    r.options = options;
+    r.pictureFile = path;
+    std::string name = std::filesystem::path(path).filename().string();
+    r.sharedFile = nextName(("-" + name).c_str());
+    std::string to = options.packageName.empty() ? "the receiving app" : options.packageName;
+    StandInNotice::show(NOTICE_TITLE, {"Handing " + name + " to " + to + " …"});
+    auto job = [copy = picture->clone(), quality, path, shared = r.sharedFile]() -> std::string {
+        auto bytes = copy->encodeJPEG(quality);
+        if (bytes.empty())
+            return "the picture could not be encoded";
+        std::string error;
+        if (!Files::writeFile(path, bytes, &error))
+            return error;
+        return Files::copy(path, shared, &error) ? "" : error;
+    };
+    keep(std::move(r), std::move(job), [to](const Record& done) {
+        if (!done.error.empty())
+            return std::vector<std::string>{"Not handed to " + to + ": " + done.error};
+        return std::vector<std::string>{"Picture saved: " + done.pictureFile, "Handed to " + to + " as " + done.sharedFile};
+    });
+    return true;
+}
+
 void ShareService::keep(Record r, ShareWriter::Job job, std::function<std::vector<std::string>(const Record&)> said)
 {
     records_.push_back(std::move(r));

@@ -65,6 +65,12 @@ public:
     // Hands a file to the app the options name.
     bool shareFile(const std::string& path, const std::string& title, const std::string& message,
                    const Options& options);
+    // Encodes the picture as a JPEG, writes it to `path` (replacing the file) and hands that file
+    // to the app the options name, with an empty title and message: the encoding and the writes run
+    // on the writer, in the order asked, so two shares in a row leave the second picture at `path`.
+    // The picture is copied. False (nothing written, nothing notified) when sharing is not supported.
+    bool shareJpegFile(const std::shared_ptr<const BitmapData>& picture, int quality, const std::string& path,
+                       const Options& options);
 
     const std::vector<Record>& records() const { return records_; }
     // <app storage>/shares

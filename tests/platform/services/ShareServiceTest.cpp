@@ -246,3 +246,32 @@ TEST_F(ShareServiceTest, AFileShareHandsOverACopyWithItsOptions)
     EXPECT_EQ(copy, "jpeg bytes");
     EXPECT_TRUE(share.records().at(1).sharedFile.empty());
 }
+
+TEST_F(ShareServiceTest, APictureSharedAsAFileIsWrittenOffTheCallAndHandedOverOnceWritten)
+{
+    ShareService::Options options{"com.example.photos", "com.example.photo"};
+    std::string path = dir / "image.igo";
+    auto p = picture();
+    ASSERT_TRUE(share.shareJpegFile(p, 100, path, options));
+    // Drawn over at once, as a screen capture is reused: the file still holds what was shared.
+    p->fillRect({0, 0, 20, 10}, 0xFF000000);
+    ASSERT_TRUE(allFinished());
+    EXPECT_EQ(seen, (std::vector<std::string>{ShareService::COMPLETE, ShareService::CLOSED}));
+    const auto& r = share.records()[0];
+    EXPECT_EQ(r.options.packageName, "com.example.photos");
+    EXPECT_EQ(r.text, "");
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(Files::readFile(path, bytes));
+    EXPECT_EQ(bytes, picture()->encodeJPEG(100)) << "the picture as it was shared";
+    EXPECT_TRUE(Files::exists(r.sharedFile));
+    EXPECT_NE(notice().find("Handed to com.example.photos"), std::string::npos) << notice();
+
+    // A file that cannot be written hands nothing over and says why.
+    seen.clear();
+    ASSERT_TRUE(Files::writeText(dir / "blocked", "a file where the folder should be"));
+    ASSERT_TRUE(share.shareJpegFile(p, 100, dir / "blocked/image.igo", options));
+    ASSERT_TRUE(allFinished());
+    EXPECT_EQ(seen, (std::vector<std::string>{ShareService::FAILED, ShareService::CLOSED}));
+    EXPECT_TRUE(share.records()[1].sharedFile.empty());
+    EXPECT_NE(notice().find("Not handed to com.example.photos"), std::string::npos) << notice();
+}
