@@ -26,6 +26,15 @@ std::vector<std::string> heapRegionFlags()
     return flags;
 }
 
+// The address sanitizer serves every block from an allocator of its own, outside the C library's
+// heap: there is no heap to mark or to trim.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool HEAP_IS_THE_C_LIBRARYS = false;
+#else
+constexpr bool HEAP_IS_THE_C_LIBRARYS = true;
+#endif
+constexpr const char* OTHER_ALLOCATOR = "the address sanitizer's allocator serves the memory";
+
 bool pagesOnRequest()
 {
     std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
@@ -35,6 +44,8 @@ bool pagesOnRequest()
 
 TEST(LargePageHeap, TheWholeHeapAsksForLargePagesWhatItGrewByToo)
 {
+    if (!HEAP_IS_THE_C_LIBRARYS)
+        GTEST_SKIP() << OTHER_ALLOCATOR;
     if (!pagesOnRequest())
         GTEST_SKIP() << "this system gives large pages to every program or to none";
     auto allMarked = [] {
@@ -68,6 +79,8 @@ long residentKb()
 
 TEST(LargePageHeap, MemoryFreedInTheMiddleOfTheHeapGoesBackToTheSystem)
 {
+    if (!HEAP_IS_THE_C_LIBRARYS)
+        GTEST_SKIP() << OTHER_ALLOCATOR;
     // 32 MB in blocks the heap serves, then all freed but the last, which keeps the heap's top.
     std::vector<std::unique_ptr<char[]>> blocks;
     for (int i = 0; i < 2000; ++i) {

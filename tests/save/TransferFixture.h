@@ -37,10 +37,12 @@ protected:
         rt::setClock(nullptr);
     }
 
-    // Runs the frame thread's hand-over and timers until `done` holds (a few real seconds at most).
+    // Runs the frame thread's hand-over and timers until `done` holds. The real-time bound only
+    // ends a test that hangs: the oversized replies take seconds under the sanitizers on a busy
+    // machine, and every time-out of the transfer itself runs on the virtual clock.
     bool pump(const std::function<bool()>& done)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end)
                 return false;
