@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-MySound::MySound(MySoundManager& owner, std::string name, std::string asset, double startTime_, int loops_, double defVol_)
+MySound::MySound(MySoundManager& owner, std::string name, std::string asset, double startTime_, int loops_, double defVol_,
+                 Kind kind)
     : startTime(startTime_), loops(std::max(1, loops_)), defVol(defVol_), owner_(owner), name_(std::move(name)),
-      asset_(std::move(asset))
+      asset_(std::move(asset)), kind_(kind)
 {
 }
 
@@ -52,10 +53,17 @@ void MySound::markStarted()
 
 void MySound::_play(double msec)
 {
-    if (!sound_ && owner_.library())
-        sound_ = owner_.library()->load(asset_);
+    bool pending = false;
+    if (!sound_ && owner_.library()) {
+        // A recording is locked to the run's clock: what it holds must not hang on how fast the
+        // track is made, so it waits for it (made on the library's worker all the same).
+        rt::AudioDevice* d = owner_.device();
+        bool wait = kind_ == Kind::Effect || (d && d->output() == rt::AudioDevice::Output::Recording);
+        sound_ = wait ? owner_.library()->load(asset_) : owner_.library()->loadWhenReady(asset_, pending);
+    }
     // NOTE: a replay stops only the channel; the entry stays loaded and in the effect cache.
     closeChannel();
+    waiting_.reset();
     double vol;
     if (offFlg == 1) {
         vol = 0;
@@ -80,18 +88,62 @@ void MySound::_play(double msec)
     rePlayFlg = 0;
     markStarted();
     soundTran = vol;
+    rt::VoiceStart s;
+    s.startMs = resume ? chudan_position : startTime;
+    s.lapStartMs = startTime;
+    s.laps = loops;
+    if (pending && owner_.device()) {
+        waiting_ = s;
+        waitingSince_ = rt::clock().monotonicMs();
+        playFlg = 1;
+        return;
+    }
     if (!sound_ || !owner_.device()) {
         // A missing asset (or no device at all) leaves the entry silent and not playing.
         playFlg = 0;
         return;
     }
-    rt::VoiceStart s;
-    s.startMs = resume ? chudan_position : startTime;
-    s.lapStartMs = startTime;
-    s.laps = loops;
-    s.gain = owner_.isMuted() ? 0 : vol;
+    openChannel(s);
+}
+
+void MySound::openChannel(const rt::VoiceStart& start)
+{
+    rt::VoiceStart s = start;
+    s.gain = owner_.isMuted() ? 0 : soundTran;
     soundChannel_ = owner_.device()->play(sound_, s, [this](const rt::VoiceNotice& n) { onNotice(n); }, guard_);
     playFlg = 1;
+}
+
+void MySound::startWhenReady()
+{
+    if (!waiting_ || !owner_.library())
+        return;
+    bool pending = false;
+    sound_ = owner_.library()->loadWhenReady(asset_, pending);
+    if (pending)
+        return;
+    rt::VoiceStart s = *waiting_;
+    waiting_.reset();
+    if (!sound_ || !owner_.device()) {
+        playFlg = 0;
+        return;
+    }
+    // In step with the start that was asked for: the track plays from where it would be by now
+    // (a wait past its end goes round its loop, the laps counted). The volume is the one the
+    // entry has by now: switches, mutes and a fade asked for meanwhile hold from here, and a
+    // fade steps with the playhead from where it starts.
+    double length = sound_->lengthMs();
+    double at = s.startMs + std::max(0.0, rt::clock().monotonicMs() - waitingSince_);
+    if (at >= length && length > s.lapStartMs) {
+        double lap = length - s.lapStartMs;
+        double over = std::floor((at - length) / lap) + 1;
+        at = s.lapStartMs + std::fmod(at - length, lap);
+        s.laps = std::max(1, s.laps - int(std::min(over, double(s.laps - 1))));
+    }
+    s.startMs = std::min(at, std::max(0.0, length - 1));
+    markStarted();
+    soundTran = runningVolume();
+    openChannel(s);
 }
 
 void MySound::onNotice(const rt::VoiceNotice& n)
@@ -117,6 +169,10 @@ void MySound::_stop()
     chudanFlg = 0;
     loop_cnt = 0;
     fadeFlg = FADE_NONE;
+    // A track stopped before its data came was still at its start.
+    if (waiting_)
+        chudan_position = waiting_->startMs;
+    waiting_.reset();
     if (soundChannel_ && owner_.device()) {
         double p = owner_.device()->positionMs(soundChannel_);
         if (p >= 0)

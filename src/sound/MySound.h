@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,19 @@ class MySoundManager;
 // state, read by the engine and by tests.
 class MySound {
 public:
-    MySound(MySoundManager& owner, std::string name, std::string asset, double startTime, int loops, double defVol);
+    // A music track's data may still be in the making when it starts: it then counts as playing
+    // and opens its channel once the data is there (see startWhenReady).
+    enum class Kind { Effect, Music };
+    MySound(MySoundManager& owner, std::string name, std::string asset, double startTime, int loops, double defVol,
+            Kind kind = Kind::Effect);
     ~MySound();
     MySound(const MySound&) = delete;
     MySound& operator=(const MySound&) = delete;
 
     const std::string& name() const { return name_; }
     const std::string& asset() const { return asset_; }
-    bool loaded() const { return sound_ != nullptr; }
+    // Holds its sound, or waits for it to be made.
+    bool loaded() const { return sound_ != nullptr || waiting_.has_value(); }
     bool hasChannel() const { return soundChannel_ != 0; }
     rt::VoiceId soundChannel() const { return soundChannel_; }
 
@@ -59,6 +65,11 @@ public:
     void sound_loop();
     void refreshSoundTrans();
     void soundDelete();
+    // Started while its data was still being made.
+    bool waitingForData() const { return waiting_.has_value(); }
+    // The frame step's part for such an entry: once the data is there, the channel opens where
+    // the track would be had it started when asked, at the volume the entry has by then.
+    void startWhenReady();
 
     // Records a volume and hands it to the open channel (0 while the engine is muted).
     void applyVolume(double v);
@@ -70,11 +81,15 @@ private:
     void onNotice(const rt::VoiceNotice& n);
     void markStarted();
     void closeChannel();
+    void openChannel(const rt::VoiceStart& start);
 
     MySoundManager& owner_;
     std::string name_;
     std::string asset_;
+    Kind kind_;
     std::shared_ptr<const rt::SoundData> sound_;
+    std::optional<rt::VoiceStart> waiting_;
+    double waitingSince_ = 0;
     rt::VoiceId soundChannel_ = 0;
     rt::LifeGuard guard_;
 };

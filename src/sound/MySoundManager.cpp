@@ -34,7 +34,8 @@ void MySoundManager::add(Registry& r, const std::string& name, const std::string
 {
     if (name.empty() || r.count(name))
         return;
-    r[name] = std::make_unique<MySound>(*this, name, asset, startTime, loops, std::min(volume, VOLME_250));
+    MySound::Kind kind = &r == &mySoundBGMArr_ ? MySound::Kind::Music : MySound::Kind::Effect;
+    r[name] = std::make_unique<MySound>(*this, name, asset, startTime, loops, std::min(volume, VOLME_250), kind);
 }
 
 void MySoundManager::addSE(const std::string& name, const std::string& asset, double startTime, int loops, double volume)
@@ -286,7 +287,10 @@ void MySoundManager::frameStep()
 {
     if (refused())
         return;
-    for (auto& [n, s] : mySoundBGMArr_)
+    for (auto& [n, s] : mySoundBGMArr_) {
+        if (s->waitingForData())
+            s->startWhenReady();
         if (s->playFlg == 1 && s->fadeFlg != MySound::FADE_NONE)
             s->sound_loop();
+    }
 }

@@ -83,7 +83,8 @@ public:
     void clearSEAll();
     void clearBGMAll();
 
-    // The per-frame fade step; runs on every stage frame once attached.
+    // The per-frame step: a track whose data has come starts, and fades step. Runs on every
+    // stage frame once attached.
     void frameStep();
     void attach(rt::Stage& stage);
 

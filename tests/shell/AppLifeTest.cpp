@@ -6,6 +6,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "save/MySqlLite.h"
 #include "sound/SOUND_ID.h"
+#include "sound/SoundLibrary.h"
 #include "sound/SoundMaster_capsule.h"
 #include "title/TitleScene.h"
 
@@ -26,6 +27,12 @@ protected:
     MySound* music(int32_t id) { return main->soundMaster->sm->getBGM(std::to_string(id)); }
     MySound* effect(int32_t id) { return main->soundMaster->sm->getSE(std::to_string(id)); }
     double heardAt(MySound* s) { return main->soundMaster->sm->device()->positionMs(s->soundChannel()); }
+    // A track is made on the sound library's worker; its channel opens on the frame after it is.
+    void madeAndHeard(MySound* s)
+    {
+        main->soundMaster->sm->library()->load(s->asset());
+        frames(1);
+    }
     void leave() { rt::Application::instance().notifyDeactivate(); }
     void comeBack() { rt::Application::instance().notifyActivate(); }
 
@@ -52,6 +59,7 @@ TEST_F(AppLife, MusicPausesWithTheAppAndPlaysOnFromWhereItStoodWhenItComesBack)
     enterGame();
     ASSERT_EQ(nowBGM(), std::to_string(SOUND_ID::BGM_MAIN));
     MySound* track = music(SOUND_ID::BGM_MAIN);
+    madeAndHeard(track);
     frames(24);
     ASSERT_EQ(track->playFlg, 1);
     double at = heardAt(track);

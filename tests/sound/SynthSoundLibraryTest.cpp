@@ -91,3 +91,19 @@ TEST(SynthSoundLibrary, PreparingInTheBackgroundMakesEveryAssetOnceAndLoadsShare
     EXPECT_EQ(lib.load("EFFECT_PI"), early);
     EXPECT_TRUE(lib.load("SYSTEM_GETCOIN"));
 }
+
+TEST(SynthSoundLibrary, ATrackIsMadeOnTheWorkerAndAnEffectWhereItIsAskedFor)
+{
+    SynthSoundLibrary lib;
+    bool pending = false;
+    EXPECT_EQ(lib.loadWhenReady("BGM_TITLE", pending), nullptr);
+    EXPECT_TRUE(pending) << "the caller goes on while the track is made";
+    auto track = lib.load("BGM_TITLE"); // waits for the worker
+    ASSERT_TRUE(track);
+    EXPECT_EQ(lib.loadWhenReady("BGM_TITLE", pending), track);
+    EXPECT_FALSE(pending);
+    EXPECT_TRUE(lib.loadWhenReady("SYSTEM_BUTTON", pending));
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(lib.loadWhenReady("BGM_NOPE", pending), nullptr);
+    EXPECT_FALSE(pending) << "nothing can make it, so nobody waits for it";
+}
