@@ -4,6 +4,7 @@
 #include "platform/render/AffineBlit.h"
 #include "platform/render/CairoUtil.h"
 #include "platform/render/ColorMath.h"
+#include "platform/render/ShrinkFilter.h"
 
 #include <cairo.h>
 
@@ -147,17 +148,17 @@ cairo_pattern_t* SurfaceCache::shrunk(const std::shared_ptr<BitmapData>& bd, cai
     if (e.renew(bd, ct, matches)) {
         e.sx = sx;
         e.sy = sy;
-        int w = std::max(1, int(std::ceil(bd->width() * sx))), h = std::max(1, int(std::ceil(bd->height() * sy)));
-        e.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(e.surface);
-        cairo_scale(cr, sx, sy);
-        setPatternMatrix(source, Matrix{});
-        cairo_pattern_set_extend(source, CAIRO_EXTEND_NONE);
-        cairo_pattern_set_filter(source, CAIRO_FILTER_GOOD);
-        cairo_set_source(cr, source);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(e.surface);
+        cairo_surface_t* from = patternSurface(source);
+        cairo_surface_flush(from);
+        ConstPixelView pixels{reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(from)),
+                              cairo_image_surface_get_width(from), cairo_image_surface_get_height(from),
+                              cairo_image_surface_get_stride(from) / 4};
+        ShrunkPicture shrunk = shrinkPicture(pixels, sx, sy);
+        madePixels_ += uint64_t(pixels.width) * uint64_t(pixels.height);
+        e.pixels = std::move(shrunk.pixels);
+        e.surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(e.pixels.data()),
+                                                        CAIRO_FORMAT_ARGB32, shrunk.width, shrunk.height,
+                                                        shrunk.width * 4);
         e.pattern = patternFor(e.surface);
     }
     e.lastUse = frame_;

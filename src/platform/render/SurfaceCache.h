@@ -35,13 +35,15 @@ public:
     // Counts a frame and sweeps out what is stale.
     void endFrame();
     size_t size() const;
+    // Pixels of the pictures filtered down so far.
+    uint64_t madePixels() const { return madePixels_; }
 
 private:
     struct Entry {
         std::weak_ptr<BitmapData> owner;
         uint64_t version = 0;
         ColorTransform ct;
-        std::vector<uint32_t> pixels; // transformed entries only
+        std::vector<uint32_t> pixels; // transformed and shrunk entries only
         double sx = 1, sy = 1;        // shrunk entries only
         cairo_surface_t* surface = nullptr;
         cairo_pattern_t* pattern = nullptr;
@@ -63,6 +65,7 @@ private:
     Variants transformed_;
     Variants shrunk_;
     uint64_t frame_ = 0;
+    uint64_t madePixels_ = 0;
 };
 
 // What the painter keeps on a surface it draws from: the ink box of its pixels (rows `width`
