@@ -31,10 +31,32 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARG
 {
 }
 
+std::shared_ptr<BitmapData> BitmapData::drawnOnFirstUse(int width, int height, bool transparent, uint32_t fillARGB,
+                                                     std::function<void(BitmapData&)> paint)
+{
+    auto bd = std::make_shared<BitmapData>(0, 0, transparent, fillARGB);
+    bd->width_ = std::max(0, width);
+    bd->height_ = std::max(0, height);
+    bd->fill_ = premultiply(transparent ? fillARGB : (fillARGB | 0xFF000000u));
+    bd->paint_ = std::move(paint);
+    return bd;
+}
+
+void BitmapData::paintNow()
+{
+    auto paint = std::move(paint_);
+    paint_ = nullptr;
+    pixels_.assign(size_t(width_) * size_t(height_), fill_);
+    uint64_t version = version_;
+    paint(*this);
+    version_ = version;
+}
+
 uint32_t BitmapData::getPixel32(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;
+    settle();
     return unpremultiply(pixels_[size_t(y) * width_ + x]);
 }
 
@@ -44,6 +66,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb)
         return;
     if (!transparent_)
         argb |= 0xFF000000u;
+    settle();
     pixels_[size_t(y) * width_ + x] = premultiply(argb);
     version_ = nextContentVersion();
 }
@@ -56,6 +79,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb)
     if (!transparent_)
         argb |= 0xFF000000u;
     uint32_t p = premultiply(argb);
+    settle();
     int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
     int x1 = int(std::ceil(c.right())), y1 = int(std::ceil(c.bottom()));
     for (int yy = y0; yy < y1; ++yy)
@@ -74,6 +98,8 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
     w = std::min(w, width_ - dx0) - skipX;
     h = std::min(h, height_ - dy0) - skipY;
     if (w > 0 && h > 0) {
+        src.settle();
+        settle();
         for (int yy = skipY; yy < skipY + h; ++yy) {
             const uint32_t* from = &src.pixels_[size_t(sy0 + yy) * src.width_ + size_t(sx0 + skipX)];
             std::copy(from, from + w, &pixels_[size_t(dy0 + yy) * width_ + size_t(dx0 + skipX)]);
@@ -84,6 +110,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
 
 std::shared_ptr<BitmapData> BitmapData::clone() const
 {
+    settle();
     auto c = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
     c->pixels_ = pixels_;
     return c;

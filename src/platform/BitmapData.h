@@ -3,6 +3,7 @@
 #include "platform/Geom.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,14 @@ class DisplayObject;
 class BitmapData {
 public:
     BitmapData(int width, int height, bool transparent = true, uint32_t fillARGB = 0xFFFFFFFF);
+    // A picture whose pixels `paint` draws (over the fill) the first time anything reads or
+    // changes them, on the thread that does: one that is never shown costs nothing, and the
+    // renderer draws one hidden under a scene change's curtain a frame at a time. Its version
+    // stays what it was: the drawing was its content all along.
+    static std::shared_ptr<BitmapData> drawnOnFirstUse(int width, int height, bool transparent, uint32_t fillARGB,
+                                                       std::function<void(BitmapData&)> paint);
+    // False while the pixels wait for their first use.
+    bool drawn() const { return !paint_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -41,19 +50,37 @@ public:
     static std::shared_ptr<BitmapData> loadPNG(const std::string& path, std::string* error = nullptr);
 
     // Raw premultiplied pixels, row by row, `stride()` bytes apart.
-    uint32_t* pixels() { return pixels_.data(); }
-    const uint32_t* pixels() const { return pixels_.data(); }
+    uint32_t* pixels()
+    {
+        settle();
+        return pixels_.data();
+    }
+    const uint32_t* pixels() const
+    {
+        settle();
+        return pixels_.data();
+    }
     int stride() const { return width_ * 4; }
     // Bumped on every change, so renderer caches know when to refresh.
     uint64_t version() const { return version_; }
     void touch() { version_ = nextContentVersion(); }
 
 private:
+    // Draws a picture drawn on first use.
+    void settle() const
+    {
+        if (paint_)
+            const_cast<BitmapData*>(this)->paintNow();
+    }
+    void paintNow();
+
     int width_;
     int height_;
     bool transparent_;
     std::vector<uint32_t> pixels_;
     uint64_t version_ = nextContentVersion();
+    uint32_t fill_ = 0;
+    std::function<void(BitmapData&)> paint_;
 };
 
 } // namespace rt

@@ -17,6 +17,7 @@ std::vector<unsigned char> BitmapData::encodeJPEG(int quality) const
 
     std::vector<unsigned char> rgb(std::size_t(width_) * std::size_t(height_) * 3);
     unsigned char* o = rgb.data();
+    settle();
     for (uint32_t p : pixels_) {
         uint32_t under = 255 - (p >> 24);
         *o++ = static_cast<unsigned char>(std::min<uint32_t>(255, ((p >> 16) & 0xff) + under));

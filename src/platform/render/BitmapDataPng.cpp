@@ -42,7 +42,7 @@ bool BitmapData::savePNG(const std::string& path, std::string* error) const
     }
     // cairo writes RGB24 without an alpha channel: opaque pictures stay opaque when read back.
     cairo_surface_t* s = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels_.data())),
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels())),
         transparent_ ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_, stride());
     cairo_status_t st = cairo_surface_write_to_png_stream(s, PngFile::write, &out);
     cairo_surface_destroy(s);

@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Paths.h"
+#include "platform/Renderer.h"
 #include "platform/UIScrollBar.h"
 #include "platform/symbols/GraphicsParser.h"
 #include "platform/symbols/LoadError.h"
@@ -353,10 +354,13 @@ std::shared_ptr<BitmapData> SymbolLibrary::picture(const std::string& name)
         const SymbolDef& d = def(name);
         if (d.kind != SymbolDef::Kind::Picture)
             throw LoadError(d.file + ": symbol '" + name + "' is not a picture");
-        MovieClip source;
-        populateFrom(d, source);
-        bd = std::make_shared<BitmapData>(d.width, d.height, d.transparent, d.background);
-        bd->draw(source);
+        // Built now, so that a fault in it is reported here; drawn when first shown, by a
+        // renderer of its own, since the first use may come in the middle of another drawing.
+        auto source = std::make_shared<MovieClip>();
+        populateFrom(d, *source);
+        bd = BitmapData::drawnOnFirstUse(d.width, d.height, d.transparent, d.background, [source](BitmapData& into) {
+            Renderer().render(*source, into, {}, nullptr, nullptr, true, false);
+        });
     }
     pictures_[name] = bd;
     return bd;

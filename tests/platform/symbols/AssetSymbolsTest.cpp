@@ -32,7 +32,9 @@ TEST(AssetSymbols, EverySymbolOfEveryShippedFileBuilds)
         if (lib.isPicture(name)) {
             std::shared_ptr<BitmapData> bd;
             EXPECT_NO_THROW(bd = lib.picture(name));
-            EXPECT_NE(bd, nullptr);
+            ASSERT_NE(bd, nullptr);
+            // And it draws.
+            EXPECT_NE(bd->pixels(), nullptr);
         } else {
             std::unique_ptr<MovieClip> clip;
             EXPECT_NO_THROW(clip = lib.create(name));

@@ -109,6 +109,16 @@ TEST_F(Pieces, PicturesAreDrawnOnceAndSharedByTheirBitmaps)
     EXPECT_EQ(riceDrawn, 1);
     EXPECT_TRUE(lib.isPicture("IMG_SHARI"));
     EXPECT_FALSE(badge->mouseChildren);
+    // A picture symbol is drawn when it is first shown (or read), not when it is built: here in
+    // the middle of drawing the badge.
+    EXPECT_FALSE(icon.bitmapData->drawn());
+    uint64_t version = icon.bitmapData->version();
+    BitmapData shot(30, 20, false, 0xFF000000);
+    shot.draw(*badge);
+    EXPECT_TRUE(icon.bitmapData->drawn());
+    EXPECT_EQ(shot.getPixel32(2, 12), 0xFFFF0000u);
+    EXPECT_EQ(icon.bitmapData->getPixel32(12, 8), 0xFFFF0000u);
+    EXPECT_EQ(icon.bitmapData->version(), version) << "the drawing was its content all along";
 }
 
 TEST_F(Pieces, TextFieldsTakeTheirFormatAndTheirTextFromAFile)
