@@ -329,13 +329,16 @@ void DisplayPainter::drawBitmap(const Bitmap& b, const Matrix& m, const ColorTra
     const auto& bd = b.bitmapData;
     if (!bd || bd->width() == 0 || bd->height() == 0 || !setMatrix(m))
         return;
+    // A picture drawn on first use is drawn now, through cairo.
+    if (!bd->drawn())
+        madePixels_ += 4 * uint64_t(bd->width()) * uint64_t(bd->height());
     double alpha = 1;
     cairo_surface_t* scratch = nullptr;
     ColorTransform pixelCt;
     cairo_pattern_t* pat = pictureSource(bd, ct, alpha, scratch, &pixelCt);
     bool smooth = b.smoothing && smoothing_;
     Matrix through = m;
-    if (smooth && !scratch && std::abs(m.a * m.d - m.b * m.c) < SHRINK_FILTERED) {
+    if (smooth && !scratch && !cacheless_ && std::abs(m.a * m.d - m.b * m.c) < SHRINK_FILTERED) {
         // Filtering a picture down on every frame is pixman's slowest path; its copy filtered
         // down once to the scale it is shown at is only turned and placed.
         double kx = std::min(1.0, std::hypot(m.a, m.b)), ky = std::min(1.0, std::hypot(m.c, m.d));
@@ -384,7 +387,7 @@ bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const 
                                     double by, int qx, int qy)
 {
     // Fields that show a caret, scroll, or paint a box of their own are drawn as they are.
-    if (maskMode_ || tf.type == TextFieldType::Input || tf.background || tf.border || tf.scrollY() > 0)
+    if (maskMode_ || cacheless_ || tf.type == TextFieldType::Input || tf.background || tf.border || tf.scrollY() > 0)
         return false;
     auto* layout = dynamic_cast<const PangoTextLayout*>(tf.layout());
     if (!layout)

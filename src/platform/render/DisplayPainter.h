@@ -69,6 +69,17 @@ private:
     bool signLeaf(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct, uint64_t& h,
                   Rectangle& local);
     void drawPaint(const FramePaint& p);
+    // Whether the paint is a drawing that fills a rectangle opaquely (as a scene change's
+    // curtain does), and the target pixels it covers whole.
+    bool coversOpaquely(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct,
+                        PixelRect& covered) const;
+    // Paints hidden under the frame's cover are not painted; they are drawn without touching the
+    // target instead, in order, until the frame has made WARM_PIXELS of pictures, so that their
+    // pictures, filtered copies and placed copies are ready when the cover goes, a few at a time.
+    void warmHidden(const BitmapData& target);
+    // Pixels of cached pictures, filtered and placed copies and runs made so far.
+    uint64_t madePixels() const { return madePixels_ + surfaces_.madePixels() + placed_.madePixels(); }
+    static constexpr uint64_t WARM_PIXELS = 1u << 20;
     // The backdrop: the frame's first paints, as long as they stay as they are, kept painted
     // over the background in a picture of the target's size. Where a frame paints again, it
     // starts from a copy of it. Returns how many of the paints it holds.
@@ -193,6 +204,15 @@ private:
 
     std::vector<Layer> layers_;
     std::vector<FramePaint> framePaints_;
+    // The last paint of the frame that covers at least half the target opaquely, and what it
+    // covers.
+    size_t cover_ = SIZE_MAX;
+    PixelRect covered_;
+    std::vector<size_t> hidden_;
+    std::vector<PixelRect> strips_;
+    // The paint being drawn is drawn as it would be the first time, nothing kept for it.
+    bool cacheless_ = false;
+    uint64_t madePixels_ = 0;
     std::vector<FrameDamage::Paint> damagePaints_;
     FrameDamage damage_;
     std::vector<uint32_t> backdrop_;

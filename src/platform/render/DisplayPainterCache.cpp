@@ -66,7 +66,7 @@ Matrix settledSmallTurn(const Matrix& m, int width, int height)
 bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m,
                                         const ColorTransform& ct)
 {
-    if (maskMode_ || ct.alphaOffset != 0)
+    if (maskMode_ || cacheless_ || ct.alphaOffset != 0)
         return false;
     DrawingCache::Entry& e = drawings_.entryFor(owner);
     if (e.partsVersion != g.version()) {
@@ -205,6 +205,7 @@ cairo_surface_t* DisplayPainter::newPicture(const Rectangle& reach, int& ox, int
     double l = std::floor(reach.x), t = std::floor(reach.y);
     double w = std::ceil(reach.right()) - l, h = std::ceil(reach.bottom()) - t;
     cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    madePixels_ += uint64_t(w * h);
     cairo_t* outer = cr_;
     Rectangle outerClip = clip_;
     cr_ = cairo_create(pic);
@@ -226,6 +227,7 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     // A turning matrix's scale wobbles in its last bits from angle to angle.
     bool usable = e.turn && e.turnVersion == g.version() && std::abs(e.turnSx - sx) <= 1e-9 * sx &&
                   std::abs(e.turnSy - sy) <= 1e-9 * sy && sameTransform(e.turnCt, key);
+
     if (!usable) {
         if (!turnedOnly)
             return false;
@@ -322,11 +324,13 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& exact, doubl
         return false;
     auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src));
     SurfaceInfo& info = surfaceInfo(src, pixels, sw, sh);
-    if (whole && (info.placed >= 2 || ++info.placed >= 2)) {
+    if (whole && !cacheless_ && (info.placed >= 2 || ++info.placed >= 2)) {
         // Placed on whole pixels again: through the runs of its pixels from now on.
         ConstPixelView all{pixels, sw, sh, sw};
-        if (!info.runs)
+        if (!info.runs) {
             info.runs = std::make_unique<PixelRuns>(findRuns(all));
+            madePixels_ += uint64_t(sw) * uint64_t(sh);
+        }
         inClip([&](const Rectangle& clip) { blitRuns(dst, clip, *info.runs, int(m.tx), int(m.ty), alpha); });
         cairo_surface_mark_dirty(targetSurface_);
         return true;
@@ -344,7 +348,7 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& exact, doubl
         // pixel (a plate anywhere on the lane, a sushi on the board) is resampled once.
         if (whole) {
             inClip([&](const Rectangle& clip) { blitPlaced(dst, clip, from, int(through.tx), int(through.ty), alpha); });
-        } else if (const PlacedCache::Copy* c = placed_.find(info.serial, from, through, smooth)) {
+        } else if (const PlacedCache::Copy* c = cacheless_ ? nullptr : placed_.find(info.serial, from, through, smooth)) {
             inClip([&](const Rectangle& clip) {
                 blitRuns(dst, clip, c->runs, int(std::floor(through.tx)) + c->ox, int(std::floor(through.ty)) + c->oy,
                          alpha);

@@ -75,6 +75,7 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     layers_ = layers;
     framePaints_.clear();
     damagePaints_.clear();
+    cover_ = SIZE_MAX;
     for (uint32_t i = 0; i < layers_.size(); ++i) {
         setLayer(layers_[i]);
         listObject(*layers_[i].root, layers_[i].m, ColorTransform{}, i);
@@ -82,7 +83,8 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     const std::vector<PixelRect>& rects = damage_.update(damagePaints_, target.width(), target.height(), whole);
 
     uint32_t bg = background | 0xFF000000u;
-    size_t first = rects.empty() ? 0 : useBackdrop(target, bg);
+    // Under a cover the backdrop would only keep what it hides.
+    size_t first = rects.empty() || cover_ != SIZE_MAX ? 0 : useBackdrop(target, bg);
     uint32_t* px = target.pixels();
     for (const PixelRect& r : rects)
         for (int y = r.y0; y < r.y1; ++y) {
@@ -97,8 +99,26 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     const std::vector<FrameDamage::Paint>& boxes = damage_.paints();
     // Each paint is drawn once, clipped to the rectangles it reaches.
     uint32_t layer = UINT32_MAX;
+    hidden_.clear();
+    const PixelRect all{0, 0, target.width(), target.height()};
     for (size_t i = first; i < framePaints_.size(); ++i) {
+        bool underCover = i < cover_ && cover_ != SIZE_MAX;
+        PixelRect shown = boxes[i].box.intersection(all);
+        if (underCover && covered_.contains(shown)) {
+            hidden_.push_back(i);
+            continue;
+        }
         damage_.reaching(boxes[i].box, clipRects_);
+        // A paint the cover hides but for a strip along its edge (a background as wide as the
+        // curtain) is drawn only there, and as it would be the first time, with nothing kept.
+        cacheless_ = underCover && 8 * (shown.area() - shown.intersection(covered_).area()) < shown.area();
+        if (cacheless_) {
+            hidden_.push_back(i);
+            strips_.clear();
+            for (const PixelRect& r : clipRects_)
+                r.subtract(covered_, strips_);
+            clipRects_.swap(strips_);
+        }
         if (clipRects_.empty())
             continue;
         PixelRect u = clipRects_[0];
@@ -111,12 +131,39 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
             setLayer(layers_[layer = p.layer]);
         drawPaint(p);
     }
+    cacheless_ = false;
+    warmHidden(target);
     clipRects_.clear();
     cairoClipPending_ = false;
     clip_ = target.rect();
     endTarget(target);
     framePixels_ = target.pixels();
     frameVersion_ = target.version();
+}
+
+void DisplayPainter::warmHidden(const BitmapData& target)
+{
+    if (hidden_.empty())
+        return;
+    // Drawn through an empty clip: every blit and every path of cairo leaves the target alone,
+    // while the caches fill as they would for a visible paint.
+    clip_ = target.rect();
+    clipRects_.assign(1, PixelRect{});
+    uint64_t start = madePixels();
+    uint32_t layer = UINT32_MAX;
+    const std::vector<uint8_t>& fresh = damage_.fresh();
+    for (size_t i : hidden_) {
+        if (madePixels() - start >= WARM_PIXELS)
+            break;
+        // The frame that brings a paint in (a scene built under the curtain) has done enough.
+        if (fresh[i])
+            continue;
+        cairoClipPending_ = true;
+        const FramePaint& p = framePaints_[i];
+        if (p.layer != layer)
+            setLayer(layers_[layer = p.layer]);
+        drawPaint(p);
+    }
 }
 
 size_t DisplayPainter::useBackdrop(const BitmapData& target, uint32_t background)
@@ -256,8 +303,50 @@ void DisplayPainter::listPaint(const DisplayObject& o, FrameKind kind, const Mat
     PixelRect box{int(l), int(t), int(r), int(b)};
     if (box.empty())
         return;
+    PixelRect covered;
+    if (coversOpaquely(o, kind, m, ct, covered) &&
+        2 * covered.area() >= (long long)(clip_.width) * (long long)(clip_.height)) {
+        cover_ = framePaints_.size();
+        covered_ = covered;
+    }
     framePaints_.push_back({&o, kind, layer, m, ct});
     damagePaints_.push_back({&o, uint32_t(kind), h, box});
+}
+
+bool DisplayPainter::coversOpaquely(const DisplayObject& o, FrameKind kind, const Matrix& m,
+                                    const ColorTransform& ct, PixelRect& covered) const
+{
+    if ((kind != FrameKind::Graphics && kind != FrameKind::OwnGraphics) || !(ct.alphaMultiplier >= 1) ||
+        ct.alphaOffset < 0 || m.b != 0 || m.c != 0)
+        return false;
+    const Graphics* g = graphicsOf(o, kind == FrameKind::OwnGraphics);
+    const auto& cmds = g->commands();
+    // The first fill: opaque, and one rectangle.
+    size_t i = 0;
+    while (i < cmds.size() && cmds[i].op == Graphics::Op::LineStyle)
+        ++i;
+    if (i + 1 >= cmds.size())
+        return false;
+    const Graphics::Command& fill = cmds[i];
+    bool opaque = fill.op == Graphics::Op::BeginFill ? fill.alpha >= 1
+                  : fill.op == Graphics::Op::BeginGradientFill
+                      ? std::all_of(fill.alphas.begin(), fill.alphas.end(), [](double a) { return a >= 1; })
+                      : false;
+    const Graphics::Command& rect = cmds[i + 1];
+    if (!opaque || rect.op != Graphics::Op::Rect || !(rect.v[2] > 0) || !(rect.v[3] > 0))
+        return false;
+    if (i + 2 < cmds.size() && cmds[i + 2].op != Graphics::Op::EndFill && cmds[i + 2].op != Graphics::Op::LineStyle &&
+        cmds[i + 2].op != Graphics::Op::BeginFill && cmds[i + 2].op != Graphics::Op::BeginGradientFill &&
+        cmds[i + 2].op != Graphics::Op::BeginBitmapFill)
+        return false; // more of the same path: an outline or a hole may cut into it
+    Rectangle r = m.applyBounds({rect.v[0], rect.v[1], rect.v[2], rect.v[3]});
+    double l = std::ceil(r.x), t = std::ceil(r.y), rr = std::floor(r.right()), b = std::floor(r.bottom());
+    l = std::clamp(l, 0.0, clip_.right());
+    t = std::clamp(t, 0.0, clip_.bottom());
+    rr = std::clamp(rr, 0.0, clip_.right());
+    b = std::clamp(b, 0.0, clip_.bottom());
+    covered = {int(l), int(t), int(rr), int(b)};
+    return !covered.empty();
 }
 
 bool DisplayPainter::signLeaf(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct,

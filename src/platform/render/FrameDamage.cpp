@@ -26,7 +26,7 @@ const std::vector<PixelRect>& FrameDamage::update(std::vector<Paint>& paints, in
     tiles_.assign(size_t(cols_) * size_t(rows_), 0);
     marked_ = 0;
 
-    std::vector<uint8_t> changed(paints.size(), resized ? 1 : 0);
+    std::vector<uint8_t> changed(paints.size(), resized ? 1 : 0), fresh(paints.size(), 1);
     if (!resized) {
         index_.clear();
         index_.reserve(last_.size());
@@ -45,6 +45,7 @@ const std::vector<PixelRect>& FrameDamage::update(std::vector<Paint>& paints, in
             }
             uint32_t j = it->second;
             matched[j] = 1;
+            fresh[i] = 0;
             const Paint& q = last_[j];
             if (same(p, q)) {
                 kept.emplace_back(i, j);
@@ -103,6 +104,7 @@ const std::vector<PixelRect>& FrameDamage::update(std::vector<Paint>& paints, in
     seen_.assign(rects_.size(), UINT32_MAX);
     last_.swap(paints);
     lastChanged_.swap(changed);
+    lastFresh_.swap(fresh);
     return rects_;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,30 @@ struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     bool intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool contains(const PixelRect& o) const { return o.empty() || (x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1); }
+    PixelRect intersection(const PixelRect& o) const
+    {
+        PixelRect r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+        return r.empty() ? PixelRect{} : r;
+    }
+    // What of this rectangle lies outside `hole`, as up to four rectangles added to `out`.
+    void subtract(const PixelRect& hole, std::vector<PixelRect>& out) const
+    {
+        PixelRect h = intersection(hole);
+        if (h.empty()) {
+            if (!empty())
+                out.push_back(*this);
+            return;
+        }
+        if (y0 < h.y0)
+            out.push_back({x0, y0, x1, h.y0});
+        if (h.y1 < y1)
+            out.push_back({x0, h.y1, x1, y1});
+        if (x0 < h.x0)
+            out.push_back({x0, h.y0, h.x0, h.y1});
+        if (h.x1 < x1)
+            out.push_back({h.x1, h.y0, x1, h.y1});
+    }
     long long area() const { return empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
 };
 
@@ -37,6 +62,8 @@ public:
     // The paints the last update took, and which of them changed since the frame before.
     const std::vector<Paint>& paints() const { return last_; }
     const std::vector<uint8_t>& changed() const { return lastChanged_; }
+    // Which of them the frame before did not paint at all.
+    const std::vector<uint8_t>& fresh() const { return lastFresh_; }
     static bool same(const Paint& p, const Paint& q)
     {
         return p.who == q.who && p.part == q.part && p.signature == q.signature && p.box.x0 == q.box.x0 &&
@@ -47,7 +74,7 @@ public:
     // The last update's rectangles that `box` reaches, into `out` (emptied first).
     void reaching(const PixelRect& box, std::vector<PixelRect>& out);
     // The next update gives the whole target.
-    void forget() { last_.clear(), lastChanged_.clear(), width_ = 0; }
+    void forget() { last_.clear(), lastChanged_.clear(), lastFresh_.clear(), width_ = 0; }
 
     static constexpr int TILE = 16;
     // Past this share of the target's tiles, the whole target is painted as one rectangle.
@@ -66,7 +93,7 @@ private:
     void gather();
 
     std::vector<Paint> last_;
-    std::vector<uint8_t> lastChanged_;
+    std::vector<uint8_t> lastChanged_, lastFresh_;
     std::unordered_map<Key, uint32_t, KeyHash> index_;
     std::vector<uint8_t> tiles_;
     std::vector<PixelRect> rects_;

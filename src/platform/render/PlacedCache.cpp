@@ -63,6 +63,7 @@ const PlacedCache::Copy* PlacedCache::find(uint64_t serial, ConstPixelView src, 
     drawn.assign(size_t(cw) * size_t(ch), 0);
     blitAffine({drawn.data(), cw, ch}, {0, 0, w, h}, src, {m.a, m.b, m.c, m.d, fx - l, fy - t}, 1, smooth);
     c.runs = findRuns({drawn.data(), cw, ch, cw});
+    madePixels_ += uint64_t(cw) * uint64_t(ch);
     pixelsHeld_ += c.runs.inked.size();
     e.made = true;
     return &c;

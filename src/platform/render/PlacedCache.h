@@ -28,6 +28,8 @@ public:
     // Counts a frame and sweeps out what is stale.
     void endFrame();
     size_t size() const { return entries_.size(); }
+    // Pixels of the copies made so far.
+    uint64_t madePixels() const { return madePixels_; }
 
 private:
     struct Key {
@@ -47,6 +49,7 @@ private:
     std::unordered_map<Key, Entry, KeyHash> entries_;
     size_t pixelsHeld_ = 0;
     uint64_t frame_ = 0;
+    uint64_t madePixels_ = 0;
 };
 
 } // namespace rt::render
