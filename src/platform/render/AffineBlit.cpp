@@ -2,6 +2,7 @@
 
 #include "platform/render/PixelMath.h"
 #include "platform/render/RowBlend.h"
+#include "platform/render/TurnedRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -497,6 +498,10 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
                 scaledRowSse2(base + (v >> 16) * stride, stride, uint32_t(v >> 10) & 63, u, du, n, a8, to, mixed);
                 continue;
             }
+            int wide = turnedRowWide(base, stride, u, v, du, dv, n, a8, to);
+            i = wide;
+            u += wide * du;
+            v += wide * dv;
             for (; i + 1 < n; i += 2, u += 2 * du, v += 2 * dv) {
                 int32_t ub = u + du, vb = v + dv;
                 bilinearOverPairSse2(base + (v >> 16) * stride + (u >> 16), base + (vb >> 16) * stride + (ub >> 16),
