@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace rt {
@@ -70,13 +71,43 @@ private:
                   Rectangle& local);
     void drawPaint(const FramePaint& p);
     // Whether the paint is a drawing that fills a rectangle opaquely (as a scene change's
-    // curtain does), and the target pixels it covers whole.
+    // curtain does) or a picture with no see-through pixel (a full-screen page's background),
+    // and the target pixels it covers whole.
     bool coversOpaquely(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct,
-                        PixelRect& covered) const;
+                        PixelRect& covered);
+    // Whether every pixel of the picture is opaque (found once per version of it).
+    bool opaquePicture(const BitmapData& bd);
     // Paints hidden under the frame's cover are not painted; they are drawn without touching the
     // target instead, in order, until the frame has made WARM_PIXELS of pictures, so that their
     // pictures, filtered copies and placed copies are ready when the cover goes, a few at a time.
     void warmHidden(const BitmapData& target);
+    // Pictures this frame draws more than once alike (the same pixels through the same scale
+    // and turn at the same fraction of a pixel: a burst of one sushi over the screen) share one
+    // copy resampled for the frame, as far as the frame shows any of them. Pictures enlarged
+    // twice or more share it wherever the fractions fall, each placed to the nearest whole pixel
+    // from the first: half a pixel is a quarter of one of theirs at most.
+    struct SharedPlacement {
+        // The first paint's translation; each paint's box on the target, and its whole pixels
+        // from the first.
+        double tx0 = 0, ty0 = 0;
+        std::vector<std::pair<PixelRect, std::pair<int, int>>> shown;
+        bool made = false;
+        PixelRect area; // of the copy, from the whole pixel the first paint's matrix places it at
+        std::vector<uint32_t> pixels;
+        // Blits of paints that follow one another, laid down together band by band, so that each
+        // band of the target stays in the cache through all of them.
+        struct Blit {
+            int x, y;
+            double alpha;
+            std::vector<PixelRect> clips;
+        };
+        std::vector<Blit> pending;
+    };
+    void flushShared(SharedPlacement& s);
+    void findSharedPlacements();
+    // Resamples the part of `from` through `first` (the first paint's) that the placement's
+    // paints show.
+    void makeShared(SharedPlacement& s, ConstPixelView from, const Matrix& first, bool smooth, PixelView dst);
     // Pixels of cached pictures, filtered and placed copies and runs made so far.
     uint64_t madePixels() const { return madePixels_ + surfaces_.madePixels() + placed_.madePixels(); }
     static constexpr uint64_t WARM_PIXELS = 1u << 20;
@@ -209,6 +240,11 @@ private:
     size_t cover_ = SIZE_MAX;
     PixelRect covered_;
     std::vector<size_t> hidden_;
+    std::vector<SharedPlacement> shared_;
+    std::vector<int32_t> sharedOf_; // each paint's, or -1
+    // The one the paint being drawn belongs to.
+    SharedPlacement* sharedNow_ = nullptr;
+    std::unordered_map<const BitmapData*, std::pair<uint64_t, bool>> opaque_;
     std::vector<PixelRect> strips_;
     // The paint being drawn is drawn as it would be the first time, nothing kept for it.
     bool cacheless_ = false;

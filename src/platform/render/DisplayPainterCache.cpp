@@ -265,6 +265,70 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     return true;
 }
 
+void DisplayPainter::makeShared(SharedPlacement& s, ConstPixelView from, const Matrix& first, bool smooth,
+                                PixelView dst)
+{
+    s.made = true;
+    // The part of the copy any of the paints shows: their boxes on the target, from each one's
+    // whole pixel, inside what the picture covers.
+    int bx = int(std::floor(first.tx)), by = int(std::floor(first.ty));
+    double fx = first.tx - bx, fy = first.ty - by;
+    Matrix local{first.a, first.b, first.c, first.d, fx, fy};
+    Rectangle b = local.applyBounds({0, 0, double(from.width), double(from.height)});
+    PixelRect covers{int(std::floor(b.x)) - 1, int(std::floor(b.y)) - 1, int(std::ceil(b.right())) + 1,
+                     int(std::ceil(b.bottom())) + 1};
+    PixelRect target{0, 0, dst.width, dst.height}, area;
+    for (const auto& [box, at] : s.shown) {
+        PixelRect r = box.intersection(target);
+        if (r.empty())
+            continue;
+        int x = bx + at.first, y = by + at.second;
+        r = PixelRect{r.x0 - x, r.y0 - y, r.x1 - x, r.y1 - y}.intersection(covers);
+        if (r.empty())
+            continue;
+        area = area.empty() ? r
+                            : PixelRect{std::min(area.x0, r.x0), std::min(area.y0, r.y0), std::max(area.x1, r.x1),
+                                        std::max(area.y1, r.y1)};
+    }
+    s.area = area;
+    if (area.empty())
+        return;
+    int w = area.x1 - area.x0, h = area.y1 - area.y0;
+    s.pixels.assign(size_t(w) * size_t(h), 0);
+    blitAffine({s.pixels.data(), w, h}, {0, 0, double(w), double(h)}, from,
+               {first.a, first.b, first.c, first.d, fx - area.x0, fy - area.y0}, 1, smooth);
+    madePixels_ += uint64_t(w) * uint64_t(h);
+}
+
+void DisplayPainter::flushShared(SharedPlacement& s)
+{
+    if (s.pending.empty())
+        return;
+    PixelView dst;
+    if (targetPixels(dst)) {
+        const PixelRect& a = s.area;
+        ConstPixelView copy{s.pixels.data(), a.x1 - a.x0, a.y1 - a.y0, a.x1 - a.x0};
+
+        int top = dst.height, bottom = 0;
+        for (const auto& b : s.pending)
+            for (const PixelRect& r : b.clips) {
+                top = std::min(top, std::max(r.y0, b.y));
+                bottom = std::max(bottom, std::min(r.y1, b.y + copy.height));
+            }
+        constexpr int BAND = 32;
+        for (int y = top; y < bottom; y += BAND)
+            for (const auto& b : s.pending)
+                for (const PixelRect& r : b.clips) {
+                    Rectangle band{double(r.x0), double(std::max(r.y0, y)), double(r.x1 - r.x0),
+                                   double(std::min(r.y1, y + BAND) - std::max(r.y0, y))};
+                    if (band.height > 0)
+                        blitPlaced(dst, band, copy, b.x, b.y, b.alpha);
+                }
+        cairo_surface_mark_dirty(targetSurface_);
+    }
+    s.pending.clear();
+}
+
 bool DisplayPainter::paintsTargetDirectly() const
 {
     return layerDepth_ == 0 && !maskMode_ && cairo_get_target(cr_) == targetSurface_;
@@ -353,6 +417,23 @@ bool DisplayPainter::blitDirect(cairo_surface_t* src, const Matrix& exact, doubl
                 blitRuns(dst, clip, c->runs, int(std::floor(through.tx)) + c->ox, int(std::floor(through.ty)) + c->oy,
                          alpha);
             });
+        } else if (SharedPlacement* s = sharedNow_) {
+            // This paint's matrix moved to where the first paint's is.
+            Matrix first = through;
+            first.tx -= exact.tx - s->tx0;
+            first.ty -= exact.ty - s->ty0;
+            if (!s->made)
+                makeShared(*s, from, first, smooth, dst);
+            const PixelRect& a = s->area;
+            int x = int(std::floor(first.tx)) + int(std::lround(exact.tx - s->tx0)) + a.x0;
+            int y = int(std::floor(first.ty)) + int(std::lround(exact.ty - s->ty0)) + a.y0;
+            if (!a.empty()) {
+                std::vector<PixelRect> clips = clipRects_;
+                if (clips.empty())
+                    clips.push_back({int(std::ceil(clip_.x)), int(std::ceil(clip_.y)), int(std::floor(clip_.right())),
+                                     int(std::floor(clip_.bottom()))});
+                s->pending.push_back({x, y, alpha, std::move(clips)});
+            }
         } else {
             inClip([&](const Rectangle& clip) { blitAffine(dst, clip, from, through, alpha, smooth); });
         }

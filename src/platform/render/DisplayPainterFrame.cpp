@@ -97,6 +97,7 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     // damagePaints_ now holds the frame before's paints; the boxes of this frame's are in
     // damage_, in the same order as framePaints_.
     const std::vector<FrameDamage::Paint>& boxes = damage_.paints();
+    findSharedPlacements();
     // Each paint is drawn once, clipped to the rectangles it reaches.
     uint32_t layer = UINT32_MAX;
     hidden_.clear();
@@ -129,7 +130,12 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
         const FramePaint& p = framePaints_[i];
         if (p.layer != layer)
             setLayer(layers_[layer = p.layer]);
+        sharedNow_ = sharedOf_[i] >= 0 && !cacheless_ ? &shared_[size_t(sharedOf_[i])] : nullptr;
         drawPaint(p);
+        // The copy's blits wait while the next paint is one of them too.
+        if (sharedNow_ && !(i + 1 < framePaints_.size() && sharedOf_[i + 1] == sharedOf_[i]))
+            flushShared(*sharedNow_);
+        sharedNow_ = nullptr;
     }
     cacheless_ = false;
     warmHidden(target);
@@ -139,6 +145,71 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     endTarget(target);
     framePixels_ = target.pixels();
     frameVersion_ = target.version();
+}
+
+void DisplayPainter::findSharedPlacements()
+{
+    shared_.clear();
+    sharedOf_.assign(framePaints_.size(), -1);
+    struct Key {
+        const BitmapData* bd;
+        uint64_t version;
+        uint64_t bits[12];
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(k.bd)) ^ k.version * 0x9E3779B97F4A7C15ull;
+            for (uint64_t b : k.bits)
+                h = (h ^ b) * 0x100000001B3ull;
+            return size_t(h);
+        }
+    };
+    auto bits = [](double v) {
+        uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    thread_local std::unordered_map<Key, int32_t, KeyHash> groups;
+    groups.clear();
+    const std::vector<FrameDamage::Paint>& boxes = damage_.paints();
+    for (size_t i = 0; i < framePaints_.size(); ++i) {
+        const FramePaint& p = framePaints_[i];
+        if (p.kind != FrameKind::Bitmap)
+            continue;
+        const auto& b = static_cast<const Bitmap&>(*p.o);
+        const Matrix& m = p.m;
+        // Only pictures resampled as they are drawn: turned or scaled, smoothed, of their own
+        // colours but for their alpha.
+        if (!b.bitmapData || !b.smoothing || b.blendMode != BlendMode::Normal || (m.b == 0 && m.c == 0 && m.a == 1 && m.d == 1))
+            continue;
+        ColorTransform key = p.ct;
+        key.alphaMultiplier = 1;
+        if (!key.isIdentity() || p.ct.alphaOffset != 0)
+            continue;
+        double bx = std::floor(m.tx), by = std::floor(m.ty);
+        if (!std::isfinite(bx) || !std::isfinite(by) || std::abs(bx) > 1e6 || std::abs(by) > 1e6)
+            continue;
+        const BitmapData& bd = *b.bitmapData;
+        bool enlarged = std::hypot(m.a, m.b) >= 2 && std::hypot(m.c, m.d) >= 2 && bd.width() > 24 && bd.height() > 24;
+        Key k{&bd, bd.version(),
+              {bits(m.a), bits(m.b), bits(m.c), bits(m.d), enlarged ? 0 : bits(m.tx - bx), enlarged ? 0 : bits(m.ty - by), 0,
+               0, 0, 0, 0, 0}};
+        auto [it, added] = groups.try_emplace(k, int32_t(shared_.size()));
+        if (added) {
+            shared_.emplace_back();
+            shared_.back().tx0 = m.tx;
+            shared_.back().ty0 = m.ty;
+        }
+        sharedOf_[i] = it->second;
+        SharedPlacement& s = shared_[size_t(it->second)];
+        s.shown.push_back({boxes[i].box, {int(std::lround(m.tx - s.tx0)), int(std::lround(m.ty - s.ty0))}});
+    }
+    // A picture drawn once this frame is drawn as it is.
+    for (size_t i = 0; i < framePaints_.size(); ++i)
+        if (sharedOf_[i] >= 0 && shared_[size_t(sharedOf_[i])].shown.size() < 2)
+            sharedOf_[i] = -1;
 }
 
 void DisplayPainter::warmHidden(const BitmapData& target)
@@ -314,10 +385,29 @@ void DisplayPainter::listPaint(const DisplayObject& o, FrameKind kind, const Mat
 }
 
 bool DisplayPainter::coversOpaquely(const DisplayObject& o, FrameKind kind, const Matrix& m,
-                                    const ColorTransform& ct, PixelRect& covered) const
+                                    const ColorTransform& ct, PixelRect& covered)
 {
-    if ((kind != FrameKind::Graphics && kind != FrameKind::OwnGraphics) || !(ct.alphaMultiplier >= 1) ||
-        ct.alphaOffset < 0 || m.b != 0 || m.c != 0)
+    if (!(ct.alphaMultiplier >= 1) || ct.alphaOffset < 0 || m.b != 0 || m.c != 0)
+        return false;
+    auto inside = [&](const Rectangle& local, double edge) {
+        Rectangle r = m.applyBounds(local);
+        double l = std::ceil(r.x + edge), t = std::ceil(r.y + edge);
+        double rr = std::floor(r.right() - edge), b = std::floor(r.bottom() - edge);
+        l = std::clamp(l, 0.0, clip_.right());
+        t = std::clamp(t, 0.0, clip_.bottom());
+        rr = std::clamp(rr, 0.0, clip_.right());
+        b = std::clamp(b, 0.0, clip_.bottom());
+        covered = {int(l), int(t), int(rr), int(b)};
+        return !covered.empty();
+    };
+    if (kind == FrameKind::Bitmap) {
+        // A picture with no see-through pixel, drawn as it is; its edges are smoothed over half
+        // a pixel.
+        const auto& b = static_cast<const Bitmap&>(o);
+        return b.blendMode == BlendMode::Normal && b.bitmapData && opaquePicture(*b.bitmapData) &&
+               inside(b.bitmapData->rect(), 0.5);
+    }
+    if (kind != FrameKind::Graphics && kind != FrameKind::OwnGraphics)
         return false;
     const Graphics* g = graphicsOf(o, kind == FrameKind::OwnGraphics);
     const auto& cmds = g->commands();
@@ -339,14 +429,24 @@ bool DisplayPainter::coversOpaquely(const DisplayObject& o, FrameKind kind, cons
         cmds[i + 2].op != Graphics::Op::BeginFill && cmds[i + 2].op != Graphics::Op::BeginGradientFill &&
         cmds[i + 2].op != Graphics::Op::BeginBitmapFill)
         return false; // more of the same path: an outline or a hole may cut into it
-    Rectangle r = m.applyBounds({rect.v[0], rect.v[1], rect.v[2], rect.v[3]});
-    double l = std::ceil(r.x), t = std::ceil(r.y), rr = std::floor(r.right()), b = std::floor(r.bottom());
-    l = std::clamp(l, 0.0, clip_.right());
-    t = std::clamp(t, 0.0, clip_.bottom());
-    rr = std::clamp(rr, 0.0, clip_.right());
-    b = std::clamp(b, 0.0, clip_.bottom());
-    covered = {int(l), int(t), int(rr), int(b)};
-    return !covered.empty();
+    return inside({rect.v[0], rect.v[1], rect.v[2], rect.v[3]}, 0);
+}
+
+bool DisplayPainter::opaquePicture(const BitmapData& bd)
+{
+    // One not drawn yet is not drawn for this.
+    if (!bd.drawn())
+        return false;
+    auto it = opaque_.find(&bd);
+    if (it != opaque_.end() && it->second.first == bd.version())
+        return it->second.second;
+    if (opaque_.size() > 256)
+        opaque_.clear();
+    const uint32_t* px = bd.pixels();
+    size_t n = size_t(bd.width()) * size_t(bd.height());
+    bool opaque = n > 0 && std::all_of(px, px + n, [](uint32_t p) { return p >> 24 == 255; });
+    opaque_[&bd] = {bd.version(), opaque};
+    return opaque;
 }
 
 bool DisplayPainter::signLeaf(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct,

@@ -46,9 +46,12 @@ const PlacedCache::Copy* PlacedCache::find(uint64_t serial, ConstPixelView src, 
     auto [it, fresh] = entries_.try_emplace(key);
     Entry& e = it->second;
     e.lastUse = frame_;
-    if (fresh || e.made)
+    if (fresh)
+        e.firstAsked = frame_;
+    // Asked for again in a later frame: worth a copy. (Pictures drawn alike more than once in
+    // one frame share a copy of that frame's own.)
+    if (fresh || e.made || e.firstAsked == frame_)
         return e.made ? &e.copy : nullptr;
-    // Asked for a second time: worth a copy.
     Matrix local{m.a, m.b, m.c, m.d, fx, fy};
     Rectangle b = local.applyBounds({0, 0, double(src.width), double(src.height)});
     double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;

@@ -10,8 +10,9 @@ namespace rt::render {
 
 // Copies of pictures resampled the way they keep being drawn: through one scale and turn and
 // at one fraction of a pixel (a plate in its place on the lane, a sushi half a pixel down on the
-// board). The second time a picture is asked for so, its copy is made; from then on it is placed
-// on whole pixels, which costs a fraction of resampling the picture again.
+// board). The first time a picture is asked for so in a later frame than the first, its copy is
+// made; from then on it is placed on whole pixels, which costs a fraction of resampling the
+// picture again.
 class PlacedCache {
 public:
     struct Copy {
@@ -22,7 +23,7 @@ public:
     };
 
     // The copy of `src` drawn through `m` (from its pixels to the target's), or null while the
-    // same drawing has not been asked for before. `serial` names the source's pixels, which
+    // same drawing has not been asked for in an earlier frame. `serial` names the source's pixels, which
     // never change under one serial.
     const Copy* find(uint64_t serial, ConstPixelView src, const Matrix& m, bool smooth);
     // Counts a frame and sweeps out what is stale.
@@ -44,7 +45,7 @@ private:
     struct Entry {
         Copy copy;
         bool made = false;
-        uint64_t lastUse = 0;
+        uint64_t firstAsked = 0, lastUse = 0;
     };
     std::unordered_map<Key, Entry, KeyHash> entries_;
     size_t pixelsHeld_ = 0;

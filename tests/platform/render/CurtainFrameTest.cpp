@@ -51,6 +51,23 @@ struct CurtainScene {
     int drawings = 0;
     std::vector<std::shared_ptr<BitmapData>> pictures;
 
+    // The curtain as a picture of its own, with a see-through pixel or not.
+    void pictureCurtain(bool seeThroughPixel)
+    {
+        Rectangle r = curtain->getBounds(&root);
+        auto bd = std::make_shared<BitmapData>(int(r.width), int(r.height), true, 0xFFF7D9A8);
+        if (seeThroughPixel)
+            bd->setPixel32(int(r.width) / 2, int(r.height) / 2, 0x00000000);
+        root.removeChild(*curtain);
+        curtain = nullptr;
+        auto& b = root.addChild(std::make_unique<Bitmap>(bd, true));
+        b.x = r.x;
+        b.y = r.y;
+        picture = &b;
+    }
+    DisplayObject& cover() { return curtain ? static_cast<DisplayObject&>(*curtain) : *picture; }
+    Bitmap* picture = nullptr;
+
     explicit CurtainScene(double curtainMargin)
     {
         scene = &root.addChild(std::make_unique<Sprite>());
@@ -121,17 +138,23 @@ TEST(CurtainFrames, WhatACurtainHidesIsLeftOutAndReadyWhenItGoes)
         const char* what;
         int w, h;
         double curtainMargin;
+        bool picture = false;
     };
     const Case cases[] = {
         {"the default window, filtered down", 104, 230, 30},
         {"a wide window, the curtain as wide as the background", 300, 220, 0},
         {"the stage's own size", STAGE_W, STAGE_H, 30},
         {"filtered down, the curtain as wide as the background", 130, 230, 0},
+        {"a page's opaque picture for a curtain", 104, 230, 30, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The same scene twice: one drawn frame by frame as a window does, one straight.
         CurtainScene s(c.curtainMargin), same(c.curtainMargin);
+        if (c.picture) {
+            s.pictureCurtain(false);
+            same.pictureCurtain(false);
+        }
         double k = std::min(double(c.w) / STAGE_W, double(c.h) / STAGE_H);
         Matrix fit{k, 0, 0, k, std::round((c.w - STAGE_W * k) / 2), std::round((c.h - STAGE_H * k) / 2)};
         BitmapData screen(c.w, c.h, false, 0xFF000000);
@@ -157,7 +180,7 @@ TEST(CurtainFrames, WhatACurtainHidesIsLeftOutAndReadyWhenItGoes)
         EXPECT_EQ(s.drawn(), int(s.pictures.size())) << "all drawn before the curtain goes";
         // Revealed, fading, gone.
         for (double alpha : {0.8, 0.4, 0.0}) {
-            s.curtain->alpha = same.curtain->alpha = alpha;
+            s.cover().alpha = same.cover().alpha = alpha;
             EXPECT_LE(frame(), 2) << "the curtain at " << alpha;
         }
         for (int i = 0; i < 3; ++i)
@@ -189,12 +212,18 @@ TEST(CurtainFrames, ACurtainThatLetsAnythingThroughHidesNothing)
              c.graphics.beginFill(0x102030, 0.97);
              c.graphics.drawRect(-60, -60, 300, 400);
          }},
+        {"a picture with one see-through pixel", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CurtainScene s(30), same(30);
-        c.make(*s.curtain);
-        c.make(*same.curtain);
+        if (c.make) {
+            c.make(*s.curtain);
+            c.make(*same.curtain);
+        } else {
+            s.pictureCurtain(true);
+            same.pictureCurtain(true);
+        }
         Matrix fit{0.65, 0, 0, 0.65, 2, 3};
         BitmapData screen(104, 160, false, 0xFF000000);
         Renderer framed, straight;
