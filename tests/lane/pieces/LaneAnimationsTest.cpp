@@ -9,6 +9,9 @@
 #include "lane/pieces/Tachometer.h"
 #include "platform/symbols/ChildLookup.h"
 #include "platform/symbols/SymbolLibrary.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
+#include "platform/render/PixelProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,41 @@ TEST_F(Fire, StartedAndEndedAtOnceFadesOutFromFullOverTwentyFourSteps)
     EXPECT_EQ(fire.stat(), LaneFireEffect::STAT_CLOSED);
     EXPECT_FALSE(fire.visible);
     EXPECT_EQ(fire.alpha, 0);
+}
+
+// The fire is kept as a picture of its drawing, shown through its pulse: it looks as the drawing
+// itself does at each size it pulses through, faded or not.
+TEST_F(Fire, ItsPictureLooksAsItsDrawingAtEverySize)
+{
+    rt::Sprite onStage;
+    auto& fire = onStage.addChild(std::make_unique<LaneFireEffect>());
+    fire._start();
+    for (int f : {2, 4, 6, 8}) {
+        for (double alpha : {1.0, 0.5}) {
+            SCOPED_TRACE(testing::Message() << "frame " << f << " alpha " << alpha);
+            fire.gotoAndStop(f);
+            fire.alpha = alpha;
+            double scale = rt::child<rt::DisplayObject>(fire, "flame").scaleX;
+            rt::Sprite holder;
+            auto& drawing = holder.addChild(std::make_unique<rt::Shape>());
+            rt::Graphics& g = drawing.graphics;
+            g.beginGradientFill(rt::GradientType::Radial, {0xFFE07A, 0xF26B3A}, {0.9, 0}, {0, 255},
+                                rt::Graphics::gradientBox(640, 640, 0, -320, -320));
+            g.drawCircle(0, 0, 320);
+            g.endFill();
+            g.lineStyle(10, 0xF26B3A, 0.6);
+            g.drawCircle(0, 0, 300);
+            drawing.scaleX = drawing.scaleY = scale;
+            drawing.alpha = alpha;
+            rt::Matrix at{1, 0, 0, 1, 345.3, 346.6};
+            rt::BitmapData shown(700, 700, false, 0xFF203040), drawn(700, 700, false, 0xFF203040);
+            shown.draw(onStage, at);
+            drawn.draw(holder, at);
+            // Resampled from its picture, the outline's soft edge moves by a fraction of a pixel.
+            EXPECT_LE(rt::test::worstChannelGap(shown, drawn), 48);
+            EXPECT_LE(rt::test::meanChannelGap(shown, drawn), 1.0);
+        }
+    }
 }
 
 using Dial = PieceFixture;
