@@ -392,11 +392,11 @@ bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const 
     auto* layout = dynamic_cast<const PangoTextLayout*>(tf.layout());
     if (!layout)
         return false;
+    // Even a text that changes this frame is drawn through its picture: drawn so from the
+    // start, it needs no painting again once it holds still.
     DrawingCache::Entry& e = drawings_.entryFor(tf);
-    bool same = e.drawnLastAs(tf.version(), m, ct);
     e.noteLast(tf.version(), m, ct);
-    if (!same)
-        return false;
+    e.lastWay = DrawingCache::Entry::Way::Direct;
     e.pictureFor(tf.version(), m, ct);
     int k = qy * 2 + qx;
     if (!e.phase[k]) {
@@ -410,6 +410,7 @@ bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const 
                                 [&](const Matrix& to) { drawTextDirect(tf, to.after(local), ct); });
     }
     showPicture(e.phase[k], bx + e.ox[k], by + e.oy[k], 1);
+    e.lastWay = DrawingCache::Entry::Way::Picture;
     return true;
 }
 

@@ -65,6 +65,8 @@ private:
     void listObject(const DisplayObject& o, const Matrix& parent, const ColorTransform& parentCt, uint32_t layer);
     void listContent(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, uint32_t layer);
     void listPaint(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct, uint32_t layer);
+    // Whether the paint, unchanged since the frame before, was drawn then as it is drawn now.
+    bool steady(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct) const;
     // Everything in a layered subtree that decides its pixels, mixed into `h`.
     void signSubtree(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, bool inMask, uint64_t& h);
     bool signLeaf(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct, uint64_t& h,
@@ -183,9 +185,8 @@ private:
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
     void drawTextDirect(const TextField& tf, const Matrix& m, const ColorTransform& ct);
-    // A text that keeps its content, scale, turn and colour from one frame to the next (still or
-    // only moving) is drawn into a picture per half-pixel phase and blitted from then on; false
-    // when it is not drawn so.
+    // A text is drawn into a picture per half-pixel phase and blitted, kept while it keeps its
+    // content, scale, turn and colour (still or only moving); false when it is not drawn so.
     bool drawCachedText(const TextField& tf, const Matrix& m, const ColorTransform& ct, double bx, double by, int qx,
                         int qy);
     void drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,

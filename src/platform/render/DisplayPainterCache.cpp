@@ -88,11 +88,17 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     bool turnedOnly = sameDrawing && !still && std::abs(sx - lsx) <= 1e-9 * sx && std::abs(sy - lsy) <= 1e-9 * sy &&
                       std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * sx * sy && m.a * m.d - m.b * m.c > 0;
     e.noteLast(g.version(), m, key);
+    using Way = DrawingCache::Entry::Way;
+    Way last = e.lastWay;
+    e.lastWay = Way::Direct;
     // Alpha reaches each fill and outline on its own (an outline lets the fill below show
     // through), so a see-through drawing of several parts paints one picture per part.
     bool perPart = alpha < 1 && e.parts > 1;
     if (!still)
         return !perPart && (drawTurning(e, g, m, key, alpha, turnedOnly) || drawFromFilm(e, g, m, key, alpha));
+    // One that stopped turning stays drawn from its turning picture, as it was drawn last.
+    if (last == Way::Turned && !perPart && drawTurning(e, g, m, key, alpha, false))
+        return true;
     e.pictureFor(g.version(), m, key);
     double bx, by;
     int qx, qy;
@@ -120,6 +126,7 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     } else {
         showPicture(e.phase[k], bx + e.ox[k], by + e.oy[k], alpha);
     }
+    e.lastWay = Way::Picture;
     return true;
 }
 
@@ -177,6 +184,8 @@ bool DisplayPainter::drawFromFilm(DrawingCache::Entry& e, const Graphics& g, con
         drawings_.keep(f, pic);
     }
     showPicture(f.picture, bx + f.ox, by + f.oy, alpha);
+    // The picture its phase would have held still.
+    e.lastWay = DrawingCache::Entry::Way::Picture;
     return true;
 }
 
@@ -249,8 +258,10 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     }
     // From the picture's pixels to the screen: undo the scale it was drawn at, then m.
     Matrix through = m.after(Matrix::scaling(1 / sx, 1 / sy)).after(Matrix::translation(e.turnOx, e.turnOy));
-    if (blitDirect(patternSurface(e.turn), through, alpha, true))
+    if (blitDirect(patternSurface(e.turn), through, alpha, true)) {
+        e.lastWay = DrawingCache::Entry::Way::Turned;
         return true;
+    }
     if (!setMatrix(through))
         return false;
     applyCairoClip();
@@ -262,6 +273,7 @@ bool DisplayPainter::drawTurning(DrawingCache::Entry& e, const Graphics& g, cons
     else
         cairo_paint_with_alpha(cr_, alpha);
     cairo_set_source_rgb(cr_, 0, 0, 0);
+    e.lastWay = DrawingCache::Entry::Way::Turned;
     return true;
 }
 

@@ -381,7 +381,32 @@ void DisplayPainter::listPaint(const DisplayObject& o, FrameKind kind, const Mat
         covered_ = covered;
     }
     framePaints_.push_back({&o, kind, layer, m, ct});
-    damagePaints_.push_back({&o, uint32_t(kind), h, box});
+    damagePaints_.push_back({&o, uint32_t(kind), h, box, steady(o, kind, m, ct)});
+}
+
+bool DisplayPainter::steady(const DisplayObject& o, FrameKind kind, const Matrix& m, const ColorTransform& ct) const
+{
+    switch (kind) {
+    case FrameKind::Bitmap:
+        // Drawn from what its signature holds alone: its copies are made as it is drawn.
+        return true;
+    case FrameKind::Text: {
+        const DrawingCache::Entry* e = drawings_.find(o);
+        return e && e->lastWay != DrawingCache::Entry::Way::Direct &&
+               e->drawnLastAs(static_cast<const TextField&>(o).version(), m, ct);
+    }
+    case FrameKind::Graphics:
+    case FrameKind::OwnGraphics: {
+        const DrawingCache::Entry* e = drawings_.find(o);
+        const Graphics* g = graphicsOf(o, kind == FrameKind::OwnGraphics);
+        ColorTransform key = ct;
+        key.alphaMultiplier = 1;
+        return e && g && e->lastWay != DrawingCache::Entry::Way::Direct && e->drawnLastAs(g->version(), m, key);
+    }
+    case FrameKind::Layered:
+        break;
+    }
+    return false;
 }
 
 bool DisplayPainter::coversOpaquely(const DisplayObject& o, FrameKind kind, const Matrix& m,

@@ -158,6 +158,12 @@ void DrawingCache::keep(Frame& f, cairo_surface_t* picture)
     f.picture = picture;
 }
 
+const DrawingCache::Entry* DrawingCache::find(const DisplayObject& owner) const
+{
+    auto it = entries_.find(&owner);
+    return it == entries_.end() || it->second.life.expired() ? nullptr : &it->second;
+}
+
 DrawingCache::Entry& DrawingCache::entryFor(const DisplayObject& owner)
 {
     Entry& e = entries_[&owner];

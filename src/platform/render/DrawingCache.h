@@ -60,6 +60,11 @@ public:
         uint64_t contentVersion = ~0ull;
         uint64_t content = 0;
         uint64_t lastUse = 0;
+        // How it was drawn last: painted directly, from a picture of its phase (held still or
+        // from the film, alike), or from its turning picture. One drawn from a picture is drawn
+        // the same way while it holds still.
+        enum class Way : uint8_t { Direct, Picture, Turned };
+        Way lastWay = Way::Direct;
         void dropPictures();
         // Keeps the pictures when they show `version` through the linear part of `m` with colour
         // `ct`; else drops them, for new ones of that.
@@ -85,6 +90,8 @@ public:
     ~DrawingCache();
 
     Entry& entryFor(const DisplayObject& owner);
+    // The owner's entry, if it has a live one.
+    const Entry* find(const DisplayObject& owner) const;
     // The number of `g`'s commands: the same for drawings of equal commands, whichever object
     // draws them; 0 for a drawing with a picture fill, whose picture may change under them.
     uint64_t contentOf(Entry& e, const Graphics& g);

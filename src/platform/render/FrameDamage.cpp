@@ -82,7 +82,7 @@ const std::vector<PixelRect>& FrameDamage::update(std::vector<Paint>& paints, in
             if (!inOrder[k]) {
                 changed[i] = 1;
                 mark(last_[j].box);
-            } else if (lastChanged_[j]) {
+            } else if (lastChanged_[j] && !paints[i].steady) {
                 mark(paints[i].box); // settles
             }
         }

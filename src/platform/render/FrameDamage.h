@@ -43,9 +43,10 @@ struct PixelRect {
 // pixels and the pixels it may touch. A pixel that no changed, added, removed or reordered
 // paint touches in either frame looks as it did, and is left alone.
 //
-// A paint that just stopped changing is painted once more: a drawing that holds still may be
-// drawn from a picture kept for it, which can differ a little from the drawing in motion, and a
-// later partial repaint should find it already drawn the way it will be drawn from then on.
+// A paint that just stopped changing is painted once more, unless it is steady: a drawing that
+// holds still may be drawn from a picture kept for it, which can differ a little from the
+// drawing in motion, and a later partial repaint should find it already drawn the way it will be
+// drawn from then on.
 class FrameDamage {
 public:
     struct Paint {
@@ -53,6 +54,9 @@ public:
         uint32_t part = 0;
         uint64_t signature = 0;
         PixelRect box;
+        // Drawn now as it was drawn last, whatever came before (a picture placed as it was): a
+        // paint that just stopped changing needs no painting again for it.
+        bool steady = false;
     };
 
     // Takes this frame's paints (leaving the last frame's in `paints`) and gives the area to

@@ -177,6 +177,44 @@ TEST_F(Frames, EveryChangeIsPaintedAsAWholeFrameWouldBe)
     }
 }
 
+// The frame after a change paints nothing again for what was drawn then as it goes on being
+// drawn while it holds still (a picture, a text through its picture, a drawing from its turning
+// picture or from its picture while it fades), and paints again what will look a little
+// different from now on (a drawing that grew, painted directly): either way it looks as the
+// whole frame does.
+TEST_F(Frames, APaintThatStopsChangingIsPaintedAgainOnlyWhenItWillLookOtherwise)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, int)> change;
+        bool paintedAgain;
+    };
+    const Case cases[] = {
+        {"a picture moved", [](Scene& s, int i) { s.picture->x = 130 + 7.3 * i; }, false},
+        {"a picture turned", [](Scene& s, int i) { s.picture->rotation = 11.0 * i; }, false},
+        {"a text changed", [](Scene& s, int i) { s.text->setText(std::to_string(1000 + i * 37)); }, false},
+        {"a drawing turned", [](Scene& s, int i) { s.b->rotation = 9.0 * i; }, false},
+        {"a drawing faded", [](Scene& s, int i) { s.a->alpha = 0.7 - 0.1 * i; }, false},
+        {"a drawing grew", [](Scene& s, int i) { s.b->scaleX = 1 + 0.07 * i; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        owned = std::make_unique<Scene>();
+        settle();
+        for (int i = 1; i <= 4; ++i) {
+            c.change(*owned, i);
+            draw();
+            EXPECT_EQ(gapToWhole(), 0) << "changing, frame " << i;
+        }
+        draw();
+        EXPECT_EQ(paintedShare(renderer) > 0, c.paintedAgain);
+        EXPECT_EQ(gapToWhole(), 0);
+        draw();
+        EXPECT_DOUBLE_EQ(paintedShare(renderer), 0);
+        EXPECT_EQ(gapToWhole(), 0);
+    }
+}
+
 TEST_F(Frames, AStillFramePaintsNothingAndAMovePaintsOnlyAroundBothPlaces)
 {
     settle();
