@@ -1,4 +1,5 @@
 #include "BenchSaveFolder.h"
+#include "game/WindowedGame.h"
 #include "game/BenchConsent.h"
 #include "app/AppStartup.h"
 #include "game/GameScene.h"
@@ -319,5 +320,35 @@ BENCHMARK(BM_GameSceneFrameDrawnWhole_Busy)
     ->Iterations(300)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+} // namespace
+
+namespace {
+
+// The busy game as the window draws it, through its fit into a window of w x h: pieces that
+// move, turn and grow (merge clips, flights) are drawn at the window's scale every frame. The
+// stage's own size is one of the sizes, for the others to be set beside. Its timed frames run in
+// bench::WindowedGame::timedFrame, for counting their instructions with callgrind
+// (--toggle-collect).
+void BM_GameSceneFrameDrawnWindow(benchmark::State& state)
+{
+    int w = int(state.range(0)), h = int(state.range(1));
+    for (auto _ : state) {
+        bench::WindowedGame g(w, h);
+        GameScene& s = bench::BusyNormal::enter(g);
+        bench::FrameTimes time = bench::BusyNormal::time(g, s, 300, WARM_FRAMES);
+        state.SetIterationTime(time.median() / 1000);
+        time.report(state, "frame");
+    }
+}
+BENCHMARK(BM_GameSceneFrameDrawnWindow)
+    ->ArgNames({"w", "h"})
+    ->Args({640, 1120})
+    ->Args({414, 921})
+    ->Args({1280, 1024})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace

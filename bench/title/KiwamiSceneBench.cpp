@@ -1,4 +1,6 @@
 #include "app/AppStartup.h"
+#include "game/FinalClear.h"
+#include "game/WindowedGame.h"
 #include "game/effects/KiwamiSushiEffectLayer.h"
 #include "platform/Application.h"
 #include "platform/BitmapData.h"
@@ -102,40 +104,91 @@ void BM_FinalModeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FinalModeFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One frame of the end roll while its 252 counts scroll by, drawn.
-void BM_EndRollRollingFrame(benchmark::State& state)
+// The end roll as a player meets it, drawn as the window draws it: after a real clear (the 252
+// carried onto the silver rice, the white-out), its log page until its arrow is tapped, then
+// the roll of the 252 counts; beside the busiest normal frame of the main game in the same run.
+// Each may cost at most 1.5 ms more than it, at the median and at the 95th percentile.
+void BM_EndRollAfterARealClear(benchmark::State& state)
 {
-    FinalScene f;
-    EndRoll& roll = *f.scene().endRoll;
-    auto rolling = [&roll] {
-        roll.start(true);
-        roll.stat = EndRoll::STAT_ROLLING;
-    };
-    rolling();
+    int w = int(state.range(0)), h = int(state.range(1));
     for (auto _ : state) {
-        if (roll.stat != EndRoll::STAT_ROLLING)
-            rolling();
-        f.frame();
-        benchmark::DoNotOptimize(f.screen().pixels()[0]);
+        bench::WindowedGame g(w, h);
+        GameScene& game = bench::BusyNormal::enter(g);
+        bench::FrameTimes normal = bench::BusyNormal::time(g, game, 120);
+        bench::FinalClear::prepare(g.states());
+        g.main->stm->save();
+        g.switchTo(*g.main->scenes.kiwami);
+        KiwamiScene& k = *g.scene<KiwamiScene>();
+        rt::Point from = k.lane->rotations[3]->localToGlobal({0, 0});
+        g.carry(from, k.ginshari->localToGlobal({0, 0}));
+        g.runUntil([&] { return k.endRoll->stat == EndRoll::STAT_LOG; }, 400);
+        bench::FrameTimes log = g.timeUntil([&] { return k.endRoll->stat != EndRoll::STAT_LOG; });
+        g.shoot("endroll_log");
+        bench::FinalClear::startRoll(g, k);
+        bench::FrameTimes roll;
+        for (int i = 0; i < 480 && bench::FinalClear::rolling(k); ++i) {
+            roll.add(g.frame());
+            if (i == 240)
+                g.shoot("endroll_roll");
+        }
+        state.SetIterationTime(roll.median() / 1000);
+        normal.report(state, "normal");
+        log.report(state, "log_page");
+        roll.report(state, "roll");
+        state.counters["roll_over_normal_median_ms"] = roll.median() - normal.median();
+        state.counters["roll_over_normal_p95_ms"] = roll.p95() - normal.p95();
+        state.counters["log_over_normal_median_ms"] = log.median() - normal.median();
+        state.counters["log_over_normal_p95_ms"] = log.p95() - normal.p95();
     }
 }
-BENCHMARK(BM_EndRollRollingFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EndRollAfterARealClear)
+    ->ArgNames({"w", "h"})
+    ->Args({640, 1120})
+    ->Args({414, 921})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
-// One frame of a refused drop's burst at its biggest: seven pictures of the sushi, growing and
-// fading over the whole screen.
-void BM_SushiBurstFrame(benchmark::State& state)
+// A refused drop's burst as a player makes it: a 128 (seven prime factors) carried onto the
+// silver rice before the final clear, its seven pictures of the sushi growing and fading over the
+// whole screen for 72 frames; beside the busiest normal frame of the main game in the same run.
+void BM_SushiBurstOfARefusedDrop(benchmark::State& state)
 {
-    FinalScene f;
-    KiwamiSushiEffectLayer& burst = *f.scene().kiwamiSushiEffectLayer;
-    int n = 0;
+    int w = int(state.range(0)), h = int(state.range(1));
     for (auto _ : state) {
-        // 128 has seven prime factors; one burst after the other, each for its 72 frames.
-        if (n++ % 72 == 0)
-            burst._start(f.scene().laneCenterPoint, 128);
-        f.frame();
-        benchmark::DoNotOptimize(f.screen().pixels()[0]);
+        bench::WindowedGame g(w, h);
+        GameScene& game = bench::BusyNormal::enter(g);
+        bench::FrameTimes normal = bench::BusyNormal::time(g, game, 120);
+        bench::FinalClear::prepare(g.states());
+        (*g.states().sushisAtLane)[4] = 128;
+        g.main->stm->save();
+        g.switchTo(*g.main->scenes.kiwami);
+        KiwamiScene& k = *g.scene<KiwamiScene>();
+        bench::FrameTimes burst;
+        for (int round = 0; round < 2; ++round) {
+            g.carry(k.lane->rotations[4]->localToGlobal({0, 0}), k.ginshari->localToGlobal({0, 0}));
+            for (int i = 0; i < 72; ++i) {
+                burst.add(g.frame());
+                if (round == 0 && (i == 6 || i == 30))
+                    g.shoot("sushi_burst_" + std::to_string(i));
+            }
+            g.runUntil([] { return false; }, 24);
+        }
+        state.SetIterationTime(burst.median() / 1000);
+        normal.report(state, "normal");
+        burst.report(state, "burst");
+        state.counters["burst_over_normal_median_ms"] = burst.median() - normal.median();
+        state.counters["burst_over_normal_p95_ms"] = burst.p95() - normal.p95();
     }
 }
-BENCHMARK(BM_SushiBurstFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SushiBurstOfARefusedDrop)
+    ->ArgNames({"w", "h"})
+    ->Args({640, 1120})
+    ->Args({414, 921})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
