@@ -82,8 +82,16 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     }
     const std::vector<PixelRect>& rects = damage_.update(damagePaints_, target.width(), target.height(), whole);
 
+    // A cover that hides nothing (a page's background, first of all) is no curtain.
+    const std::vector<FrameDamage::Paint>& listed = damage_.paints();
+    const PixelRect all{0, 0, target.width(), target.height()};
+    bool hides = false;
+    for (size_t i = 0; cover_ != SIZE_MAX && i < cover_ && !hides; ++i)
+        hides = covered_.contains(listed[i].box.intersection(all));
+    if (!hides)
+        cover_ = SIZE_MAX;
     uint32_t bg = background | 0xFF000000u;
-    // Under a cover the backdrop would only keep what it hides.
+    // Under a curtain the backdrop would only keep what it hides.
     size_t first = rects.empty() || cover_ != SIZE_MAX ? 0 : useBackdrop(target, bg);
     uint32_t* px = target.pixels();
     for (const PixelRect& r : rects)
@@ -101,7 +109,6 @@ void DisplayPainter::paintFrame(const std::vector<Layer>& layers, BitmapData& ta
     // Each paint is drawn once, clipped to the rectangles it reaches.
     uint32_t layer = UINT32_MAX;
     hidden_.clear();
-    const PixelRect all{0, 0, target.width(), target.height()};
     for (size_t i = first; i < framePaints_.size(); ++i) {
         bool underCover = i < cover_ && cover_ != SIZE_MAX;
         PixelRect shown = boxes[i].box.intersection(all);
