@@ -41,12 +41,15 @@ void BM_FeverFrameAgainstBusiestNormalFrame(benchmark::State& state)
         }
         FrameTimes fever;
         int fire = 0;
+        bool shot = false;
         for (int i = 0; i < 150 && s.feverStat() == GameScene::FEVER_STAT_MAIN; ++i) {
             swipe();
             fever.add(g.frame());
             fire += s.lane->fire_eff->visible ? 1 : 0;
-            if (i == 60)
-                g.shoot("fever_overrev");
+            if (s.lane->fire_eff->visible && s.lane->fire_eff->alpha >= 1 && !shot) {
+                g.shoot("fever_overrev_fire");
+                shot = true;
+            }
         }
         state.SetIterationTime(fever.median() / 1000);
         normal.report(state, "normal");
