@@ -161,7 +161,7 @@ void DisplayPainter::findSharedPlacements()
     struct Key {
         const BitmapData* bd;
         uint64_t version;
-        uint64_t bits[12];
+        uint64_t bits[6]; // the linear part and the fractions of a pixel (none for the enlarged)
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -201,8 +201,7 @@ void DisplayPainter::findSharedPlacements()
         const BitmapData& bd = *b.bitmapData;
         bool enlarged = std::hypot(m.a, m.b) >= 2 && std::hypot(m.c, m.d) >= 2 && bd.width() > 24 && bd.height() > 24;
         Key k{&bd, bd.version(),
-              {bits(m.a), bits(m.b), bits(m.c), bits(m.d), enlarged ? 0 : bits(m.tx - bx), enlarged ? 0 : bits(m.ty - by), 0,
-               0, 0, 0, 0, 0}};
+              {bits(m.a), bits(m.b), bits(m.c), bits(m.d), enlarged ? 0 : bits(m.tx - bx), enlarged ? 0 : bits(m.ty - by)}};
         auto [it, added] = groups.try_emplace(k, int32_t(shared_.size()));
         if (added) {
             shared_.emplace_back();
@@ -436,8 +435,9 @@ bool DisplayPainter::coversOpaquely(const DisplayObject& o, FrameKind kind, cons
         // A picture with no see-through pixel, drawn as it is; its edges are smoothed over half
         // a pixel.
         const auto& b = static_cast<const Bitmap&>(o);
-        return b.blendMode == BlendMode::Normal && b.bitmapData && opaquePicture(*b.bitmapData) &&
-               inside(b.bitmapData->rect(), 0.5);
+        return b.blendMode == BlendMode::Normal && b.bitmapData && inside(b.bitmapData->rect(), 0.5) &&
+               2 * covered.area() >= (long long)(clip_.width) * (long long)(clip_.height) &&
+               opaquePicture(*b.bitmapData);
     }
     if (kind != FrameKind::Graphics && kind != FrameKind::OwnGraphics)
         return false;
