@@ -199,6 +199,9 @@ void DisplayPainter::findSharedPlacements()
         if (!std::isfinite(bx) || !std::isfinite(by) || std::abs(bx) > 1e6 || std::abs(by) > 1e6)
             continue;
         const BitmapData& bd = *b.bitmapData;
+        // Small ones are copied for good at their second ask.
+        if (std::abs(m.a * m.d - m.b * m.c) * bd.width() * bd.height() <= PlacedCache::SMALL_COPY_PIXELS)
+            continue;
         bool enlarged = std::hypot(m.a, m.b) >= 2 && std::hypot(m.c, m.d) >= 2 && bd.width() > 24 && bd.height() > 24;
         Key k{&bd, bd.version(),
               {bits(m.a), bits(m.b), bits(m.c), bits(m.d), enlarged ? 0 : bits(m.tx - bx), enlarged ? 0 : bits(m.ty - by)}};

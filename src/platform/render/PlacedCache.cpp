@@ -48,14 +48,17 @@ const PlacedCache::Copy* PlacedCache::find(uint64_t serial, ConstPixelView src, 
     e.lastUse = frame_;
     if (fresh)
         e.firstAsked = frame_;
-    // Asked for again in a later frame: worth a copy. (Pictures drawn alike more than once in
-    // one frame share a copy of that frame's own.)
-    if (fresh || e.made || e.firstAsked == frame_)
+    if (fresh || e.made)
         return e.made ? &e.copy : nullptr;
+    // Asked for a second time: worth a copy; a large picture only when asked for again in a
+    // later frame (pictures drawn alike more than once in one frame share a copy of that
+    // frame's own).
     Matrix local{m.a, m.b, m.c, m.d, fx, fy};
     Rectangle b = local.applyBounds({0, 0, double(src.width), double(src.height)});
     double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
     double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
+    if (e.firstAsked == frame_ && w * h > SMALL_COPY_PIXELS)
+        return nullptr;
     if (!(w > 0 && h > 0 && w * h <= MAX_COPY_PIXELS) || pixelsHeld_ + size_t(w * h) > MAX_PIXELS_HELD)
         return nullptr;
     Copy& c = e.copy;

@@ -10,9 +10,9 @@ namespace rt::render {
 
 // Copies of pictures resampled the way they keep being drawn: through one scale and turn and
 // at one fraction of a pixel (a plate in its place on the lane, a sushi half a pixel down on the
-// board). The first time a picture is asked for so in a later frame than the first, its copy is
-// made; from then on it is placed on whole pixels, which costs a fraction of resampling the
-// picture again.
+// board). The second time a picture is asked for so (a large one: in a later frame than the
+// first), its copy is made; from then on it is placed on whole pixels, which costs a fraction of
+// resampling the picture again.
 class PlacedCache {
 public:
     struct Copy {
@@ -23,9 +23,11 @@ public:
     };
 
     // The copy of `src` drawn through `m` (from its pixels to the target's), or null while the
-    // same drawing has not been asked for in an earlier frame. `serial` names the source's pixels, which
+    // same drawing has not been asked for before. `serial` names the source's pixels, which
     // never change under one serial.
     const Copy* find(uint64_t serial, ConstPixelView src, const Matrix& m, bool smooth);
+    // Copies this small are made at a picture's second ask even within one frame.
+    static constexpr double SMALL_COPY_PIXELS = 128.0 * 128.0;
     // Counts a frame and sweeps out what is stale.
     void endFrame();
     size_t size() const { return entries_.size(); }
