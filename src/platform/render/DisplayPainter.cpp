@@ -392,11 +392,12 @@ bool DisplayPainter::drawCachedText(const TextField& tf, const Matrix& m, const 
     auto* layout = dynamic_cast<const PangoTextLayout*>(tf.layout());
     if (!layout)
         return false;
-    // Even a text that changes this frame is drawn through its picture: drawn so from the
-    // start, it needs no painting again once it holds still.
     DrawingCache::Entry& e = drawings_.entryFor(tf);
+    bool same = e.drawnLastAs(tf.version(), m, ct);
     e.noteLast(tf.version(), m, ct);
     e.lastWay = DrawingCache::Entry::Way::Direct;
+    if (!same)
+        return false;
     e.pictureFor(tf.version(), m, ct);
     int k = qy * 2 + qx;
     if (!e.phase[k]) {

@@ -185,8 +185,9 @@ private:
     void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct);
     void drawText(const TextField& tf, const Matrix& m, const ColorTransform& ct);
     void drawTextDirect(const TextField& tf, const Matrix& m, const ColorTransform& ct);
-    // A text is drawn into a picture per half-pixel phase and blitted, kept while it keeps its
-    // content, scale, turn and colour (still or only moving); false when it is not drawn so.
+    // A text that keeps its content, scale, turn and colour from one frame to the next (still or
+    // only moving) is drawn into a picture per half-pixel phase and blitted from then on; false
+    // when it is not drawn so. Either way its glyphs come out the same.
     bool drawCachedText(const TextField& tf, const Matrix& m, const ColorTransform& ct, double bx, double by, int qx,
                         int qy);
     void drawColourGlyphs(const PangoTextLayout& layout, const Matrix& m, const ColorTransform& ct,

@@ -400,9 +400,9 @@ bool DisplayPainter::steady(const DisplayObject& o, FrameKind kind, const Matrix
         // Drawn from what its signature holds alone: its copies are made as it is drawn.
         return true;
     case FrameKind::Text: {
+        // Drawn directly or from its picture, a text's glyphs come out the same.
         const DrawingCache::Entry* e = drawings_.find(o);
-        return e && e->lastWay != DrawingCache::Entry::Way::Direct &&
-               e->drawnLastAs(static_cast<const TextField&>(o).version(), m, ct);
+        return e && e->drawnLastAs(static_cast<const TextField&>(o).version(), m, ct);
     }
     case FrameKind::Graphics:
     case FrameKind::OwnGraphics: {
