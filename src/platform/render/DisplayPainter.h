@@ -157,6 +157,8 @@ private:
     // sampler reads only the rows and runs it covers: up to the size of a screen that costs less
     // than painting the drawing again (a ring of 640 pixels: about a third).
     static constexpr double TURNING_PICTURE_AREA = 1024.0 * 1024.0;
+    // A drawing that holds still is kept as a picture up to this many times the target's area.
+    static constexpr double STILL_PICTURE_TARGETS = 2.5;
     // Below this area scale a smoothed picture is drawn from a copy filtered down to its scale.
     static constexpr double SHRINK_FILTERED = 0.5;
     // Up to this scale (both ways) a smoothed picture is enlarged by our own sampler.

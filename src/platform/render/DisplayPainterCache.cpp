@@ -105,9 +105,10 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     halfPixelPlace(m, bx, by, qx, qy);
     int k = qy * 2 + qx;
     Matrix local{m.a, m.b, m.c, m.d, qx * 0.5, qy * 0.5};
-    // A drawing that holds still is worth a picture up to the size of the whole target: its
-    // blit costs a fraction of painting it again.
-    double keepArea = std::max(FILM_PICTURE_AREA, keepArea_);
+    // A drawing that holds still is worth a picture up to a few times the size of the whole
+    // target (a scene change's curtain reaches well past the screen, and fades while it holds
+    // still): its blit costs a fraction of painting it again.
+    double keepArea = std::max(FILM_PICTURE_AREA, STILL_PICTURE_TARGETS * keepArea_);
     if (!perPart && !e.phase[k])
         e.phase[k] = pictureOf(g, local, key, e.ox[k], e.oy[k], -1, keepArea);
     if (perPart && e.partPhase[k].empty()) {

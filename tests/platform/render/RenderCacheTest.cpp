@@ -417,6 +417,31 @@ TEST(RendererFastPaths, LargeStillDrawingsLookTheSameFromTheirCache)
     EXPECT_TRUE(near(first.getPixel32(240 + 185, 240), 0xFF8A8F99)) << hex(first.getPixel32(240 + 185, 240));
 }
 
+// A still drawing larger than the whole target, as a scene change's curtain is, fading while it
+// holds still: from its picture it looks as painted directly, at every step of the fade.
+TEST(RendererFastPaths, AStillDrawingLargerThanTheTargetLooksTheSameFadingFromItsCache)
+{
+    Sprite root;
+    auto& under = root.addChild(std::make_unique<Shape>());
+    under.graphics.beginFill(0x3050A0);
+    under.graphics.drawCircle(100, 80, 60);
+    auto& curtain = root.addChild(std::make_unique<Shape>());
+    curtain.graphics.beginGradientFill(GradientType::Linear, {0xFFF4DE, 0xF7D9A8}, {1, 1}, {0, 255},
+                                       Graphics::gradientBox(520, 480, 1.5708, -60, -40));
+    curtain.graphics.drawRect(-60, -40, 520, 480);
+    curtain.x = 0.5;
+    Renderer kept;
+    for (double alpha : {0.1, 0.4, 0.7, 1.0, 0.6}) {
+        SCOPED_TRACE(alpha);
+        curtain.alpha = alpha;
+        BitmapData shown(400, 400, false, 0xFF202020), direct(400, 400, false, 0xFF202020);
+        kept.render(root, shown);
+        Renderer once;
+        once.render(root, direct);
+        EXPECT_LE(worstChannelGap(shown, direct), 2);
+    }
+}
+
 // A clip that loops grows and shrinks its drawing the same way on every round: from the second
 // round on its frames come from pictures, and they must look as the drawing itself does.
 TEST(RendererFastPaths, DrawingsThatGrowTheSameWayAgainLookTheSameFromTheirFilm)
