@@ -16,11 +16,11 @@ check_tree() {
     n=$((n + 1))
     local tree="$tmp/$n"
     mkdir -p "$tree"
-    local spec file
-    for spec in "$@"; do
-        file="${spec%%=*}"
+    local planted file
+    for planted in "$@"; do
+        file="${planted%%=*}"
         mkdir -p "$tree/$(dirname "$file")"
-        printf '%b\n' "${spec#*=}" >"$tree/$file"
+        printf '%b\n' "${planted#*=}" >"$tree/$file"
     done
     local out rc
     out="$(bash "$check" "$tree" 2>&1)"
