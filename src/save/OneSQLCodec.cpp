@@ -2,6 +2,7 @@
 
 #include "shell/IntConv.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Text forms of arrays and vectors: one line per element, nested rows with a tab after each inner
@@ -121,6 +122,12 @@ void appendRow(std::string& out, const SaveValue& c)
     }
 }
 
+// An array holding any container is written one row a line ("AA").
+bool holdsContainer(const SaveArray& a)
+{
+    return std::any_of(a.begin(), a.end(), [](const SaveValue& e) { return e.isContainer(); });
+}
+
 // The replacements of scalarText and elemText, without the texts.
 void replaceScalar(SaveValue& e)
 {
@@ -236,9 +243,7 @@ std::pair<std::string, std::string> OneSQL::arrayTOcsv(const SaveValue& value)
     switch (value.kind()) {
     case K::Array: {
         auto& a = *value.get<SaveArray>();
-        bool nested = false;
-        for (auto& e : a)
-            nested = nested || e.isContainer();
+        bool nested = holdsContainer(a);
         for (auto& e : a) {
             if (nested && e.isContainer())
                 appendRow(out, e);
@@ -289,9 +294,7 @@ void OneSQL::replaceUnwritable(const SaveValue& value)
     switch (value.kind()) {
     case K::Array: {
         auto& a = *value.get<SaveArray>();
-        bool nested = false;
-        for (auto& e : a)
-            nested = nested || e.isContainer();
+        bool nested = holdsContainer(a);
         for (auto& e : a) {
             if (nested && e.isContainer())
                 replaceRow(e);

@@ -7,7 +7,7 @@
 #include "game/hud/GameHaikei.h"
 #include "game/hud/RankBoard.h"
 #include "game/hud/TicketBtn.h"
-#include "platform/DeviceProfile.h"
+#include "support/DeviceScope.h"
 #include "platform/TextField.h"
 #include "platform/symbols/ChildLookup.h"
 #include "shell/MainShori.h"
@@ -225,17 +225,13 @@ bool drawn(const rt::DisplayObject& o)
             return false;
     return true;
 }
-struct DeviceScope {
-    explicit DeviceScope(const char* name) { rt::DeviceProfile::setCurrent(*rt::DeviceProfile::named(name)); }
-    ~DeviceScope() { rt::DeviceProfile::setCurrent(rt::DeviceProfile::defaultProfile()); }
-};
 } // namespace
 
 TEST_F(ScenePopups, ABannerShowsWhollyOnTheScreenAndLeavesItWhenItHasPlayed)
 {
     for (const char* device : {"android", "ios", "linux"}) {
         SCOPED_TRACE(device);
-        DeviceScope scope(device);
+        nltest::DeviceScope scope(device);
         if (main)
             endApp();
         enterGame([](States& s) {

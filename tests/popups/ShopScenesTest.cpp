@@ -7,7 +7,7 @@
 #include "game/hud/NetaShopBtn.h"
 #include "lane/Lane.h"
 #include "platform/Application.h"
-#include "platform/DeviceProfile.h"
+#include "support/DeviceScope.h"
 #include "platform/TextField.h"
 #include "game/fever/FeverIcon.h"
 #include "lane/Gomibako.h"
@@ -140,13 +140,9 @@ TEST_F(ShopScenes, AChosenDrawRangeRebuildsTheSceneAndHoldsUntilTheNextStart)
 
 TEST_F(ShopScenes, WithTheShopOpenTheRangeButtonTakesItsTapAndCoversNoButtonOfTheScene)
 {
-    struct DeviceScope {
-        explicit DeviceScope(const char* name) { rt::DeviceProfile::setCurrent(*rt::DeviceProfile::named(name)); }
-        ~DeviceScope() { rt::DeviceProfile::setCurrent(rt::DeviceProfile::defaultProfile()); }
-    };
     for (const char* device : {"android", "ios", "linux"}) {
         SCOPED_TRACE(device);
-        DeviceScope scope(device);
+        nltest::DeviceScope scope(device);
         if (main)
             endApp();
         enterGame([](States& s) {

@@ -216,17 +216,6 @@ TEST_F(QuizSceneTest, SceneButtonsWaitWhileAPopupIsOpen)
     EXPECT_EQ(main->sceneController->currentSceneObject(), &s);
 }
 
-namespace {
-// Whether the object is the container or lies anywhere inside it.
-bool isIn(const rt::DisplayObject& o, const rt::DisplayObject& container)
-{
-    for (const rt::DisplayObject* p = &o; p; p = p->parent())
-        if (p == &container)
-            return true;
-    return false;
-}
-} // namespace
-
 TEST_F(QuizSceneTest, TheNextButtonTappedWhileTheClearNoticeFadesOutActs)
 {
     QuizScene& s = quizAt(0, 10, 9);
@@ -236,7 +225,7 @@ TEST_F(QuizSceneTest, TheNextButtonTappedWhileTheClearNoticeFadesOutActs)
         frames(1);
     ASSERT_EQ(clear->stat, PopUp::STAT_OPENED);
     rt::Point next = centre(part(s, "next_btn"));
-    ASSERT_TRUE(isIn(*stage->objectUnderPoint(next.x, next.y), *clear)) << "the open notice covers it";
+    ASSERT_TRUE(clear->contains(stage->objectUnderPoint(next.x, next.y))) << "the open notice covers it";
     tap(part(clear->container(), "close_btn"));
     ASSERT_EQ(clear->stat, PopUp::STAT_CLOSING);
     down(next);

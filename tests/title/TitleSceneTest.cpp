@@ -487,17 +487,6 @@ TEST_F(TitleScreen, ButtonsWaitWhileAPopupOpensOrIsOpenButNotWhileItCloses)
     waitFor<GameScene>(GameScene::sceneClass());
 }
 
-namespace {
-// Whether the object is the container or lies anywhere inside it.
-bool isIn(const rt::DisplayObject& o, const rt::DisplayObject& container)
-{
-    for (const rt::DisplayObject* p = &o; p; p = p->parent())
-        if (p == &container)
-            return true;
-    return false;
-}
-} // namespace
-
 TEST_F(TitleScreen, AButtonTappedWhileTheNewDesignNoticeFadesOutActs)
 {
     TitleScene& t = enterTitle([](States& s) { s.newestSushiNo(15); });
@@ -505,7 +494,7 @@ TEST_F(TitleScreen, AButtonTappedWhileTheNewDesignNoticeFadesOutActs)
     ASSERT_NE(pop, nullptr);
     runUntil([&] { return pop->stat == PopUp::STAT_OPENED; });
     rt::Point share = onStage(*t.share_btn);
-    ASSERT_TRUE(isIn(*stage->objectUnderPoint(share.x, share.y), *pop)) << "the open notice covers it";
+    ASSERT_TRUE(pop->contains(stage->objectUnderPoint(share.x, share.y))) << "the open notice covers it";
     tap(onStage(pop->part("close_btn")));
     runUntil([&] { return pop->stat == PopUp::STAT_CLOSING; });
     down(share);
