@@ -444,8 +444,9 @@ TEST_F(SaveTransferTest, ARefusedDownloadIsLoggedWithItsReason)
          "refused: it holds no etc_data_gameMain"},
         {"larger than any save", [] { return std::string(SaveFileCheck::MAX_SAVE_BYTES + 1, '\0'); },
          "refused: it is 8388609 bytes, more than a save ever holds (8388608)"},
-        {"far larger", [] { return std::string(3 * SaveFileCheck::MAX_SAVE_BYTES, '\0'); },
-         "refused: its text is 33554432 characters, more than a save of 8388608 bytes ever takes"},
+        // Three bytes more make the text longer than any save's: it is refused before it is decoded.
+        {"text longer than any save's", [] { return std::string(SaveFileCheck::MAX_SAVE_BYTES + 3, '\0'); },
+         "refused: its text is 11184816 characters, more than a save of 8388608 bytes ever takes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
