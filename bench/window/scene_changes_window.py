@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""What a scene change costs the window's frames, the present included, measured from outside.
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" bench/window/scene_changes_window.py BUILD [BUILD ...]
+
+Each build's game (its nabelune and tests/nl_make_save are used) runs in the window at each size
+of --sizes, from a save in the main game's early ranks: it launches into the title, closes the
+title's own advert and taps to start the main game, and plays on. frame_probe.c, preloaded,
+stamps each frame's start and the end of its present; a frame's cost is the time between them.
+For each scene change (the title at launch, the main game) the script prints the longest frame
+from the frame before the change to 24 frames after it, over --runs runs (median and worst), and
+the median and 95th percentile of the normal frames 100 to 200 frames after the last change.
+Runs of the builds alternate, so both see the same machine; the load average is printed too.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TO_GAME = "90 down 565 392\n91 up 565 392\n150 down 320 790\n151 up 320 790\n"
+SAVE = ["app.consentAccepted=1", "tutoCount=127", "rank=3", "newestSushiNo=6", "newestNetaNo=4",
+        "gachaInitPopDispFlg=1", "feverInitPopDispFlg=1", "tanniInitPopDispFlg=1", "reviewedFlg=1",
+        "sushisAtLane[0]=3", "platesAtLane[0]=0", "sushisAtLane[5]=5", "platesAtLane[5]=0",
+        "sushisAtLane[9]=6", "platesAtLane[9]=0"]
+FRAMES = 450
+
+
+def percentile(values, p):
+    s = sorted(values)
+    return s[min(len(s) - 1, int(round(p / 100 * (len(s) - 1))))]
+
+
+def load():
+    return " ".join(open("/proc/loadavg").read().split()[0:3])
+
+
+def run(build, work, size, probe):
+    save = os.path.join(work, "save")
+    shutil.rmtree(save, ignore_errors=True)
+    subprocess.run([os.path.join(build, "tests", "nl_make_save"), save] + SAVE, check=True,
+                   stdout=subprocess.DEVNULL)
+    script = os.path.join(work, "to-game.txt")
+    open(script, "w").write(TO_GAME)
+    env = dict(os.environ, LD_PRELOAD=probe, PROBE_WINDOW=size)
+    p = subprocess.run([os.path.join(build, "nabelune"), "--device", "linux", "--frames", str(FRAMES),
+                        "--input", script, "--trace-scenes", "--data-dir", save],
+                       env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=120)
+    starts, ends = [], []
+    for line in p.stderr.splitlines():
+        f = line.split()
+        if f[:2] == ["probe", "frame-start"]:
+            starts.append(int(f[2]))
+        elif f[:2] == ["probe", "present"]:
+            ends.append(int(f[3]))
+    # Each present closes the frame that started last before it.
+    costs = []
+    si = 0
+    for end in ends:
+        while si + 1 < len(starts) and starts[si + 1] < end:
+            si += 1
+        if si < len(starts) and starts[si] < end:
+            costs.append((end - starts[si]) / 1e6)
+    changes = []
+    for line in p.stdout.splitlines():
+        f = line.split()
+        if len(f) >= 3 and f[0] == "scene":
+            changes.append((int(f[1]), f[2]))
+    return costs, changes
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("builds", nargs="+")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--sizes", default="414x921,1280x1024")
+    a = ap.parse_args()
+    work = tempfile.mkdtemp(prefix="nl_scene_window_")
+    probe = os.path.join(work, "frame_probe.so")
+    subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", probe, os.path.join(HERE, "frame_probe.c"), "-ldl"],
+                   check=True)
+    print("load average at the start:", load())
+    for size in a.sizes.split(","):
+        worst = {b: {} for b in a.builds}
+        normal = {b: [] for b in a.builds}
+        for _ in range(a.runs):
+            for b in a.builds:
+                costs, changes = run(b, work, size, probe)
+                for frame, name in changes:
+                    i = max(frame - 2, 0)  # frames count from 1; the frame before the change
+                    span = costs[i:frame + 24]
+                    if span:
+                        worst[b].setdefault(name, []).append(max(span))
+                last = changes[-1][0] if changes else 0
+                normal[b].extend(costs[last + 100:last + 200])
+        for b in a.builds:
+            for name, v in worst[b].items():
+                print("%s %s: scene %s: longest frame median %.1f ms, worst %.1f ms over %d runs" %
+                      (size, b, name, statistics.median(v), max(v), len(v)))
+            if normal[b]:
+                print("%s %s: normal frames median %.1f ms, 95th percentile %.1f ms" %
+                      (size, b, statistics.median(normal[b]), percentile(normal[b], 95)))
+        print("load average:", load())
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
