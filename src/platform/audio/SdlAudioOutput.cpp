@@ -24,11 +24,21 @@ void quietAlsa()
     }();
     (void)done;
 }
+
+// NOTE: where no device opens, SDL's audio system stays up until the next try. Taking it down
+// waits for its ALSA device watcher to wake from a 100 ms sleep, which at start-up would hold
+// back the window's first frame.
+bool g_heldAfterFailure = false;
 } // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate, Fill fill, std::string* error)
 {
     quietAlsa();
+    // A new try starts SDL's audio afresh, so that it reads again which driver to use.
+    if (g_heldAfterFailure) {
+        g_heldAfterFailure = false;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error)
             *error = std::string("no sound system: ") + SDL_GetError();
@@ -49,7 +59,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate, Fill fill, std::s
     if (out->device_ == 0) {
         if (error)
             *error = std::string("no sound device: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_heldAfterFailure = true;
         return nullptr;
     }
     SDL_PauseAudioDevice(out->device_, 0);

@@ -83,3 +83,23 @@ TEST(Speakers, PausingWhileTheAudioThreadMixesNeverLocksUp)
     }
     SUCCEED();
 }
+
+// Where no device opens, SDL's audio stays up; the next try must still read which driver to use.
+TEST(Speakers, ATryAfterNoDeviceOpenedUsesTheDriverAskedThen)
+{
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/sound.raw", 1);
+    std::string why;
+    auto none = AudioDevice::openSpeakers(&why);
+    ::unsetenv("SDL_AUDIODRIVER");
+    if (why.find("no sound device") == std::string::npos) {
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        GTEST_SKIP() << "the disk driver did not fail to open as planned: " << why;
+    }
+    EXPECT_EQ(none, nullptr);
+    // Still the same unwritable file: only the driver asked for now can open.
+    auto device = openDummySpeakers(&why);
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_NE(device, nullptr) << why;
+    EXPECT_EQ(device->output(), AudioDevice::Output::Speakers);
+}
