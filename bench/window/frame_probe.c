@@ -1,13 +1,16 @@
 // Preloaded into the game by scene_changes_window.py: prints on standard error, as CLOCK_MONOTONIC
 // nanoseconds, when each frame of the window's loop starts (its first look at the events after
-// the wait) and when its present ends, so that a frame's whole cost, the present included, is
-// the time between the two. With PROBE_WINDOW=WxH the window opens at that size instead of the
-// default; nothing else the game does changes.
+// the wait), when its present ends and when the loop then starts to wait for the next frame, so
+// that a frame's whole cost, the present and the work after it included, is the time from its
+// start to that wait (or to the next frame's start, when it has no time left to wait). With
+// PROBE_WINDOW=WxH the window opens at that size instead of the default; nothing else the game
+// does changes.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 typedef struct SDL_Window SDL_Window;
 typedef struct SDL_Renderer SDL_Renderer;
@@ -22,6 +25,34 @@ static long long now_ns(void)
 
 // Set by a present, cleared by the next frame's first look at the events.
 static int presented = 1;
+// Set by a present, cleared by the wait after it.
+static int waiting = 0;
+
+static void waits(void)
+{
+    if (waiting && gettid() == getpid()) {
+        waiting = 0;
+        fprintf(stderr, "probe wait %lld\n", now_ns());
+    }
+}
+
+int clock_nanosleep(clockid_t clock, int flags, const struct timespec* t, struct timespec* rest)
+{
+    static int (*real)(clockid_t, int, const struct timespec*, struct timespec*);
+    if (!real)
+        real = (int (*)(clockid_t, int, const struct timespec*, struct timespec*))dlsym(RTLD_NEXT, "clock_nanosleep");
+    waits();
+    return real(clock, flags, t, rest);
+}
+
+int nanosleep(const struct timespec* t, struct timespec* rest)
+{
+    static int (*real)(const struct timespec*, struct timespec*);
+    if (!real)
+        real = (int (*)(const struct timespec*, struct timespec*))dlsym(RTLD_NEXT, "nanosleep");
+    waits();
+    return real(t, rest);
+}
 
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, unsigned flags)
 {
@@ -42,8 +73,9 @@ int SDL_PollEvent(SDL_Event* e)
     static int (*real)(SDL_Event*);
     if (!real)
         real = (int (*)(SDL_Event*))dlsym(RTLD_NEXT, "SDL_PollEvent");
-    if (presented) {
+    if (presented && gettid() == getpid()) {
         presented = 0;
+        waiting = 0;
         fprintf(stderr, "probe frame-start %lld\n", now_ns());
     }
     return real(e);
@@ -58,4 +90,5 @@ void SDL_RenderPresent(SDL_Renderer* r)
     real(r);
     fprintf(stderr, "probe present %lld %lld\n", t0, now_ns());
     presented = 1;
+    waiting = 1;
 }

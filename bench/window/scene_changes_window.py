@@ -6,9 +6,10 @@
 Each build's game (its nabelune and tests/nl_make_save are used) runs in the window at each size
 of --sizes, from a save in the main game's early ranks: it launches into the title, closes the
 title's own advert and taps to start the main game, and plays on. frame_probe.c, preloaded,
-stamps each frame's start and the end of its present; a frame's cost is the time between them.
+stamps each frame's start, its present and the wait for the next frame after it; a frame's cost
+is the time from its start to that wait (its present and the work after it included).
 For each scene change (the title at launch, the main game) the script prints the longest frame
-from the frame before the change to 24 frames after it, over --runs runs (median and worst), and
+from the frame before the change (the first frame, at launch) to 24 frames after it, over --runs runs (median and worst), and
 the median and 95th percentile of the normal frames 100 to 200 frames after the last change.
 Runs of the builds alternate, so both see the same machine; the load average is printed too.
 """
@@ -49,21 +50,21 @@ def run(build, work, size, probe):
     p = subprocess.run([os.path.join(build, "nabelune"), "--device", "linux", "--frames", str(FRAMES),
                         "--input", script, "--trace-scenes", "--data-dir", save],
                        env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=120)
-    starts, ends = [], []
+    # A frame runs from its start to the wait after its present, or to the next frame's start
+    # when it has no time left to wait.
+    costs = []
+    start, presented = None, False
     for line in p.stderr.splitlines():
         f = line.split()
         if f[:2] == ["probe", "frame-start"]:
-            starts.append(int(f[2]))
+            if start is not None and presented:
+                costs.append((int(f[2]) - start) / 1e6)
+            start, presented = int(f[2]), False
         elif f[:2] == ["probe", "present"]:
-            ends.append(int(f[3]))
-    # Each present closes the frame that started last before it.
-    costs = []
-    si = 0
-    for end in ends:
-        while si + 1 < len(starts) and starts[si + 1] < end:
-            si += 1
-        if si < len(starts) and starts[si] < end:
-            costs.append((end - starts[si]) / 1e6)
+            presented = True
+        elif f[:2] == ["probe", "wait"] and start is not None and presented:
+            costs.append((int(f[2]) - start) / 1e6)
+            start, presented = None, False
     changes = []
     for line in p.stdout.splitlines():
         f = line.split()
@@ -89,8 +90,10 @@ def main():
         for _ in range(a.runs):
             for b in a.builds:
                 costs, changes = run(b, work, size, probe)
-                for frame, name in changes:
-                    i = max(frame - 2, 0)  # frames count from 1; the frame before the change
+                for k, (frame, name) in enumerate(changes):
+                    # Frames count from 1; from the frame before the change, and for the scene
+                    # the game launches into, from its first frame (the loading curtain's).
+                    i = 0 if k == 0 else max(frame - 2, 0)
                     span = costs[i:frame + 24]
                     if span:
                         worst[b].setdefault(name, []).append(max(span))
