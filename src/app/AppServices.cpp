@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "ads/JishaScreens.h"
 #include "platform/DeviceProfile.h"
+#include "platform/FontWarmup.h"
 #include "platform/Stage.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/symbols/SymbolLibrary.h"
@@ -161,6 +162,9 @@ AppServices::AppServices(Main& main) : main_(main), pacing_(main), parts_(std::m
     // 17. The first switch settles quickly; 18. to the title.
     main.sceneController->onetime_set_fps_ok_per(60);
     main.sceneController->onetime_set_fps_ok_sec(0.1);
+    // The title's fonts are prepared over the loading frames, before the frame that builds the
+    // title lays out all of its texts (the frames after it fill the title's pictures).
+    rt::FontWarmup::instance().add(rt::SymbolLibrary::instance().fontsUnder("TitleScene"));
     if (main.scenes.title)
         main.sceneController->toScene(*main.scenes.title);
 }

@@ -3,6 +3,7 @@
 #include "platform/ScreenCapture.h"
 
 #include "platform/Clock.h"
+#include "platform/FontWarmup.h"
 #include "platform/Graveyard.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Scheduler.h"
@@ -159,6 +160,7 @@ void Stage::runFrame()
         presenter(*this);
     // Captures asked for during the frame, from its drawing (or drawn for them when none was).
     ScreenCapture::instance().endOfFrame(*this);
+    FontWarmup::instance().step();
 }
 
 void Stage::runTimelines()

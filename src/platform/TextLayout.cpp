@@ -15,6 +15,11 @@ std::unique_ptr<TextLayout> TextLayout::build(const TextField& tf)
     return std::make_unique<render::PangoTextLayout>(tf);
 }
 
+void TextLayout::prepareFont(const std::string& family, double size, bool bold)
+{
+    render::PangoTextLayout::prepareFont(family, size, bold);
+}
+
 namespace render {
 
 namespace {
@@ -52,18 +57,37 @@ PangoContext* sharedPangoContext()
     return context;
 }
 
+namespace {
+// The field's font: its family before the default one, which holds the Japanese glyphs.
+void setFont(PangoLayout* layout, const std::string& font, double size, bool bold)
+{
+    std::string family = font.empty() || font == DEFAULT_FAMILY ? DEFAULT_FAMILY : font + "," + DEFAULT_FAMILY;
+    PangoFontDescription* desc = pango_font_description_from_string("");
+    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_absolute_size(desc, std::max(1.0, size) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+}
+} // namespace
+
+void PangoTextLayout::prepareFont(const std::string& font, double size, bool bold)
+{
+    PangoLayout* layout = pango_layout_new(sharedPangoContext());
+    setFont(layout, font, size, bold);
+    // A Latin letter, a digit and kana: the fonts the game's texts are drawn from.
+    pango_layout_set_text(layout, "A1\xe3\x81\x82", -1);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+}
+
 PangoTextLayout::PangoTextLayout(const TextField& tf)
 {
     const TextFormat& f = tf.defaultTextFormat();
     layout_ = pango_layout_new(sharedPangoContext());
 
-    std::string family = f.font.empty() || f.font == DEFAULT_FAMILY ? DEFAULT_FAMILY : f.font + "," + DEFAULT_FAMILY;
-    PangoFontDescription* desc = pango_font_description_from_string("");
-    pango_font_description_set_family(desc, family.c_str());
-    pango_font_description_set_absolute_size(desc, std::max(1.0, f.size) * PANGO_SCALE);
-    pango_font_description_set_weight(desc, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout_, desc);
-    pango_font_description_free(desc);
+    setFont(layout_, f.font, f.size, f.bold);
 
     // The text is the runs joined; each run's own size and weight become attributes, its colour
     // is kept aside and given when the glyphs are painted.

@@ -2,6 +2,7 @@
 #include "platform/Geom.h"
 
 #include <memory>
+#include <string>
 
 namespace rt {
 
@@ -17,6 +18,9 @@ public:
     virtual int numLines() const = 0;
 
     static std::unique_ptr<TextLayout> build(const TextField& tf);
+    // Lays a short text out in the font, so that the first field laid out in it finds the text
+    // engine's fonts for it ready.
+    static void prepareFont(const std::string& family, double size, bool bold);
 };
 
 } // namespace rt

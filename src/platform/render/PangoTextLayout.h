@@ -24,6 +24,7 @@ public:
     ~PangoTextLayout() override;
     PangoTextLayout(const PangoTextLayout&) = delete;
     PangoTextLayout& operator=(const PangoTextLayout&) = delete;
+    static void prepareFont(const std::string& font, double size, bool bold);
 
     double textWidth() const override { return width_; }
     double textHeight() const override { return height_; }

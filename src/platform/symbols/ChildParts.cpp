@@ -196,9 +196,11 @@ BlendMode parseBlendMode(const std::string& s, const std::string& where)
 }
 
 std::function<std::unique_ptr<DisplayObject>()> textMaker(const json& j, const std::string& baseDir,
-                                                          const std::string& where)
+                                                          const std::string& where, TextFormat* format)
 {
     auto look = std::make_shared<const TextLook>(parseText(j, baseDir, where));
+    if (format)
+        *format = look->format;
     return [look]() -> std::unique_ptr<DisplayObject> {
         auto tf = std::make_unique<TextField>();
         tf->setDefaultTextFormat(look->format);

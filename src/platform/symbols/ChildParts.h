@@ -10,6 +10,7 @@
 namespace rt {
 
 class DisplayObject;
+struct TextFormat;
 
 namespace symparts {
 
@@ -18,8 +19,9 @@ ChildProps parseProps(const nlohmann::json& j, ChildProps base, const std::strin
 BlendMode parseBlendMode(const std::string& s, const std::string& where);
 // What builds the text field a "text" entry describes; a text file it names is read now,
 // relative to `baseDir`.
+// `format`, when given, receives the field's format.
 std::function<std::unique_ptr<DisplayObject>()> textMaker(const nlohmann::json& j, const std::string& baseDir,
-                                                          const std::string& where);
+                                                          const std::string& where, TextFormat* format = nullptr);
 
 } // namespace symparts
 } // namespace rt

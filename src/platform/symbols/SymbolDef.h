@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FontWarmup.h"
 #include "platform/Graphics.h"
 #include "platform/symbols/Timeline.h"
 
@@ -35,6 +36,8 @@ struct SymbolDef {
     };
     std::vector<Ref> symbolRefs;
     std::vector<Ref> pictureRefs;
+    // The fonts of its text children, each once.
+    std::vector<FontWarmup::Font> fonts;
 };
 
 } // namespace rt

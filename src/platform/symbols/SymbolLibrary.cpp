@@ -243,6 +243,29 @@ std::vector<std::string> SymbolLibrary::names() const
     return out;
 }
 
+std::vector<FontWarmup::Font> SymbolLibrary::fontsUnder(const std::string& name)
+{
+    ensureLoaded();
+    std::vector<FontWarmup::Font> fonts;
+    std::set<FontWarmup::Font> seen;
+    std::set<std::string> visited;
+    std::vector<std::string> todo{name};
+    while (!todo.empty()) {
+        std::string n = std::move(todo.back());
+        todo.pop_back();
+        auto it = defs_.find(n);
+        if (it == defs_.end() || !visited.insert(n).second)
+            continue;
+        for (const FontWarmup::Font& f : it->second->fonts)
+            if (seen.insert(f).second)
+                fonts.push_back(f);
+        // Depth first in the order the symbol places them.
+        for (auto r = it->second->symbolRefs.rbegin(); r != it->second->symbolRefs.rend(); ++r)
+            todo.push_back(r->name);
+    }
+    return fonts;
+}
+
 std::string SymbolLibrary::fileOf(const std::string& name) const
 {
     auto it = defs_.find(name);

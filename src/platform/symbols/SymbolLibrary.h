@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FontWarmup.h"
 #include "platform/MovieClip.h"
 #include "platform/Object.h"
 
@@ -44,6 +45,9 @@ public:
     std::vector<std::string> names() const;
     // The file a symbol was loaded from ("" for code-drawn ones).
     std::string fileOf(const std::string& name) const;
+    // The fonts the texts of a loaded symbol and of every loaded symbol placed in it (at any
+    // depth) are laid out in, each once, in the order the files give them.
+    std::vector<FontWarmup::Font> fontsUnder(const std::string& name);
     // Names the loaded files declare as drawn by code (value: "picture" or "symbol").
     const std::map<std::string, std::string>& declaredFromCode() const { return fromCode_; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Shape.h"
+#include "platform/TextField.h"
 #include "platform/symbols/ChildParts.h"
 #include "platform/symbols/GraphicsParser.h"
 #include "platform/symbols/JsonFields.h"
@@ -171,7 +172,11 @@ private:
             };
         } else {
             c->identity = "text:" + j["text"].dump();
-            c->make = textMaker(j["text"], baseDir_, at(where, "text"));
+            TextFormat format;
+            c->make = textMaker(j["text"], baseDir_, at(where, "text"), &format);
+            FontWarmup::Font font{format.font, format.size, format.bold};
+            if (std::find(def_.fonts.begin(), def_.fonts.end(), font) == def_.fonts.end())
+                def_.fonts.push_back(std::move(font));
         }
         return c;
     }

@@ -239,3 +239,34 @@ TEST(SymbolGraphics, InstancesOfAShapeShareItsCommandsUntilOneIsDrawnOn)
     EXPECT_EQ(copy.commands().size(), 3u) << "a cleared copy leaves the others";
     EXPECT_EQ(child<Shape>(*lib.create("Art"), "s").graphics.commands().size(), 3u);
 }
+
+// The fonts a scene will lay its texts out in: its own texts' and those of every symbol placed in
+// it at any depth (on a clip's keyframes too), each once, in the order they are placed; a symbol
+// not placed in it adds nothing, and one placed twice is read once.
+TEST(SymbolFonts, FontsUnderASymbolAreThoseOfItsTextsAndOfEverySymbolPlacedInItEachOnce)
+{
+    SymbolLibrary lib;
+    lib.loadString(R"({"symbols": {
+        "Scene": {"kind": "sprite", "children": [
+            {"text": {"text": "title", "size": 76, "bold": true}},
+            {"symbol": "Panel"},
+            {"symbol": "Button"},
+            {"symbol": "Panel"}]},
+        "Panel": {"kind": "sprite", "children": [
+            {"text": {"text": "label", "size": 22}},
+            {"text": {"text": "again", "size": 76, "bold": true}},
+            {"symbol": "Blink"}]},
+        "Blink": {"kind": "clip", "frames": 2, "children": [
+            {"layer": "l", "keys": [{"frame": 1, "name": "t", "text": {"text": "on", "font": "DejaVu Sans", "size": 12}},
+                                    {"frame": 2, "name": "u", "symbol": "Button"}]}]},
+        "Button": {"kind": "sprite", "children": [{"text": {"text": "OK", "size": 22, "bold": true}}]},
+        "Elsewhere": {"kind": "sprite", "children": [{"text": {"text": "never", "size": 99}}]}
+    }})",
+                   "fonts.json");
+    using F = FontWarmup::Font;
+    const std::string jp = TextFormat{}.font;
+    EXPECT_EQ(lib.fontsUnder("Scene"),
+              (std::vector<F>{{jp, 76, true}, {jp, 22, false}, {"DejaVu Sans", 12, false}, {jp, 22, true}}));
+    EXPECT_EQ(lib.fontsUnder("Button"), (std::vector<F>{{jp, 22, true}}));
+    EXPECT_TRUE(lib.fontsUnder("NoSuchSymbol").empty());
+}
