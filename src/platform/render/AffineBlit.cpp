@@ -403,6 +403,55 @@ bool clearFrame(ConstPixelView src)
     return true;
 }
 
+// Which TILE x TILE squares of a picture hold a pixel that is not clear.
+class InkTiles {
+public:
+    static constexpr int TILE = 8;
+    void clear() { cols_ = 0; }
+    bool any() const { return cols_ > 0; }
+    void build(const uint32_t* base, int stride, int width, int height)
+    {
+        cols_ = (width + TILE - 1) / TILE;
+        rows_ = (height + TILE - 1) / TILE;
+        inked_.assign(size_t(cols_) * size_t(rows_), 0);
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = base + size_t(y) * size_t(stride);
+            uint8_t* marks = inked_.data() + size_t(y / TILE) * size_t(cols_);
+            int t = 0;
+#if defined(__SSE2__)
+            for (; (t + 1) * TILE <= width; ++t) {
+                const __m128i* at = reinterpret_cast<const __m128i*>(row + t * TILE);
+                __m128i any = _mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1));
+                marks[t] |= _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xffff;
+            }
+#endif
+            for (; t < cols_; ++t) {
+                int x0 = t * TILE, x1 = std::min(width, x0 + TILE);
+                uint32_t any = 0;
+                for (int x = x0; x < x1; ++x)
+                    any |= row[x];
+                marks[t] |= any != 0;
+            }
+        }
+    }
+    // Whether any pixel in columns [x0, x1] and rows [y0, y1] (inside the picture) is inked.
+    bool inked(int x0, int y0, int x1, int y1) const
+    {
+        for (int ty = y0 / TILE; ty <= y1 / TILE; ++ty)
+            for (int tx = x0 / TILE; tx <= x1 / TILE; ++tx)
+                if (inked_[size_t(ty) * size_t(cols_) + size_t(tx)])
+                    return true;
+        return false;
+    }
+
+private:
+    int cols_ = 0, rows_ = 0;
+    std::vector<uint8_t> inked_;
+};
+// Turned walks over this many target pixels or more skip clear tiles, in runs of CHUNK samples.
+constexpr int64_t TILED_WALK = 64 * 64;
+constexpr int CHUNK = 8;
+
 // Source pixels a smoothed blit reads at most, with a clear border around the picture.
 constexpr int64_t MAX_PADDED = 1 << 20;
 // Its sides at most, so that 16.16 positions inside it fit 32 bits.
@@ -481,6 +530,13 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
         // Neither turned nor mirrored: a row's samples all lie at one height of the picture.
         bool scaledOnly = dV == 0 && dU > 0;
         thread_local std::vector<uint64_t> mixed;
+        thread_local InkTiles tiles;
+        tiles.clear();
+        // A large turned walk first notes which tiles of what it reads hold ink: a ring or a
+        // sushi turned leaves much of its box clear, and reading a tile's note costs less than
+        // gathering its samples.
+        if (!scaledOnly && int64_t(y1 - y0) * int64_t(x1 - x0) >= TILED_WALK)
+            tiles.build(base, stride, bw, bh);
         for (int y = y0; y < y1; ++y) {
             double cy = y + 0.5, cx = xa + 0.5;
             int64_t U = fixed((inv.a * cx + inv.c * cy + inv.tx - 0.5 - double(cx0)) * ONE);
@@ -493,24 +549,48 @@ void blitAffine(PixelView dst, const Rectangle& clip, ConstPixelView src, const 
             // Within the copy every coordinate fits 32 bits.
             int32_t u = int32_t(U + k0 * dU), v = int32_t(V + k0 * dV), du = int32_t(dU), dv = int32_t(dV);
             uint32_t* to = dst.pixels + size_t(y) * size_t(dst.width) + size_t(xa + k0);
-            int n = int(k1 - k0), i = 0;
+            int n = int(k1 - k0);
             if (scaledOnly) {
                 scaledRowSse2(base + (v >> 16) * stride, stride, uint32_t(v >> 10) & 63, u, du, n, a8, to, mixed);
                 continue;
             }
-            int wide = turnedRowWide(base, stride, u, v, du, dv, n, a8, to);
-            i = wide;
-            u += wide * du;
-            v += wide * dv;
-            for (; i + 1 < n; i += 2, u += 2 * du, v += 2 * dv) {
-                int32_t ub = u + du, vb = v + dv;
-                bilinearOverPairSse2(base + (v >> 16) * stride + (u >> 16), base + (vb >> 16) * stride + (ub >> 16),
-                                     stride, uint32_t(u >> 10) & 63, uint32_t(v >> 10) & 63, uint32_t(ub >> 10) & 63,
-                                     uint32_t(vb >> 10) & 63, a8, to + i);
+            // Samples [i, end) of the row, eight at a time where the processor can.
+            auto samples = [&](int i, int end) {
+                int32_t su = u + i * du, sv = v + i * dv;
+                int wide = turnedRowWide(base, stride, su, sv, du, dv, end - i, a8, to + i);
+                i += wide;
+                su += wide * du;
+                sv += wide * dv;
+                for (; i + 1 < end; i += 2, su += 2 * du, sv += 2 * dv) {
+                    int32_t ub = su + du, vb = sv + dv;
+                    bilinearOverPairSse2(base + (sv >> 16) * stride + (su >> 16),
+                                         base + (vb >> 16) * stride + (ub >> 16), stride, uint32_t(su >> 10) & 63,
+                                         uint32_t(sv >> 10) & 63, uint32_t(ub >> 10) & 63, uint32_t(vb >> 10) & 63,
+                                         a8, to + i);
+                }
+                if (i < end)
+                    to[i] = bilinearOverSse2(base + (sv >> 16) * stride + (su >> 16), stride,
+                                             uint32_t(su >> 10) & 63, uint32_t(sv >> 10) & 63, a8, to[i]);
+            };
+            if (!tiles.any()) {
+                samples(0, n);
+                continue;
             }
-            if (i < n)
-                to[i] = bilinearOverSse2(base + (v >> 16) * stride + (u >> 16), stride, uint32_t(u >> 10) & 63,
-                                         uint32_t(v >> 10) & 63, a8, to[i]);
+            // Runs of eight samples that read only clear tiles are left out: they would leave the
+            // target as it is. The rest are drawn exactly as the whole row would draw them.
+            int from = 0, i = 0;
+            for (; i + CHUNK <= n; i += CHUNK) {
+                int32_t ue = u + (i + CHUNK - 1) * du, ve = v + (i + CHUNK - 1) * dv;
+                int32_t us = u + i * du, vs = v + i * dv;
+                if (tiles.inked(std::min(us, ue) >> 16, std::min(vs, ve) >> 16, (std::max(us, ue) >> 16) + 1,
+                                (std::max(vs, ve) >> 16) + 1))
+                    continue;
+                if (from < i)
+                    samples(from, i);
+                from = i + CHUNK;
+            }
+            if (from < n)
+                samples(from, n);
         }
         return;
     }

@@ -75,6 +75,23 @@ std::vector<uint32_t> framedPicture(int w, int h)
     return px;
 }
 
+// A ring with a clear middle and clear corners, as the lane's belt and fire are: a turned walk
+// over it skips the clear tiles it reads.
+std::vector<uint32_t> ringPicture(int side)
+{
+    std::vector<uint32_t> px(size_t(side) * size_t(side), 0);
+    double c = side / 2.0, outer = side / 2.0 - 1, inner = side / 4.0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            double r = std::hypot(x + 0.5 - c, y + 0.5 - c);
+            if (r < inner || r > outer)
+                continue;
+            px[size_t(y) * size_t(side) + size_t(x)] =
+                (x + y) % 5 == 0 ? 0x8C8C3A5Au : 0xFF000000u | uint32_t((x * 29) & 0xff) << 16 | uint32_t(y & 0xff);
+        }
+    return px;
+}
+
 int worstGap(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 {
     int worst = 0;
@@ -96,6 +113,7 @@ struct BlitCase {
     Matrix m;
     double alpha;
     bool framed = false;
+    bool ring = false;
 };
 
 } // namespace
@@ -124,11 +142,15 @@ TEST(AffineBlit, SmoothedBlitsMatchAPlainBilinearDrawing)
         {"framed, turned past the corner", 60, 44, turned(-62, 1.1, 110.6, 100.2), 0.8, true},
         {"framed, only grown", 41, 29, turned(0, 1.37, 20.3, 30.6), 1, true},
         {"framed, a thin slat", 96, 4, turned(101, 1, 70.6, 8.2), 1, true},
+        // A ring over most of the target, its clear middle and corners skipped tile by tile.
+        {"a ring, turned", 100, 100, turned(29, 1, 70.3, -20.6), 1, false, true},
+        {"a ring, turned, faded and half off", 100, 100, turned(-113, 1.08, 60.7, 150.2), 0.55, false, true},
+        {"a ring, grown and turned", 40, 40, turned(67, 2.6, 75.2, -15.4), 1, false, true},
     };
     const int dw = 128, dh = 112;
     for (const BlitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<uint32_t> src = c.framed ? framedPicture(c.w, c.h) : testPicture(c.w, c.h);
+        std::vector<uint32_t> src = c.ring ? ringPicture(c.w) : c.framed ? framedPicture(c.w, c.h) : testPicture(c.w, c.h);
         std::vector<uint32_t> got(size_t(dw) * size_t(dh), 0xFF203040u), want = got;
         blitAffine({got.data(), dw, dh}, {0, 0, double(dw), double(dh)}, {src.data(), c.w, c.h, c.w}, c.m, c.alpha,
                    true);
@@ -152,6 +174,27 @@ TEST(AffineBlit, ClippedPartsAreExactlyTheWholeBlitsPixels)
                 blitAffine({parts.data(), dw, dh}, clip, {src.data(), 60, 44, 60}, m, 1, true);
             EXPECT_EQ(worstGap(whole, parts), 0);
         }
+    }
+}
+
+// A large turned walk leaves out the runs of samples that read only clear tiles of the picture;
+// it draws exactly what walking every sample draws (as narrow strips, too small to be tiled, do),
+// at every angle a ring turns through on the lane.
+TEST(AffineBlit, SkippingClearTilesDrawsWhatEverySampleDraws)
+{
+    const int dw = 160, dh = 160, side = 120;
+    std::vector<uint32_t> ring = ringPicture(side);
+    for (double degrees = 0.5; degrees < 360; degrees += 7.3) {
+        SCOPED_TRACE(degrees);
+        Matrix m = turned(degrees, degrees < 180 ? 1 : 1.13, 80.3, 80.6)
+                       .after(Matrix::translation(-side / 2.0, -side / 2.0));
+        std::vector<uint32_t> whole(size_t(dw) * size_t(dh), 0xFF102030u), strips = whole;
+        blitAffine({whole.data(), dw, dh}, {0, 0, double(dw), double(dh)}, {ring.data(), side, side, side}, m, 0.8,
+                   true);
+        for (int y = 0; y < dh; y += 8)
+            blitAffine({strips.data(), dw, dh}, {0, double(y), double(dw), 8}, {ring.data(), side, side, side}, m, 0.8,
+                       true);
+        EXPECT_EQ(worstGap(whole, strips), 0);
     }
 }
 
