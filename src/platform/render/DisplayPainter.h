@@ -159,6 +159,9 @@ private:
     static constexpr double TURNING_PICTURE_AREA = 1024.0 * 1024.0;
     // A drawing that holds still is kept as a picture up to this many times the target's area.
     static constexpr double STILL_PICTURE_TARGETS = 2.5;
+    // A drawing round about its origin is drawn upright while it turns when that strays from
+    // its turned drawing by no more than this many pixels.
+    static constexpr double ROUND_PIXELS = 0.35;
     // Below this area scale a smoothed picture is drawn from a copy filtered down to its scale.
     static constexpr double SHRINK_FILTERED = 0.5;
     // Up to this scale (both ways) a smoothed picture is enlarged by our own sampler.

@@ -4,6 +4,7 @@
 #include "platform/render/AffineBlit.h"
 #include "platform/render/CairoUtil.h"
 #include "platform/render/ColorMath.h"
+#include "platform/render/RoundDrawing.h"
 #include "platform/render/StraightStroke.h"
 
 #include <cairo.h>
@@ -69,6 +70,10 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     if (maskMode_ || cacheless_ || ct.alphaOffset != 0)
         return false;
     DrawingCache::Entry& e = drawings_.entryFor(owner);
+    if (e.roundVersion != g.version()) {
+        e.roundVersion = g.version();
+        e.roundness = roundness(g);
+    }
     if (e.partsVersion != g.version()) {
         PartCounter counter;
         replay_.run(g, counter);
@@ -94,10 +99,19 @@ bool DisplayPainter::drawCachedGraphics(const DisplayObject& owner, const Graphi
     // Alpha reaches each fill and outline on its own (an outline lets the fill below show
     // through), so a see-through drawing of several parts paints one picture per part.
     bool perPart = alpha < 1 && e.parts > 1;
+    // A drawing that looks the same at every turn (a ring turning with the lane) is drawn from
+    // its picture upright, which strays less than ROUND_PIXELS from it turned: placed the same
+    // way from frame to frame, that picture's copy placed on whole pixels is kept.
+    Matrix turning = m;
+    if ((m.b != 0 || m.c != 0) && m.a * m.d - m.b * m.c > 0 && std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * sx * sy &&
+        std::abs(sx - sy) <= 1e-9 * sx && e.roundness * sx <= ROUND_PIXELS) {
+        turning.a = turning.d = sx;
+        turning.b = turning.c = 0;
+    }
     if (!still)
-        return !perPart && (drawTurning(e, g, m, key, alpha, turnedOnly) || drawFromFilm(e, g, m, key, alpha));
+        return !perPart && (drawTurning(e, g, turning, key, alpha, turnedOnly) || drawFromFilm(e, g, m, key, alpha));
     // One that stopped turning stays drawn from its turning picture, as it was drawn last.
-    if (last == Way::Turned && !perPart && drawTurning(e, g, m, key, alpha, false))
+    if (last == Way::Turned && !perPart && drawTurning(e, g, turning, key, alpha, false))
         return true;
     e.pictureFor(g.version(), m, key);
     double bx, by;

@@ -39,6 +39,9 @@ public:
         uint64_t lastVersion = ~0ull;
         double la = 0, lb = 0, lc = 0, ld = 0;
         ColorTransform lastCt;
+        // How far the drawing strays from looking the same at every turn (see roundness).
+        uint64_t roundVersion = ~0ull;
+        double roundness = 0;
         // How many fills and outlines the drawing paints.
         uint64_t partsVersion = ~0ull;
         int parts = 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace rt;
@@ -184,6 +185,23 @@ void drawRing(Graphics& g)
     g.endFill();
 }
 
+// The lane's fever belt: a ring drawn as two polygons about its origin, which is drawn upright
+// while it turns.
+void drawPolygonRing(Graphics& g)
+{
+    g.clear();
+    g.beginFill(0xFFD54F, 0.55);
+    for (double r : {318.0, 188.0})
+        for (int i = 0; i <= 72; ++i) {
+            double a = i * M_PI / 36;
+            if (i == 0)
+                g.moveTo(r * std::cos(a), r * std::sin(a));
+            else
+                g.lineTo(r * std::cos(a), r * std::sin(a));
+        }
+    g.endFill();
+}
+
 TEST(RendererFastPaths, TurningDrawingsStayWhereTheirDirectDrawingIs)
 {
     // Ink-weighted centre and amount of ink: a turned picture that sat a pixel off, was drawn at
@@ -214,6 +232,8 @@ TEST(RendererFastPaths, TurningDrawingsStayWhereTheirDirectDrawingIs)
     const Case cases[] = {
         {"a star", [](Graphics& g) { drawStar(g, 0xFFD54F); }, 100, 50.4, 47.7, 1.5, 17.0},
         {"a screen-wide ring", drawRing, 720, 360.4, 359.7, 1.05, 7.0},
+        {"a ring drawn as polygons, round", drawPolygonRing, 720, 360.4, 359.7, 1.05, 7.0},
+        {"a ring drawn as polygons, round, shrunk", drawPolygonRing, 720, 300.6, 320.3, 0.7875, 11.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
