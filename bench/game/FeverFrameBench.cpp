@@ -53,21 +53,13 @@ void BM_FeverFrameAgainstBusiestNormalFrame(benchmark::State& state)
         }
         state.SetIterationTime(fever.median() / 1000);
         normal.report(state, "normal");
-        fever.report(state, "fever");
-        state.counters["fever_over_normal_median_ms"] = fever.median() - normal.median();
-        state.counters["fever_over_normal_p95_ms"] = fever.p95() - normal.p95();
+        fever.reportOver(state, "fever", normal);
         state.counters["over_rev"] = rm.stat_topSpeedOver() ? 1 : 0;
         state.counters["fever_frames"] = double(fever.ms.size());
         state.counters["fire_frames"] = fire;
     }
 }
 BENCHMARK(BM_FeverFrameAgainstBusiestNormalFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({640, 1120})
-    ->Args({414, 921})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+    ->Apply(bench::atStageAndDefaultWindow);
 
 } // namespace

@@ -65,7 +65,28 @@ struct FrameTimes {
         if (withMax)
             state.counters[name + "_max_ms"] = max();
     }
+    // As report, and by how much this run's frames exceed `normal`'s, at the median and the 95th
+    // percentile: `name`_over_normal_median_ms and `name`_over_normal_p95_ms.
+    void reportOver(benchmark::State& state, const std::string& name, const FrameTimes& normal) const
+    {
+        report(state, name);
+        state.counters[name + "_over_normal_median_ms"] = median() - normal.median();
+        state.counters[name + "_over_normal_p95_ms"] = p95() - normal.p95();
+    }
 };
+
+// A moment timed once a repetition, three times, at the stage's own size and at the default
+// window; each repetition reports its own frame times.
+inline void atStageAndDefaultWindow(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"w", "h"})
+        ->Args({640, 1120})
+        ->Args({414, 921})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
+}
 
 // The whole application in a temporary data folder on a virtual clock, every frame drawn as the
 // window draws it: the stage through its fit into a picture of width x height. A player who

@@ -133,22 +133,12 @@ void BM_EndRollAfterARealClear(benchmark::State& state)
         }
         state.SetIterationTime(roll.median() / 1000);
         normal.report(state, "normal");
-        log.report(state, "log_page");
-        roll.report(state, "roll");
-        state.counters["roll_over_normal_median_ms"] = roll.median() - normal.median();
-        state.counters["roll_over_normal_p95_ms"] = roll.p95() - normal.p95();
-        state.counters["log_over_normal_median_ms"] = log.median() - normal.median();
-        state.counters["log_over_normal_p95_ms"] = log.p95() - normal.p95();
+        log.reportOver(state, "log_page", normal);
+        roll.reportOver(state, "roll", normal);
     }
 }
 BENCHMARK(BM_EndRollAfterARealClear)
-    ->ArgNames({"w", "h"})
-    ->Args({640, 1120})
-    ->Args({414, 921})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+    ->Apply(bench::atStageAndDefaultWindow);
 
 // A refused drop's burst as a player makes it: a 128 (seven prime factors) carried onto the
 // silver rice before the final clear, its seven pictures of the sushi growing and fading over the
@@ -177,18 +167,10 @@ void BM_SushiBurstOfARefusedDrop(benchmark::State& state)
         }
         state.SetIterationTime(burst.median() / 1000);
         normal.report(state, "normal");
-        burst.report(state, "burst");
-        state.counters["burst_over_normal_median_ms"] = burst.median() - normal.median();
-        state.counters["burst_over_normal_p95_ms"] = burst.p95() - normal.p95();
+        burst.reportOver(state, "burst", normal);
     }
 }
 BENCHMARK(BM_SushiBurstOfARefusedDrop)
-    ->ArgNames({"w", "h"})
-    ->Args({640, 1120})
-    ->Args({414, 921})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+    ->Apply(bench::atStageAndDefaultWindow);
 
 } // namespace

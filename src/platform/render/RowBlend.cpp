@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
+#include "platform/render/WideBlend.h"
 #define NL_ROW_BLEND_AVX2 1
 #endif
 
@@ -47,28 +47,13 @@ void blendRowNarrow(const uint32_t* from, uint32_t* to, int n, uint32_t a8)
 
 #if NL_ROW_BLEND_AVX2
 namespace {
-__attribute__((target("avx2"))) inline __m256i div255x16(__m256i t)
-{
-    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
-// Four pixels widened to 16-bit lanes, source over.
-__attribute__((target("avx2"))) inline __m256i overWide(__m256i s, __m256i d, uint32_t a8)
-{
-    if (a8 < 255)
-        s = div255x16(_mm256_mullo_epi16(s, _mm256_set1_epi16(short(a8))));
-    __m256i ia =
-        _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF));
-    return _mm256_add_epi16(s, div255x16(_mm256_mullo_epi16(d, ia)));
-}
 
 // Eight pixels at once, in the same steps as the narrow form: the same pixels come out.
 __attribute__((target("avx2"))) inline __m256i over8(__m256i s8, __m256i d8, uint32_t a8)
 {
     const __m256i zero = _mm256_setzero_si256();
-    __m256i lo = overWide(_mm256_unpacklo_epi8(s8, zero), _mm256_unpacklo_epi8(d8, zero), a8);
-    __m256i hi = overWide(_mm256_unpackhi_epi8(s8, zero), _mm256_unpackhi_epi8(d8, zero), a8);
+    __m256i lo = wide::over(_mm256_unpacklo_epi8(s8, zero), _mm256_unpacklo_epi8(d8, zero), a8);
+    __m256i hi = wide::over(_mm256_unpackhi_epi8(s8, zero), _mm256_unpackhi_epi8(d8, zero), a8);
     return _mm256_packus_epi16(lo, hi);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/render/TurnedRow.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
+#include "platform/render/WideBlend.h"
 #define NL_TURNED_ROW_AVX2 1
 #endif
 
@@ -9,12 +9,6 @@ namespace rt::render {
 
 #if NL_TURNED_ROW_AVX2
 namespace {
-__attribute__((target("avx2"))) inline __m256i div255x16(__m256i t)
-{
-    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
 // a + (b - a) * w / 64 on each 16-bit lane, as the two-at-a-time form mixes.
 __attribute__((target("avx2"))) inline __m256i mixToward(__m256i a, __m256i b, __m256i w)
 {
@@ -23,14 +17,7 @@ __attribute__((target("avx2"))) inline __m256i mixToward(__m256i a, __m256i b, _
 
 // Four samples in 16-bit lanes (two from each half of the register), faded and laid over the
 // four target pixels in the same places of d.
-__attribute__((target("avx2"))) inline __m256i over(__m256i h, __m256i d, uint32_t a8)
-{
-    if (a8 < 255)
-        h = div255x16(_mm256_mullo_epi16(h, _mm256_set1_epi16(short(a8))));
-    __m256i ia =
-        _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(h, 0xFF), 0xFF));
-    return _mm256_add_epi16(h, div255x16(_mm256_mullo_epi16(d, ia)));
-}
+using wide::over;
 
 __attribute__((target("avx2"))) int turnedRowAvx2(const uint32_t* base, int stride, int32_t u, int32_t v, int32_t du,
                                                   int32_t dv, int n, uint32_t a8, uint32_t* dst)
