@@ -9,7 +9,8 @@ title's own advert and taps to start the main game, and plays on. frame_probe.c,
 stamps each frame's start, its present and the wait for the next frame after it; a frame's cost
 is the time from its start to that wait (its present and the work after it included).
 For each scene change (the title at launch, the main game) the script prints the longest frame
-from the frame before the change (the first frame, at launch) to 24 frames after it, over --runs runs (median and worst), and
+from the frame before the change (at launch, from the frame after the start-up's first) to 24
+frames after it, over --runs runs (median and worst), and
 the median and 95th percentile of the normal frames 100 to 200 frames after the last change.
 Runs of the builds alternate, so both see the same machine; the load average is printed too.
 """
@@ -92,8 +93,9 @@ def main():
                 costs, changes = run(b, work, size, probe)
                 for k, (frame, name) in enumerate(changes):
                     # Frames count from 1; from the frame before the change, and for the scene
-                    # the game launches into, from its first frame (the loading curtain's).
-                    i = 0 if k == 0 else max(frame - 2, 0)
+                    # the game launches into, from the frame after its first: the first frame is
+                    # the start-up's, which measure_window.py times to its present.
+                    i = 1 if k == 0 else max(frame - 2, 0)
                     span = costs[i:frame + 24]
                     if span:
                         worst[b].setdefault(name, []).append(max(span))
