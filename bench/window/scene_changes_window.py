@@ -23,21 +23,16 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TO_GAME = "90 down 565 392\n91 up 565 392\n150 down 320 790\n151 up 320 790\n"
-SAVE = ["app.consentAccepted=1", "tutoCount=127", "rank=3", "newestSushiNo=6", "newestNetaNo=4",
-        "gachaInitPopDispFlg=1", "feverInitPopDispFlg=1", "tanniInitPopDispFlg=1", "reviewedFlg=1",
-        "sushisAtLane[0]=3", "platesAtLane[0]=0", "sushisAtLane[5]=5", "platesAtLane[5]=0",
-        "sushisAtLane[9]=6", "platesAtLane[9]=0"]
+sys.path.insert(0, HERE)
+# The same save and the same taps to the main game as the start-up and window measurement's.
+import measure_window  # noqa: E402
+from measure_window import SAVE, TO_GAME, percentile  # noqa: E402
+
 FRAMES = 450
 
 
-def percentile(values, p):
-    s = sorted(values)
-    return s[min(len(s) - 1, int(round(p / 100 * (len(s) - 1))))]
-
-
 def load():
-    return " ".join(open("/proc/loadavg").read().split()[0:3])
+    return " ".join(measure_window.load())
 
 
 def run(build, work, size, probe):
